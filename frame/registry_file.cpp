@@ -1,0 +1,137 @@
+#include "frame/registry_file.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace dd {
+namespace {
+
+std::string Trim(const std::string& text) {
+    const auto begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos) return {};
+    const auto end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+
+bool IsSectionHeader(const std::string& line) {
+    return line.size() >= 3 && line.front() == '[' && line.back() == ']';
+}
+
+bool IsEntry(const std::string& line) {
+    const auto equals = line.find('=');
+    return equals != std::string::npos && equals > 0 && line.find('[') != 0;
+}
+
+}  // namespace
+
+std::string RegistryFilePath() {
+    if (const char* path = std::getenv(kRegistryEnvironment); path != nullptr && *path != '\0') return path;
+    std::filesystem::path base;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0') {
+        base = config;
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        base = ".";
+    }
+    return (base / "dd-servers" / "registry.ini").string();
+}
+
+std::optional<RegistryDocument> ParseRegistry(const std::string& text) {
+    RegistryDocument document;
+    std::istringstream in(text);
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::string line = Trim(raw);
+        if (IsSectionHeader(line)) {
+            document.sections.push_back({line.substr(1, line.size() - 2), {}});
+            continue;
+        }
+        const bool blankOrComment = line.empty() || line.front() == ';' || line.front() == '#';
+        if (!blankOrComment && !IsEntry(line)) return std::nullopt;
+        if (!blankOrComment && document.sections.empty()) return std::nullopt;
+        if (document.sections.empty()) {
+            document.preamble.push_back(raw);
+        } else {
+            document.sections.back().lines.push_back(raw);
+        }
+    }
+    return document;
+}
+
+std::string FormatRegistry(const RegistryDocument& document) {
+    std::string text;
+    for (const auto& line : document.preamble) text += line + "\n";
+    for (const auto& section : document.sections) {
+        text += "[" + section.name + "]\n";
+        for (const auto& line : section.lines) text += line + "\n";
+    }
+    return text;
+}
+
+void PutSection(RegistryDocument& document, RegistrySection section) {
+    for (auto& existing : document.sections) {
+        if (existing.name == section.name) {
+            existing = std::move(section);
+            return;
+        }
+    }
+    document.sections.push_back(std::move(section));
+}
+
+void RemoveSection(RegistryDocument& document, const std::string& name) {
+    std::erase_if(document.sections, [&](const RegistrySection& section) { return section.name == name; });
+}
+
+bool EditRegistryFile(const std::string& path, const std::vector<RegistrySection>& sections, RegistryEdit edit) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string text;
+    if (fs::exists(path, error)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        std::ostringstream content;
+        content << in.rdbuf();
+        if (in.bad()) return false;
+        text = content.str();
+    }
+    auto document = ParseRegistry(text);
+    if (!document) return false;
+    for (const auto& section : sections) {
+        if (edit == RegistryEdit::Put) {
+            PutSection(*document, section);
+        } else {
+            RemoveSection(*document, section.name);
+        }
+    }
+    const std::string formatted = FormatRegistry(*document);
+    if (formatted == text) return true;
+
+    const fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    const fs::path temporary = target.string() + ".tmp." + std::to_string(::getpid());
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << formatted;
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temporary, error);
+            return false;
+        }
+    }
+    fs::rename(temporary, target, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dd

@@ -1,0 +1,75 @@
+#include "host/host_objects.h"
+
+#include "frame/host/host_error.h"
+
+namespace dd::host {
+
+namespace {
+int ReadLe16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8);
+}
+}  // namespace
+
+void HostPicture::LoadIcon(const std::vector<std::uint8_t>& icon) {
+    bytes = icon;
+    if (icon.size() < 6 + 16 || ReadLe16(icon, 0) != 0 || ReadLe16(icon, 2) != 1) {
+        throw HostError("picture: not an icon image");
+    }
+    images = ReadLe16(icon, 4);
+    width = icon[6] == 0 ? 256 : icon[6];
+    height = icon[7] == 0 ? 256 : icon[7];
+    bitsPerPixel = ReadLe16(icon, 6 + 6);
+}
+
+void HostVarType::AddEnumValue(std::int32_t value, Ref<IEnumValue> entry) {
+    Trace("IVarType.AddEnumValue", value);
+    enums.emplace_back(value, std::move(entry));
+}
+
+Ref<IEnumValue> HostVarType::EnumValue(std::int32_t value) const {
+    // The latest entry added under a value answers for it.
+    for (auto it = enums.rbegin(); it != enums.rend(); ++it) {
+        if (it->first == value) return it->second;
+    }
+    return nullptr;
+}
+
+HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values)
+    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IVariable.ClassFlags")),
+      varType(std::make_shared<HostVarType>(trace)), values_(std::move(values)) {}
+
+Variant HostVariable::Value() const {
+    const auto id = Id();
+    if (!values_ || !id) return Variant(0);
+    return values_->Get(id->Name());
+}
+
+HostCommand::HostCommand(std::shared_ptr<CallTrace> trace)
+    : HostItem(trace), transactions(std::make_shared<HostTransactionList>(trace)) {}
+
+void HostDataItemList::Add(Ref<IDataItem> item, std::int32_t before, std::int32_t after) {
+    Trace("IDataItemList.Add", before, after);
+    if (before != 0) {
+        items.insert(items.begin(), std::move(item));
+    } else {
+        items.push_back(std::move(item));
+    }
+}
+
+HostMethod::HostMethod(std::shared_ptr<CallTrace> trace)
+    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IMethod.ClassFlags")) {}
+
+void HostByteArray::Resize(std::int32_t count) {
+    Trace("IByteArray.Resize", count);
+    if (count < 0) throw HostError("byte array: negative size");
+    bytes.assign(static_cast<std::size_t>(count), 0);
+}
+
+std::uint8_t HostByteArray::Item(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= bytes.size()) {
+        throw HostError("byte array: index " + std::to_string(index) + " out of range");
+    }
+    return bytes[static_cast<std::size_t>(index)];
+}
+
+}  // namespace dd::host

@@ -1,0 +1,278 @@
+#include "host/reference_host.h"
+
+#include "frame/host/host_error.h"
+
+namespace dd::host {
+
+// ---- item collection ----
+
+void HostItemCollection::Add(Ref<IDDItem> item) {
+    if (!item) throw HostError("item collection: cannot add nothing");
+    auto id = item->Id();
+    Trace("IItemCollection.Add", id ? id->Name() : std::string("<no id>"));
+    if (id) byId_[{id->Name(), static_cast<int>(id->Kind())}] = item;
+    items.push_back(std::move(item));
+}
+
+Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
+    if (!id) throw HostError("item collection: no identifier given");
+    return Find(id->Name(), id->Kind());
+}
+
+Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
+    const auto it = byId_.find({name, static_cast<int>(kind)});
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+// ---- component model ----
+
+ReferenceComponentModel::ReferenceComponentModel(std::shared_ptr<CallTrace> trace)
+    : Traced(trace),
+      items(std::make_shared<HostItemCollection>(trace)),
+      diagnostics(std::make_shared<HostDiagnostics>(trace)) {}
+
+Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostObject>& run, const std::string& name) {
+    Trace("IComponentModel.GetMethodServices", name);
+    if (!servicesFactory) throw HostError("this host offers no method services");
+    return servicesFactory(run, name);
+}
+
+// ---- kernel ----
+
+Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetVariable without an identifier");
+    Trace("IKernel.GetVariable", id->Name());
+    if (host_.Withheld(id->Name())) return nullptr;
+    auto item = host_.model()->items->Find(id->Name(), ItemKind::Variable);
+    return item ? item->AsVariable() : nullptr;
+}
+
+Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetArray without an identifier");
+    Trace("IKernel.GetArray", id->Name());
+    auto array = host_.ResolveArray(id->Name());
+    return array;
+}
+
+Ref<ICollection> ReferenceKernel::GetCollection(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetCollection without an identifier");
+    Trace("IKernel.GetCollection", id->Name());
+    return host_.ResolveCollection(id->Name());
+}
+
+Ref<IMethod> ReferenceKernel::GetMethod(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetMethod without an identifier");
+    Trace("IKernel.GetMethod", id->Name());
+    auto item = host_.model()->items->Find(id->Name(), ItemKind::Method);
+    return item ? item->AsMethod() : nullptr;
+}
+
+Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant& index) {
+    if (!array || !array->Id()) throw HostError("kernel: GetElement without an array");
+    Trace("IKernel.GetElement", array->Id()->Name(), index);
+    const auto wanted = index.Numeric();
+    if (!wanted) return nullptr;
+    auto current = host_.ResolveArray(array->Id()->Name());
+    if (!current || !current->elements) return nullptr;
+    const auto& list = static_cast<const HostArrayElementList&>(*current->elements);
+    for (const auto& element : list.elements) {
+        if (static_cast<double>(element->Index()) != *wanted) continue;
+        const auto& reference = static_cast<const HostArrayElement&>(*element).reference;
+        if (!reference) return nullptr;
+        return host_.model()->items->Find(reference->Name(), reference->Kind());
+    }
+    return nullptr;
+}
+
+Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, const Variant& name) {
+    if (!collection || !collection->Id()) throw HostError("kernel: GetMember without a collection");
+    Trace("IKernel.GetMember", collection->Id()->Name(), name);
+    if (!name.IsString()) return nullptr;
+    auto current = host_.ResolveCollection(collection->Id()->Name());
+    if (!current || !current->members) return nullptr;
+    const auto& list = static_cast<const HostCollectionMemberList&>(*current->members);
+    for (const auto& member : list.members) {
+        const auto& host = static_cast<const HostCollectionMember&>(*member);
+        if (host.memberName != name.AsString()) continue;
+        if (!host.reference) return nullptr;
+        return host_.model()->items->Find(host.reference->Name(), host.reference->Kind());
+    }
+    return nullptr;
+}
+
+// ---- host ----
+
+ReferenceHost::ReferenceHost(const std::string& componentPath)
+    : component_(std::make_shared<LoadedComponent>(componentPath)),
+      trace_(std::make_shared<CallTrace>()),
+      values_(std::make_shared<DataSet>()),
+      classes_(std::make_shared<ReferenceHostClasses>(trace_, values_)),
+      model_(std::make_shared<ReferenceComponentModel>(trace_)),
+      commandList_(std::make_shared<HostItemIdList>(trace_)),
+      relationList_(std::make_shared<HostItemIdList>(trace_)) {
+    kernel_ = std::make_shared<ReferenceKernel>(trace_, *this);
+    dataModel_ = component_->CreateDataModel(classes_);
+}
+
+ReferenceHost::~ReferenceHost() {
+    // Release every object the component made before the library goes.
+    dataModel_.reset();
+    kernel_.reset();
+    model_.reset();
+    commandList_.reset();
+    relationList_.reset();
+}
+
+Ref<IKernelInformation> ReferenceHost::NewKernelInformation() const {
+    return component_->CreateKernelInformation(classes_);
+}
+
+void ReferenceHost::RegisterCatalogue() {
+    dataModel_->InitVariables(model_, commandList_, relationList_);
+    dataModel_->InitCommands(model_, commandList_, relationList_);
+    dataModel_->InitCollections(model_, commandList_, relationList_);
+    dataModel_->InitMenus(model_, commandList_, relationList_);
+    dataModel_->InitEditDisplays(model_, commandList_, relationList_);
+    dataModel_->InitMethods(model_, commandList_, relationList_);
+    dataModel_->InitRelations(model_, commandList_, relationList_);
+    dataModel_->InitArrays(model_, commandList_, relationList_);
+}
+
+Ref<IItemId> ReferenceHost::MakeId(const std::string& name, ItemKind kind) const {
+    CallTrace::Pause pause(*trace_);
+    auto id = classes_->NewItemId();
+    id->Init(name, kind);
+    return id;
+}
+
+Ref<IItemId> ReferenceHost::RegisteredId(const std::string& name, ItemKind kind) const {
+    auto item = model_->items->Find(name, kind);
+    return item ? item->Id() : MakeId(name, kind);
+}
+
+namespace {
+template <class Object>
+std::shared_ptr<Object> Fresh(const ReferenceHost& host, std::shared_ptr<Object> object, const std::string& name,
+                              ItemKind kind) {
+    CallTrace::Pause pause(const_cast<ReferenceHost&>(host).trace());
+    object->SetId(host.RegisteredId(name, kind));
+    return object;
+}
+}  // namespace
+
+std::shared_ptr<HostVariable> ReferenceHost::NewVariable(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostVariable>(trace_, values_), name, ItemKind::Variable);
+}
+std::shared_ptr<HostCommand> ReferenceHost::NewCommand(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostCommand>(trace_), name, ItemKind::Command);
+}
+std::shared_ptr<HostMenu> ReferenceHost::NewMenu(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostMenu>(trace_), name, ItemKind::Menu);
+}
+std::shared_ptr<HostMethod> ReferenceHost::NewMethod(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostMethod>(trace_), name, ItemKind::Method);
+}
+std::shared_ptr<HostRefreshRelation> ReferenceHost::NewRefreshRelation(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostRefreshRelation>(trace_), name, ItemKind::RefreshRelation);
+}
+std::shared_ptr<HostUnitRelation> ReferenceHost::NewUnitRelation(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostUnitRelation>(trace_), name, ItemKind::UnitRelation);
+}
+std::shared_ptr<HostArray> ReferenceHost::NewArray(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostArray>(trace_), name, ItemKind::Array);
+}
+std::shared_ptr<HostCollection> ReferenceHost::NewCollection(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostCollection>(trace_), name, ItemKind::Collection);
+}
+
+std::shared_ptr<HostVariable> ReferenceHost::ComputeVariable(const std::string& name) {
+    auto object = NewVariable(name);
+    Ref<IVariable> obj = object;
+    dataModel_->ComputeVarAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+bool ReferenceHost::ComputeVariableValidity(const std::string& name) {
+    Ref<IVariable> obj = NewVariable(name);
+    return dataModel_->ComputeVarValidity(kernel_, model_, name, obj);
+}
+
+std::shared_ptr<HostCommand> ReferenceHost::ComputeCommand(const std::string& name) {
+    auto object = NewCommand(name);
+    Ref<ICommand> obj = object;
+    dataModel_->ComputeCmdAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostMenu> ReferenceHost::ComputeMenu(const std::string& name) {
+    auto object = NewMenu(name);
+    Ref<IMenu> obj = object;
+    dataModel_->ComputeMenuAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostMethod> ReferenceHost::ComputeMethod(const std::string& name) {
+    auto object = NewMethod(name);
+    Ref<IMethod> obj = object;
+    dataModel_->ComputeMethodAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+bool ReferenceHost::ComputeMethodValidity(const std::string& name) {
+    Ref<IMethod> obj = NewMethod(name);
+    return dataModel_->ComputeMethodValidity(kernel_, model_, name, obj);
+}
+
+std::shared_ptr<HostRefreshRelation> ReferenceHost::ComputeRefreshRelation(const std::string& name) {
+    auto object = NewRefreshRelation(name);
+    Ref<IRefreshRelation> obj = object;
+    dataModel_->ComputeRefreshSpecifier(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostUnitRelation> ReferenceHost::ComputeUnitRelation(const std::string& name) {
+    auto object = NewUnitRelation(name);
+    Ref<IUnitRelation> obj = object;
+    dataModel_->ComputeUnitSpecifier(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostArray> ReferenceHost::ComputeArray(const std::string& name) {
+    auto object = NewArray(name);
+    Ref<IArray> obj = object;
+    dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::string& name) {
+    auto object = NewCollection(name);
+    Ref<ICollection> obj = object;
+    dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostArray> ReferenceHost::ResolveArray(const std::string& name) {
+    auto item = model_->items->Find(name, ItemKind::Array);
+    if (!item) return nullptr;
+    CallTrace::Pause pause(*trace_);
+    auto array = std::static_pointer_cast<HostArray>(item->AsArray());
+    Ref<IArray> obj = array;
+    dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
+    if (!array->elements) array->elements = std::make_shared<HostArrayElementList>(trace_);
+    if (const auto it = arrayAlterations_.find(name); it != arrayAlterations_.end()) it->second(*array);
+    return array;
+}
+
+std::shared_ptr<HostCollection> ReferenceHost::ResolveCollection(const std::string& name) {
+    auto item = model_->items->Find(name, ItemKind::Collection);
+    if (!item) return nullptr;
+    CallTrace::Pause pause(*trace_);
+    auto collection = std::static_pointer_cast<HostCollection>(item->AsCollection());
+    Ref<ICollection> obj = collection;
+    dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
+    if (!collection->members) collection->members = std::make_shared<HostCollectionMemberList>(trace_);
+    if (const auto it = collectionAlterations_.find(name); it != collectionAlterations_.end()) it->second(*collection);
+    return collection;
+}
+
+}  // namespace dd::host

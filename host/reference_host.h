@@ -1,0 +1,159 @@
+#pragma once
+
+// The reference host: the whole host object model in memory, the component
+// loaded through its library entry points, a data set of current values and
+// a kernel that resolves arrays and collections by asking the component.
+// Tests, tools and benchmarks all use this one host.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/call_trace.h"
+#include "host/component_loader.h"
+#include "host/data_set.h"
+#include "host/host_classes.h"
+#include "host/host_objects.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+
+class HostItemCollection final : public IItemCollection, public Traced {
+public:
+    using Traced::Traced;
+    void Add(Ref<IDDItem> item) override;
+    Ref<IDDItem> Item(const Ref<IItemId>& id) const override;
+    Ref<IDDItem> Find(const std::string& name, ItemKind kind) const;
+    std::vector<Ref<IDDItem>> items;  // in the order added
+
+private:
+    std::map<std::pair<std::string, int>, Ref<IDDItem>> byId_;
+};
+
+class HostDiagnostics final : public IDiagnostics, public Traced {
+public:
+    using Traced::Traced;
+    void Add(const std::string& text) override {
+        Trace("IDiagnostics.Add", text);
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
+};
+
+using ServicesFactory = std::function<Ref<IMethodServices>(const Ref<IHostObject>& run, const std::string& name)>;
+
+class ReferenceComponentModel final : public IComponentModel, public Traced {
+public:
+    ReferenceComponentModel(std::shared_ptr<CallTrace> trace);
+    Ref<IItemCollection> Items() override { return items; }
+    Ref<IDiagnostics> Diagnostics() override { return diagnostics; }
+    Ref<IMethodServices> GetMethodServices(const Ref<IHostObject>& run, const std::string& name) override;
+
+    std::shared_ptr<HostItemCollection> items;
+    std::shared_ptr<HostDiagnostics> diagnostics;
+    ServicesFactory servicesFactory;
+};
+
+class ReferenceKernel final : public IKernel, public Traced {
+public:
+    ReferenceKernel(std::shared_ptr<CallTrace> trace, ReferenceHost& host) : Traced(std::move(trace)), host_(host) {}
+    Ref<IVariable> GetVariable(const Ref<IItemId>& id) override;
+    Ref<IArray> GetArray(const Ref<IItemId>& id) override;
+    Ref<ICollection> GetCollection(const Ref<IItemId>& id) override;
+    Ref<IMethod> GetMethod(const Ref<IItemId>& id) override;
+    Ref<IDDItem> GetElement(const Ref<IArray>& array, const Variant& index) override;
+    Ref<IDDItem> GetMember(const Ref<ICollection>& collection, const Variant& name) override;
+
+private:
+    ReferenceHost& host_;
+};
+
+class ReferenceHost {
+public:
+    explicit ReferenceHost(const std::string& componentPath = LoadedComponent::DefaultPath());
+    ~ReferenceHost();
+    ReferenceHost(const ReferenceHost&) = delete;
+    ReferenceHost& operator=(const ReferenceHost&) = delete;
+
+    // The eight Init operations in the interface order.
+    void RegisterCatalogue();
+
+    DataSet& values() { return *values_; }
+    CallTrace& trace() { return *trace_; }
+    const LoadedComponent& component() const { return *component_; }
+    const Ref<IDDDataModel>& dataModel() const { return dataModel_; }
+    Ref<IKernelInformation> NewKernelInformation() const;
+    const std::shared_ptr<ReferenceHostClasses>& classes() const { return classes_; }
+    const std::shared_ptr<ReferenceKernel>& kernel() const { return kernel_; }
+    const std::shared_ptr<ReferenceComponentModel>& model() const { return model_; }
+    HostItemIdList& commandList() { return *commandList_; }
+    HostItemIdList& relationList() { return *relationList_; }
+    const std::shared_ptr<HostItemIdList>& commandListRef() const { return commandList_; }
+    const std::shared_ptr<HostItemIdList>& relationListRef() const { return relationList_; }
+    std::vector<std::string>& diagnostics() { return model_->diagnostics->texts; }
+
+    // An identifier as the host makes one, and the registered one where the
+    // catalogue has that item.
+    Ref<IItemId> MakeId(const std::string& name, ItemKind kind) const;
+    Ref<IItemId> RegisteredId(const std::string& name, ItemKind kind) const;
+
+    // Fresh item objects of each kind, computed by the component now.
+    std::shared_ptr<HostVariable> ComputeVariable(const std::string& name);
+    bool ComputeVariableValidity(const std::string& name);
+    std::shared_ptr<HostCommand> ComputeCommand(const std::string& name);
+    std::shared_ptr<HostMenu> ComputeMenu(const std::string& name);
+    std::shared_ptr<HostMethod> ComputeMethod(const std::string& name);
+    bool ComputeMethodValidity(const std::string& name);
+    std::shared_ptr<HostRefreshRelation> ComputeRefreshRelation(const std::string& name);
+    std::shared_ptr<HostUnitRelation> ComputeUnitRelation(const std::string& name);
+    std::shared_ptr<HostArray> ComputeArray(const std::string& name);
+    std::shared_ptr<HostCollection> ComputeCollection(const std::string& name);
+
+    // Fresh objects that carry the registered identity but hold nothing yet.
+    std::shared_ptr<HostVariable> NewVariable(const std::string& name) const;
+    std::shared_ptr<HostCommand> NewCommand(const std::string& name) const;
+    std::shared_ptr<HostMenu> NewMenu(const std::string& name) const;
+    std::shared_ptr<HostMethod> NewMethod(const std::string& name) const;
+    std::shared_ptr<HostRefreshRelation> NewRefreshRelation(const std::string& name) const;
+    std::shared_ptr<HostUnitRelation> NewUnitRelation(const std::string& name) const;
+    std::shared_ptr<HostArray> NewArray(const std::string& name) const;
+    std::shared_ptr<HostCollection> NewCollection(const std::string& name) const;
+
+    // Hosts that differ from this one, for tests: arrays and collections
+    // altered after the component built them, and variables the kernel does
+    // not supply.
+    using ArrayAlteration = std::function<void(HostArray&)>;
+    using CollectionAlteration = std::function<void(HostCollection&)>;
+    void AlterArray(const std::string& name, ArrayAlteration alteration) { arrayAlterations_[name] = std::move(alteration); }
+    void AlterCollection(const std::string& name, CollectionAlteration alteration) {
+        collectionAlterations_[name] = std::move(alteration);
+    }
+    void WithholdVariable(const std::string& name) { withheldVariables_.insert(name); }
+
+    // The array or collection as the component builds it at this moment,
+    // with any alteration applied. Used by the kernel.
+    std::shared_ptr<HostArray> ResolveArray(const std::string& name);
+    std::shared_ptr<HostCollection> ResolveCollection(const std::string& name);
+    bool Withheld(const std::string& name) const { return withheldVariables_.count(name) != 0; }
+
+private:
+    std::shared_ptr<LoadedComponent> component_;  // destroyed last
+    std::shared_ptr<CallTrace> trace_;
+    std::shared_ptr<DataSet> values_;
+    std::shared_ptr<ReferenceHostClasses> classes_;
+    std::shared_ptr<ReferenceComponentModel> model_;
+    std::shared_ptr<ReferenceKernel> kernel_;
+    std::shared_ptr<HostItemIdList> commandList_;
+    std::shared_ptr<HostItemIdList> relationList_;
+    Ref<IDDDataModel> dataModel_;
+    std::map<std::string, ArrayAlteration> arrayAlterations_;
+    std::map<std::string, CollectionAlteration> collectionAlterations_;
+    std::set<std::string> withheldVariables_;
+};
+
+}  // namespace dd::host

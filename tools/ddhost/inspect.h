@@ -1,0 +1,23 @@
+#pragma once
+
+// The JSON documents of ddhost's inspection interface: what a host object
+// holds after the component filled it. A property nothing wrote is omitted.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "host/reference_host.h"
+
+namespace dd::ddhost {
+
+using Json = nlohmann::ordered_json;
+
+Json ValueJson(const Variant& value);
+Json IdentityJson(host::ReferenceHost& host);
+Json ItemsJson(host::ReferenceHost& host);
+
+// Null when the kind is not one of the inspectable kinds.
+bool IsDumpKind(const std::string& kind);
+Json DumpJson(host::ReferenceHost& host, const std::string& kind, const std::string& name);
+
+}  // namespace dd::ddhost

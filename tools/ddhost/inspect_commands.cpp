@@ -1,0 +1,60 @@
+// ddhost identity, items and dump.
+
+#include <iostream>
+
+#include "host/reference_host.h"
+#include "tools/ddhost/command_line.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+void Print(const Json& json) { std::cout << json.dump() << "\n"; }
+
+void Apply(host::ReferenceHost& host, const Arguments& arguments) {
+    for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
+}
+
+void NoPositional(const Arguments& arguments, const char* command) {
+    if (!arguments.positional.empty()) {
+        throw UsageError(std::string("unexpected argument")+ (command ? "" : "") + " '" + arguments.positional.front() + "'");
+    }
+}
+
+}  // namespace
+
+int RunIdentity(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {}, {});
+    if (arguments.help) return -1;
+    NoPositional(arguments, "identity");
+    host::ReferenceHost host;
+    Apply(host, arguments);
+    Print(IdentityJson(host));
+    return 0;
+}
+
+int RunItems(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {}, {});
+    if (arguments.help) return -1;
+    NoPositional(arguments, "items");
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    Print(ItemsJson(host));
+    return 0;
+}
+
+int RunDump(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {}, {});
+    if (arguments.help) return -1;
+    if (arguments.positional.size() != 2) throw UsageError("expected KIND NAME");
+    const std::string& kind = arguments.positional[0];
+    if (!IsDumpKind(kind)) throw UsageError("unknown kind '" + kind + "'");
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    Apply(host, arguments);
+    Print(DumpJson(host, kind, arguments.positional[1]));
+    return 0;
+}
+
+}  // namespace dd::ddhost

@@ -1,0 +1,79 @@
+// ddhost: the reference host on the command line.
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "frame/host/host_error.h"
+#include "tools/ddhost/command_line.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+const Subcommand kSubcommands[] = {
+    {"identity", "print the device identity and standard menu places as JSON",
+     "usage: ddhost identity\n"
+     "Loads the component and prints what KernelInformation says: names, version,\n"
+     "help file, standard menu places -1 to 13, extra menu entries and pictures.\n",
+     RunIdentity},
+    {"items", "print the registered item catalogue as JSON",
+     "usage: ddhost items\n"
+     "Runs the eight Init operations and prints the names of every kind in\n"
+     "registration order, with the command and relation lists.\n",
+     RunItems},
+    {"dump", "compute one item's attributes and print what its object holds",
+     "usage: ddhost dump KIND NAME [--set NAME=VALUE]...\n"
+     "KIND: variable, command, menu, method, refresh, unit, array, collection,\n"
+     "      editDisplay, writeAsOne.\n"
+     "Registers the catalogue, sets the given current values, computes the item\n"
+     "on a fresh object and prints it with the diagnostics of this one call.\n"
+     "An unknown NAME is not an error: the object comes back untouched.\n",
+     RunDump},
+};
+
+void PrintOverview(std::ostream& out) {
+    out << "usage: ddhost COMMAND [ARGS]...\n\n"
+           "The reference host of the Velomir M / KVT 2xx device description.\n"
+           "Output is JSON on standard output; errors go to standard error.\n\n"
+           "Commands:\n";
+    for (const auto& command : kSubcommands) {
+        out << "  " << command.name << std::string(12 - std::strlen(command.name), ' ') << command.summary << "\n";
+    }
+    out << "\nRun 'ddhost COMMAND --help' for the options of one command.\n";
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        PrintOverview(std::cout);
+        return words.empty() ? 2 : 0;
+    }
+    const std::string name = words[0];
+    words.erase(words.begin());
+    for (const auto& command : kSubcommands) {
+        if (name != command.name) continue;
+        try {
+            const int code = command.run(words);
+            if (code == -1) {
+                std::cout << command.help;
+                return 0;
+            }
+            return code;
+        } catch (const UsageError& error) {
+            std::cerr << "ddhost " << name << ": " << error.what() << "\n";
+            return 2;
+        } catch (const std::exception& error) {
+            std::cerr << "ddhost " << name << ": " << error.what() << "\n";
+            return 1;
+        }
+    }
+    std::cerr << "ddhost: unknown command '" << name << "' (see ddhost --help)\n";
+    return 2;
+}
+
+}  // namespace
+}  // namespace dd::ddhost
+
+int main(int argc, char** argv) { return dd::ddhost::Main(argc, argv); }
