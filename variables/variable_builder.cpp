@@ -1,10 +1,9 @@
 #include "variables/variable_builder.h"
 
+#include "variables/variable_row.h"
+
 namespace dd {
 
-struct VariableRow {};
-
-const VariableRow* FindVariableRow(std::string_view) { return nullptr; }
 void WriteVariableAttributes(const BuildContext&, const VariableRow&, IVariable&) {}
 void WriteVariableValidity(const BuildContext&, const VariableRow&, IVariable&) {}
 

@@ -18,7 +18,7 @@ void Apply(host::ReferenceHost& host, const Arguments& arguments) {
 
 void NoPositional(const Arguments& arguments, const char* command) {
     if (!arguments.positional.empty()) {
-        throw UsageError(std::string("unexpected argument")+ (command ? "" : "") + " '" + arguments.positional.front() + "'");
+        throw UsageError(std::string(command) + " takes no argument '" + arguments.positional.front() + "'");
     }
 }
 
