@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/references.h"
 #include "host/reference_host.h"
 
 namespace dd {
@@ -151,6 +152,34 @@ TEST_F(KernelLookup, LinearisationDescriptionLeadsToTheTablePoints) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->Id()->Name(), "LinMenu_00_00");
     EXPECT_EQ(menu->Id()->Kind(), ItemKind::Menu);
+}
+
+// The reference helpers the commands and menus build on, run against these
+// arrays and collections.
+TEST_F(KernelLookup, ReferenceHelpersResolveAgainstTheRealItems) {
+    const BuildContext context(host.kernel(), host.model(), *host.classes());
+    const SourcePosition site{kUniversalSource, 668, 132};
+
+    auto pv = ResolveElementMember(context, "dynamic_variables", 1, "DIGITAL_VALUE", site);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(pv->Name(), "parMeasuredValue");
+    EXPECT_EQ(ResolveElementMember(context, "dynamic_variables", 1, "ANALOG_VALUE", site)->Name(), "parCurrentOutput");
+
+    host.values().Set("format_table_index", 88);
+    auto format = ResolveIndexedElement(context, "format_table", "format_table_index", site);
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->Name(), "format");
+
+    host.values().Set("variable_array_index", 450);
+    EXPECT_EQ(ResolveIndexedElement(context, "variable_array_val", "variable_array_index", site)->Name(),
+              "parCurrentOutputMode");
+
+    EXPECT_EQ(ResolveMember(context, "DTMData", "ADDRESSNr")->Name(), "polling_address");
+    EXPECT_TRUE(host.diagnostics().empty());
+
+    // Element 0 of dynamic_variables does not exist: reported twice.
+    EXPECT_FALSE(ResolveElementMember(context, "dynamic_variables", 0, "DIGITAL_VALUE", site));
+    EXPECT_EQ(host.diagnostics().size(), 2u);
 }
 
 }  // namespace
