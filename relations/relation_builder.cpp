@@ -15,13 +15,13 @@ const Row* FindRow(std::span<const Row> rows, std::string_view name) {
     return it == rows.end() ? nullptr : &*it;
 }
 
-// A new list of variable ids, handed to the host by `assign` before it is
-// filled.
-template <class Assign>
-void WriteVariableList(const BuildContext& context, std::span<const std::string_view> names, Assign assign) {
+// A new list of variable ids, handed to the relation before it is filled.
+template <class Relation>
+void WriteVariableList(const BuildContext& context, Relation& relation, void (Relation::*assign)(Ref<IVariableIdList>),
+                       std::span<const std::string_view> names) {
     auto list = context.classes().NewVariableIdList();
     auto& filled = Need(list, "new IVariableIdList");
-    assign(list);
+    (relation.*assign)(list);
     for (const auto name : names) filled.Add(MakeItemId(context, name, ItemKind::Variable));
 }
 
@@ -34,13 +34,13 @@ const CollectionRow* FindCollectionRow(std::string_view name) { return FindRow(C
 
 // The refreshed variables first, then the triggers.
 void BuildRefreshRelation(const BuildContext& context, const RefreshRow& row, IRefreshRelation& relation) {
-    WriteVariableList(context, row.refreshed, [&](auto list) { relation.SetRefreshList(std::move(list)); });
-    WriteVariableList(context, row.triggers, [&](auto list) { relation.SetTriggerList(std::move(list)); });
+    WriteVariableList(context, relation, &IRefreshRelation::SetRefreshList, row.refreshed);
+    WriteVariableList(context, relation, &IRefreshRelation::SetTriggerList, row.triggers);
 }
 
 void BuildUnitRelation(const BuildContext& context, const UnitRow& row, IUnitRelation& relation) {
     relation.SetUnitVariable(MakeItemId(context, row.unitVariable, ItemKind::Variable));
-    WriteVariableList(context, row.variables, [&](auto list) { relation.SetVariables(std::move(list)); });
+    WriteVariableList(context, relation, &IUnitRelation::SetVariables, row.variables);
 }
 
 void BuildArray(const BuildContext& context, const ArrayRow& row, IArray& array) {
