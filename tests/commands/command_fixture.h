@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/reference_host.h"
-#include "tests/commands/device_arrays_stand_in.h"
 
 namespace dd::testing {
 
@@ -28,14 +27,7 @@ using host::HostTransaction;
 // into short texts that tables of expectations can hold.
 class CommandHost : public ::testing::Test {
 protected:
-    CommandHost() {
-        host.RegisterCatalogue();
-        for (const char* array :
-             {"dynamic_variables", "format_table", "variable_array_val", "XValue_00_00_com", "YValue_00_00_com"}) {
-            host.AlterArray(array, [this](HostArray& a) { SupplyArray(host, a); });
-        }
-        host.AlterCollection("var_collection_level_1", [this](HostCollection& c) { SupplyCollection(host, c); });
-    }
+    CommandHost() { host.RegisterCatalogue(); }
 
     std::shared_ptr<HostCommand> Compute(const std::string& name) { return host.ComputeCommand(name); }
 
@@ -93,8 +85,7 @@ protected:
     }
 
     void RemoveMember(const std::string& collection, const std::string& member) {
-        host.AlterCollection(collection, [this, member](HostCollection& c) {
-            SupplyCollection(host, c);
+        host.AlterCollection(collection, [member](HostCollection& c) {
             auto& members = MembersOf(c);
             std::erase_if(members, [&](const Ref<ICollectionMember>& m) {
                 return static_cast<const HostCollectionMember&>(*m).memberName == member;
@@ -105,12 +96,22 @@ protected:
     void RedirectMember(const std::string& collection, const std::string& member, const std::string& target,
                         ItemKind kind) {
         auto id = host.MakeId(target, kind);
-        host.AlterCollection(collection, [this, member, id](HostCollection& c) {
-            SupplyCollection(host, c);
+        host.AlterCollection(collection, [member, id](HostCollection& c) {
             for (auto& m : MembersOf(c)) {
                 auto& hostMember = static_cast<HostCollectionMember&>(*m);
                 if (hostMember.memberName == member) hostMember.reference = id;
             }
+        });
+    }
+
+    // The array holds one element only: number `index`, standing for `target`.
+    void ReplaceElements(const std::string& array, int index, const std::string& target, ItemKind kind) {
+        auto id = host.MakeId(target, kind);
+        host.AlterArray(array, [index, id](HostArray& a) {
+            auto element = std::make_shared<HostArrayElement>(nullptr);
+            element->index = index;
+            element->reference = id;
+            ElementsOf(a) = {element};
         });
     }
 

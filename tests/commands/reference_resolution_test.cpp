@@ -24,10 +24,7 @@ TEST_F(ReferenceResolution, MissingElementReportsTwicePerItemLastPositionFirst) 
 }
 
 TEST_F(ReferenceResolution, ElementOtherThanOneDoesNotCount) {
-    host.AlterArray("dynamic_variables", [this](testing::HostArray& array) {
-        ElementsOf(array).clear();
-        testing::AddElement(host, array, 0, "var_collection_level_1", ItemKind::Collection);
-    });
+    ReplaceElements("dynamic_variables", 0, "var_collection_level_1", ItemKind::Collection);
     EXPECT_EQ(ReadPvReply(), (Texts{"response_code", "device_status", "<null>", "<null>"}));
     EXPECT_EQ(Diagnostics().size(), 4u);
 }
@@ -51,10 +48,7 @@ TEST_F(ReferenceResolution, MemberThatIsNotAVariableReportsOnceThatItMustBe) {
 }
 
 TEST_F(ReferenceResolution, ElementThatIsNotACollectionFindsNoMember) {
-    host.AlterArray("dynamic_variables", [this](testing::HostArray& array) {
-        ElementsOf(array).clear();
-        testing::AddElement(host, array, 1, "parMeasuredValue");
-    });
+    ReplaceElements("dynamic_variables", 1, "parMeasuredValue", ItemKind::Variable);
     EXPECT_EQ(ReadPvReply(), (Texts{"response_code", "device_status", "<null>", "<null>"}));
     EXPECT_EQ(Diagnostics(), (Texts{kValueNothing, kUnitsNothing}));
 }
