@@ -87,8 +87,11 @@ TEST(MenuBuild, PrintMenuShowsTheWholeMatrixAndTheDeviceData) {
               (std::vector<Entry>{{"OfflineMenuDTM", ItemKind::Menu, false}, {"device_data", ItemKind::Menu, false}}));
 }
 
-TEST(DeviceData, ShowsElementZeroOfHartVar) {
+TEST(DeviceData, ShowsElementZeroOfHartVarAsTheHostHasIt) {
     MenuHost fixture;
+    // The component's own array.
+    EXPECT_EQ(fixture.Build("device_data").front(), (Entry{"parTagNumber", ItemKind::Variable, false}));
+    // A host whose element 0 is another item.
     SetHartVarElement0(fixture.host, "tag");
     const auto entries = fixture.Build("device_data");
     ASSERT_EQ(entries.size(), 10u);
@@ -114,6 +117,7 @@ TEST(DeviceData, AMissingElementWritesOneDiagnosticAndLeavesTheEntryWithoutRefer
 
 TEST(ConnectionMenu, ShowsBothDtmDataMembersTheAddressReadOnly) {
     MenuHost fixture;
+    SetDtmDataMembers(fixture.host, {{"TAG", "tag"}, {"ADDRESSNr", "polling_address"}});
     auto menu = fixture.host.ComputeMenu("__ZEB__connection_menu");
     EXPECT_EQ(menu->label, "Communication|de|Kommunikation");
     const std::vector<Entry> expected = {

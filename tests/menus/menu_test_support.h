@@ -95,15 +95,11 @@ inline void SetDtmDataMembers(ReferenceHost& host, const std::map<std::string, s
     });
 }
 
-// A host with the catalogue registered and with hart_var element 0 and both
-// DTMData members present.
+// A host with the catalogue registered; arrays and collections hold what
+// the component builds.
 class MenuHost {
 public:
-    MenuHost() {
-        host.RegisterCatalogue();
-        SetHartVarElement0(host, "tag");
-        SetDtmDataMembers(host, {{"TAG", "tag"}, {"ADDRESSNr", "polling_address"}});
-    }
+    MenuHost() { host.RegisterCatalogue(); }
     std::vector<Entry> Build(const std::string& name) { return EntriesOf(*host.ComputeMenu(name)); }
 
     ReferenceHost host;
