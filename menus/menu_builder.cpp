@@ -38,53 +38,51 @@ public:
         : context_(context), row_(row), entries_(entries) {}
 
     void Write(const MenuEntry& entry) {
-        switch (entry.target) {
-            case EntryTarget::Item:
-                AddItem(entry.name, entry.kind, entry.readOnly);
-                break;
-            case EntryTarget::NumberedItems:
-                for (std::int32_t i = 0; i < entry.count; ++i) {
-                    const std::string name = std::string(entry.name) + std::to_string(entry.number + i);
-                    AddItem(name, entry.kind, entry.readOnly);
-                }
-                break;
-            case EntryTarget::ArrayElement:
-                AddResolved(ResolveElement(context_, entry.name, Variant(entry.number), entry.site), entry.readOnly);
-                break;
-            case EntryTarget::CollectionMember:
-                AddResolved(ResolveMember(context_, entry.name, entry.member), entry.readOnly);
-                break;
+        if (entry.target != EntryTarget::NumberedItems) {
+            Add(entry, entry.name);
+            return;
+        }
+        for (std::int32_t i = 0; i < entry.count; ++i) {
+            Add(entry, std::string(entry.name) + std::to_string(entry.number + i));
         }
     }
 
 private:
-    void AddItem(std::string_view name, ItemKind kind, bool readOnly) {
-        auto item = NewEntry();
-        item->SetReference(MakeItemId(context_, name, kind));
-        Finish(std::move(item), readOnly || Listed(name));
-    }
-
-    // A reference that did not resolve leaves the entry without one.
-    void AddResolved(Ref<IItemId> reference, bool readOnly) {
-        auto item = NewEntry();
-        if (reference) item->SetReference(std::move(reference));
-        Finish(std::move(item), readOnly);
-    }
-
-    Ref<IMenuItem> NewEntry() const {
+    // A new entry, then its reference; a reference that did not resolve
+    // leaves the entry without one.
+    void Add(const MenuEntry& entry, std::string_view name) {
         auto item = context_.classes().NewMenuItem();
         Need(item, "new MenuItem");
-        return item;
-    }
-
-    void Finish(Ref<IMenuItem> item, bool readOnly) {
-        if (readOnly || row_.readOnly == ReadOnlyMarks::All) item->SetQualifier(kQualifierReadOnly, true);
+        if (auto reference = ReferenceOf(entry, name)) item->SetReference(std::move(reference));
+        if (entry.readOnly || MarkedByRow(entry, name)) item->SetQualifier(kQualifierReadOnly, true);
         entries_.Add(std::move(item), 0, 0);
     }
 
-    bool Listed(std::string_view name) const {
-        return row_.readOnly == ReadOnlyMarks::Listed &&
-               std::find(row_.readOnlyNames.begin(), row_.readOnlyNames.end(), name) != row_.readOnlyNames.end();
+    Ref<IItemId> ReferenceOf(const MenuEntry& entry, std::string_view name) const {
+        switch (entry.target) {
+            case EntryTarget::ArrayElement:
+                return ResolveElement(context_, entry.name, Variant(entry.number), entry.site);
+            case EntryTarget::CollectionMember:
+                return ResolveMember(context_, entry.name, entry.member);
+            case EntryTarget::Item:
+            case EntryTarget::NumberedItems:
+                break;
+        }
+        return MakeItemId(context_, name, entry.kind);
+    }
+
+    bool MarkedByRow(const MenuEntry& entry, std::string_view name) const {
+        switch (row_.readOnly) {
+            case ReadOnlyMarks::EntriesOwn:
+                return false;
+            case ReadOnlyMarks::All:
+                return true;
+            case ReadOnlyMarks::Listed:
+                return (entry.target == EntryTarget::Item || entry.target == EntryTarget::NumberedItems) &&
+                       std::find(row_.readOnlyNames.begin(), row_.readOnlyNames.end(), name) !=
+                           row_.readOnlyNames.end();
+        }
+        return false;
     }
 
     const BuildContext& context_;

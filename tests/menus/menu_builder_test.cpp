@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/menus/menu_test_support.h"
 
 namespace dd::menus_test {
@@ -112,7 +114,22 @@ TEST(DeviceData, AMissingElementWritesOneDiagnosticAndLeavesTheEntryWithoutRefer
     EXPECT_FALSE(static_cast<const HostMenuItem&>(*entries.front()).referenceSet);
     EXPECT_EQ(EntriesOf(*menu)[1].name, "descriptor");
     EXPECT_EQ(EntriesOf(*menu).back().name, "hardware_revision");
-    for (const auto& call : host.trace().calls()) EXPECT_NE(call, "IMenuItem.SetReference(\"<null>\")");
+    // The entry is made first, then its reference looked up; no Reference
+    // is written for it.
+    const std::vector<std::string> firstEntry = {
+        "new MenuItem",
+        "new ItemId",
+        "IItemId.Init(\"hart_var\",8)",
+        "IKernel.GetArray(\"hart_var\")",
+        "IKernel.GetElement(\"hart_var\",0)",
+        "IDiagnostics.Add(\"E3/5D/0201/kvtMenu2xx21.dd: 410, 17: reference evaluates to Nothing\")",
+        "IMenuItemList.Add(0,0)",
+        "new MenuItem",
+    };
+    const auto& calls = host.trace().calls();
+    const auto start = std::find(calls.begin(), calls.end(), "new MenuItem");
+    ASSERT_GE(calls.end() - start, static_cast<long>(firstEntry.size()));
+    EXPECT_EQ(std::vector<std::string>(start, start + static_cast<long>(firstEntry.size())), firstEntry);
 }
 
 TEST(ConnectionMenu, ShowsBothDtmDataMembersTheAddressReadOnly) {
