@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "frame/references.h"
 #include "menus/menu_tables.h"
@@ -90,20 +89,7 @@ private:
     IMenuItemList& entries_;
 };
 
-std::vector<const MenuRow*> CollectRows() {
-    std::vector<const MenuRow*> rows;
-    for (const auto table : {MatrixMenuRows(), ServiceMenuRows(), UploadMenuRows(), TopMenuRows()}) {
-        for (const MenuRow& row : table) rows.push_back(&row);
-    }
-    return rows;
-}
-
 }  // namespace
-
-std::span<const MenuRow* const> AllMenuRows() {
-    static const std::vector<const MenuRow*> rows = CollectRows();
-    return rows;
-}
 
 const MenuRow* FindMenuRow(std::string_view name) {
     for (const MenuRow* row : AllMenuRows()) {
