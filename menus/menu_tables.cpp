@@ -1,5 +1,7 @@
 #include "menus/menu_tables.h"
 
+#include <vector>
+
 namespace dd {
 namespace {
 

@@ -4,7 +4,6 @@
 // exactly as the host receives them.
 
 #include <span>
-#include <vector>
 
 #include "menus/menu_row.h"
 
