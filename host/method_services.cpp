@@ -98,7 +98,7 @@ HostMethodServices::HostMethodServices(std::shared_ptr<MethodSession> session, s
 
 void HostMethodServices::Observe(std::string call, Json args, std::optional<Json> result, std::optional<Json> status) {
     ServicesCall record{method_, std::move(call), std::move(args), std::move(result), std::move(status)};
-    Trace("IMethodServices." + record.Text());
+    if (trace() && trace()->enabled()) trace()->Record("IMethodServices." + record.Text());
     session_->Observe(record);
 }
 
