@@ -244,21 +244,26 @@ std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray
         Observe("Send", Json::array({command}));
         throw HostError("Send: the status bytes are not a byte array of this host with 3 bytes");
     }
-    Transmit({command, std::nullopt}, bytes);
+    try {
+        Transmit({command, std::nullopt}, bytes);
+    } catch (...) {
+        Observe("Send", Json::array({command}));  // a send that failed has no status to show
+        throw;
+    }
     Observe("Send", Json::array({command}), std::nullopt,
             Json::array({bytes->bytes[0], bytes->bytes[1], bytes->bytes[2]}));
     return 0;
 }
 
 std::int32_t HostMethodServices::SendCommand(std::int32_t command) {
-    Transmit({command, std::nullopt}, nullptr);
     Observe("SendCommand", Json::array({command}));
+    Transmit({command, std::nullopt}, nullptr);
     return 0;
 }
 
 std::int32_t HostMethodServices::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
-    Transmit({command, transaction}, nullptr);
     Observe("SendCommandTrans", Json::array({command, transaction}));
+    Transmit({command, transaction}, nullptr);
     return 0;
 }
 

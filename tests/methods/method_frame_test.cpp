@@ -141,6 +141,8 @@ public:
 TEST_F(MethodFrame, AHostErrorEndsTheRunAndKeepsTheAssignmentsMadeBeforeIt) {
     host.methods().SetDeviceLink(std::make_shared<BrokenLink>());
     EXPECT_THROW(Run("ReadTableFromDevice_StdLin"), HostError);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().Text(), "SendCommandTrans(174,1)");
     EXPECT_EQ(Value("StatusCallback_StdLin"), Variant(7));
     EXPECT_EQ(Value("variable_array_index"), Variant(26));
 }
