@@ -245,7 +245,7 @@ std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray
         throw HostError("Send: the status bytes are not a byte array of this host with 3 bytes");
     }
     try {
-        Transmit({command, std::nullopt}, bytes);
+        Transmit({command, std::nullopt, settings_}, bytes);
     } catch (...) {
         Observe("Send", Json::array({command}));  // a send that failed has no status to show
         throw;
@@ -257,13 +257,13 @@ std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray
 
 std::int32_t HostMethodServices::SendCommand(std::int32_t command) {
     Observe("SendCommand", Json::array({command}));
-    Transmit({command, std::nullopt}, nullptr);
+    Transmit({command, std::nullopt, settings_}, nullptr);
     return 0;
 }
 
 std::int32_t HostMethodServices::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
     Observe("SendCommandTrans", Json::array({command, transaction}));
-    Transmit({command, transaction}, nullptr);
+    Transmit({command, transaction, settings_}, nullptr);
     return 0;
 }
 

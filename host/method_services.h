@@ -49,9 +49,24 @@ using Json = nlohmann::ordered_json;
 
 // ---- device link ----
 
+// The outcome settings of one run, as last set.
+struct OutcomeSetting {
+    std::int32_t mask = 0;
+    std::int32_t action = 0;
+};
+struct OutcomeSettings {
+    std::optional<OutcomeSetting> commStatus;
+    std::optional<OutcomeSetting> deviceStatus;
+    std::optional<std::int32_t> allResponseCodes;
+    std::optional<std::int32_t> noDevice;
+    std::optional<OutcomeSetting> xmtrDeviceStatus;
+    std::optional<std::int32_t> xmtrResponseCodes;
+};
+
 struct SendRequest {
     std::int32_t command = 0;
     std::optional<std::int32_t> transaction;  // none for Send and SendCommand
+    OutcomeSettings settings;                 // of the run that sends: which replies abort it
 };
 
 struct SendOutcome {
@@ -60,7 +75,8 @@ struct SendOutcome {
 };
 
 // Where the sends of a method go. A HART transport to a device is one
-// implementation; the scripted link without a device is another.
+// implementation (it decides from the reply and the run's outcome settings
+// whether the run aborts); the scripted link without a device is another.
 class DeviceLink {
 public:
     virtual ~DeviceLink() = default;
@@ -102,20 +118,6 @@ struct ServicesCall {
     std::string Text() const;
 };
 using ServicesObserver = std::function<void(const ServicesCall&)>;
-
-// The outcome settings of one run, as last set.
-struct OutcomeSetting {
-    std::int32_t mask = 0;
-    std::int32_t action = 0;
-};
-struct OutcomeSettings {
-    std::optional<OutcomeSetting> commStatus;
-    std::optional<OutcomeSetting> deviceStatus;
-    std::optional<std::int32_t> allResponseCodes;
-    std::optional<std::int32_t> noDevice;
-    std::optional<OutcomeSetting> xmtrDeviceStatus;
-    std::optional<std::int32_t> xmtrResponseCodes;
-};
 
 // The host's object for one run, passed by the host to ExecuteMethodBody.
 class HostMethodRun final : public IHostObject {

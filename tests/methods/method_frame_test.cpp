@@ -160,3 +160,43 @@ TEST_F(MethodFrame, AVariableTheHostDoesNotKnowIsAnError) {
 
 }  // namespace
 }  // namespace dd::test
+
+namespace dd::test {
+namespace {
+
+// Keeps every request a method sends.
+class RecordingLink final : public host::DeviceLink {
+public:
+    host::SendOutcome Send(const host::SendRequest& request) override {
+        requests.push_back(request);
+        return {};
+    }
+    std::vector<host::SendRequest> requests;
+};
+
+TEST_F(MethodFrame, TheDeviceLinkGetsTheTransactionAndTheRunsOutcomeSettings) {
+    auto link = std::make_shared<RecordingLink>();
+    host.methods().SetDeviceLink(link);
+    Run("ReadTableFromDevice_StdLin");
+    ASSERT_EQ(link->requests.size(), 33u);
+    const auto& first = link->requests.front();
+    EXPECT_EQ(first.command, 174);
+    EXPECT_EQ(first.transaction, 1);
+    ASSERT_TRUE(first.settings.commStatus && first.settings.noDevice && first.settings.allResponseCodes);
+    EXPECT_EQ(first.settings.commStatus->mask, 127);
+    EXPECT_EQ(first.settings.commStatus->action, kActionAbort);
+    EXPECT_EQ(*first.settings.noDevice, kActionAbort);
+    EXPECT_EQ(*first.settings.allResponseCodes, kActionIgnore);
+    EXPECT_FALSE(first.settings.xmtrResponseCodes);
+    EXPECT_EQ(link->requests.back().transaction, 2);
+
+    link->requests.clear();
+    Set("parStartMappingRecord", 1);
+    Run("post_read_parStartMappingRecord");
+    ASSERT_EQ(link->requests.size(), 1u);
+    EXPECT_EQ(link->requests.front().command, 174);
+    EXPECT_FALSE(link->requests.front().transaction);
+}
+
+}  // namespace
+}  // namespace dd::test
