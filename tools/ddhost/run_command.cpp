@@ -6,6 +6,7 @@
 #include <climits>
 #include <iostream>
 
+#include "host/multilingual_text.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
@@ -56,8 +57,8 @@ host::PromptAnswer AskOnTerminal(const std::string& prompt) {
     return host::PromptAnswer::Abort;
 }
 
-// The description's text for a response code of a command, as the component
-// describes the command now; empty when it has none.
+// The description's English text for a response code of a command, as the
+// component describes the command now; empty when it has none.
 std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::int32_t code) {
     std::vector<std::string> commands;
     for (const auto& item : host.model()->items->items) {
@@ -69,7 +70,7 @@ std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::i
         const auto& list = static_cast<const host::HostResponseCodeList&>(*described->responseCodes);
         for (const auto& entry : list.codes) {
             const auto& response = static_cast<const host::HostResponseCode&>(*entry);
-            if (response.code == code) return response.description;
+            if (response.code == code) return std::string(host::TextInLanguage(response.description, "en"));
         }
     }
     return "";
