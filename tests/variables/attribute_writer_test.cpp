@@ -149,8 +149,9 @@ TEST_F(AttributeWriter, AConditionalUnitIsFirstWrittenEmpty) {
         host.values().Set("parDistanceUnit", unit);
         const VariableRow row{.name = "test_variable", .unit = {UnitRule::SmallLengthUnit}};
         auto variable = Fresh();
-        EXPECT_EQ(Only(Write(row, *variable), {"IVariable.SetUnit"}),
-                  (std::vector<std::string>{"IVariable.SetUnit(\"\")", "IVariable.SetUnit(\"" + std::string(text) + "\")"}));
+        EXPECT_EQ(
+            Only(Write(row, *variable), {"IVariable.SetUnit"}),
+            (std::vector<std::string>{"IVariable.SetUnit(\"\")", "IVariable.SetUnit(\"" + std::string(text) + "\")"}));
     }
 }
 
@@ -200,9 +201,9 @@ TEST_F(AttributeWriter, OtherTypesWriteIntoTheDescriptorTheVariableHas) {
 }
 
 TEST_F(AttributeWriter, NumericDefaultsThenTheRowsFormatsInTheRowsOrder) {
-    const std::vector<std::string> start = {"IVarType.SetTypeCode(3)",         "IVarType.SetSize(2)",
-                                            "IVarType.SetScalingFactor(1)",    "IVarType.SetDisplayFormat(\"%G\")",
-                                            "IVarType.SetEditFormat(\"%G\")",  "IVarType.SetNumericOption(0)"};
+    const std::vector<std::string> start = {"IVarType.SetTypeCode(3)",        "IVarType.SetSize(2)",
+                                            "IVarType.SetScalingFactor(1)",   "IVarType.SetDisplayFormat(\"%G\")",
+                                            "IVarType.SetEditFormat(\"%G\")", "IVarType.SetNumericOption(0)"};
     struct Case {
         FormatSpec formats;
         std::vector<std::string> then;
@@ -228,8 +229,7 @@ TEST_F(AttributeWriter, NumericDefaultsThenTheRowsFormatsInTheRowsOrder) {
 TEST_F(AttributeWriter, NonNumericTypesGetNoNumericDefaults) {
     auto variable = Fresh();
     const auto calls = Write({.name = "test_variable", .type = VarTypeCode::TypeAscii, .size = 8}, *variable);
-    EXPECT_EQ(Only(calls, {"IVarType."}),
-              (std::vector<std::string>{"IVarType.SetTypeCode(8)", "IVarType.SetSize(8)"}));
+    EXPECT_EQ(Only(calls, {"IVarType."}), (std::vector<std::string>{"IVarType.SetTypeCode(8)", "IVarType.SetSize(8)"}));
 }
 
 TEST_F(AttributeWriter, DisplayFormatRuleKeepsTheEditFormat) {
@@ -247,9 +247,10 @@ TEST_F(AttributeWriter, RangeMinimumThenMaximumUnlessMaximumFirst) {
     host.values().Set("parDistanceUnit", 44);
     for (const bool maxFirst : {false, true}) {
         auto variable = Fresh();
-        const VariableRow row{.name = "test_variable",
-                              .type = VarTypeCode::TypeFloat,
-                              .range = {.min = Const(Int(0)), .max = Rule(BoundRule::MmOrInch, Int(254)), .maxFirst = maxFirst}};
+        const VariableRow row{
+            .name = "test_variable",
+            .type = VarTypeCode::TypeFloat,
+            .range = {.min = Const(Int(0)), .max = Rule(BoundRule::MmOrInch, Int(254)), .maxFirst = maxFirst}};
         const auto calls = Only(Write(row, *variable), {"IVarType.SetMinValue", "IVarType.SetMaxValue"});
         const std::vector<std::string> minMax = {"IVarType.SetMinValue(0,0)", "IVarType.SetMaxValue(0,10)"};
         const std::vector<std::string> maxMin = {minMax[1], minMax[0]};
@@ -300,10 +301,11 @@ constexpr std::int32_t kDeviceTypeValue[] = {93};
 constexpr std::int32_t kNotInTheTable[] = {93, 94};
 
 TEST_F(AttributeWriter, CopiedEntriesReadTheTableVariableThroughTheKernelEachTime) {
-    const VariableRow row{.name = "test_variable",
-                          .type = VarTypeCode::TypeEnumerated,
-                          .size = 1,
-                          .enumeration = {.rule = EnumRule::Copied, .copiedFrom = "device_type", .copiedValues = kDeviceTypeValue}};
+    const VariableRow row{
+        .name = "test_variable",
+        .type = VarTypeCode::TypeEnumerated,
+        .size = 1,
+        .enumeration = {.rule = EnumRule::Copied, .copiedFrom = "device_type", .copiedValues = kDeviceTypeValue}};
     const auto table = host.ComputeVariable("device_type");
     const auto& source = static_cast<const HostEnumValue&>(*TypeOf(*table).enums.at(0).second);
     for (int round = 0; round < 2; ++round) {
@@ -320,10 +322,11 @@ TEST_F(AttributeWriter, CopiedEntriesReadTheTableVariableThroughTheKernelEachTim
 }
 
 TEST_F(AttributeWriter, AValueTheTableLacksIsAClearError) {
-    const VariableRow row{.name = "test_variable",
-                          .type = VarTypeCode::TypeEnumerated,
-                          .size = 1,
-                          .enumeration = {.rule = EnumRule::Copied, .copiedFrom = "device_type", .copiedValues = kNotInTheTable}};
+    const VariableRow row{
+        .name = "test_variable",
+        .type = VarTypeCode::TypeEnumerated,
+        .size = 1,
+        .enumeration = {.rule = EnumRule::Copied, .copiedFrom = "device_type", .copiedValues = kNotInTheTable}};
     auto variable = Fresh();
     try {
         WriteVariableAttributes(Context(), row, *variable);
@@ -342,9 +345,9 @@ constexpr BitEntry kBits[] = {{1, "one", {}, kOutputs}, {64, "sixty-four", kClas
 
 TEST_F(AttributeWriter, BitsWithStatusAndOutputClasses) {
     auto variable = Fresh();
-    const auto calls = Write(
-        {.name = "test_variable", .type = VarTypeCode::TypeBitEnumerated, .size = 1, .bits = {.bits = kBits}},
-        *variable);
+    const auto calls =
+        Write({.name = "test_variable", .type = VarTypeCode::TypeBitEnumerated, .size = 1, .bits = {.bits = kBits}},
+              *variable);
     const int first = Find(calls, "IVarType.SetMaxBitValue(64)");
     ASSERT_GE(first, 0);
     const std::vector<std::string> expected = {
@@ -398,8 +401,9 @@ TEST_F(AttributeWriter, IndexTypeListsTheArraysElementNumbersInOrder) {
         array.elements = list;
     });
     auto variable = Fresh();
-    const auto calls = Write(
-        {.name = "test_variable", .type = VarTypeCode::TypeIndex, .size = 1, .index = IndexRule::FormatTable}, *variable);
+    const auto calls =
+        Write({.name = "test_variable", .type = VarTypeCode::TypeIndex, .size = 1, .index = IndexRule::FormatTable},
+              *variable);
     EXPECT_EQ(Only(calls, {"IVarType.", "IKernel.GetArray", "IIndexValueList.", "new IndexValueList"}),
               (std::vector<std::string>{"IVarType.SetTypeCode(6)", "IVarType.SetSize(1)",
                                         "IKernel.GetArray(\"format_table\")", "IVarType.SetIndexedArray()",
@@ -417,13 +421,12 @@ TEST_F(AttributeWriter, ActionListsHoldMethodsAddedWithOneAndZero) {
     const auto calls =
         Write({.name = "test_variable", .actions = {.postEdit = kPostEdit, .postWrite = kPostWrite}}, *variable);
     EXPECT_EQ(Only(calls, {"IItemIdList.Add", "IVariable.SetP", "new ItemIdList", "IItemId.Init"}),
-              (std::vector<std::string>{"new ItemIdList", "IItemId.Init(\"method_parDistanceUnit_offline\",4)",
-                                        "IItemIdList.Add(\"method_parDistanceUnit_offline\",1,0)",
-                                        "IItemId.Init(\"parDistanceUnit_post_edit\",4)",
-                                        "IItemIdList.Add(\"parDistanceUnit_post_edit\",1,0)",
-                                        "IVariable.SetPostEditActions()", "new ItemIdList",
-                                        "IItemId.Init(\"read_MaxDist\",4)", "IItemIdList.Add(\"read_MaxDist\",1,0)",
-                                        "IVariable.SetPostWriteActions()"}));
+              (std::vector<std::string>{
+                  "new ItemIdList", "IItemId.Init(\"method_parDistanceUnit_offline\",4)",
+                  "IItemIdList.Add(\"method_parDistanceUnit_offline\",1,0)",
+                  "IItemId.Init(\"parDistanceUnit_post_edit\",4)", "IItemIdList.Add(\"parDistanceUnit_post_edit\",1,0)",
+                  "IVariable.SetPostEditActions()", "new ItemIdList", "IItemId.Init(\"read_MaxDist\",4)",
+                  "IItemIdList.Add(\"read_MaxDist\",1,0)", "IVariable.SetPostWriteActions()"}));
     EXPECT_FALSE(variable->preEdit);
     EXPECT_FALSE(variable->preRead);
     EXPECT_FALSE(variable->postRead);

@@ -25,14 +25,10 @@ struct UnlockCase {
 // One row per unlock code: what each condition and rule makes of it.
 constexpr UnlockCase kUnlockCases[] = {
     //  code   user   service debug  view   table  overspill unlockParam
-    {0, false, false, false, false, false, false, true},
-    {412, true, false, false, false, false, true, true},
-    {568, false, false, false, true, true, false, true},
-    {673, true, true, false, true, true, true, true},
-    {437, true, true, true, true, true, true, true},
-    {48203, false, false, false, false, false, false, true},
-    {48204, false, false, false, true, true, true, false},
-    {48205, false, false, false, true, false, false, false},
+    {0, false, false, false, false, false, false, true},   {412, true, false, false, false, false, true, true},
+    {568, false, false, false, true, true, false, true},   {673, true, true, false, true, true, true, true},
+    {437, true, true, true, true, true, true, true},       {48203, false, false, false, false, false, false, true},
+    {48204, false, false, false, true, true, true, false}, {48205, false, false, false, true, false, false, false},
 };
 
 using Conditions = VariablesTest;
@@ -172,9 +168,9 @@ TEST_F(HandlingRules, UserLockedTableNeedsTheLinearisationModeAndTheCustomerUnit
         int levelMode;
         bool writable;
     };
-    for (const auto& c : {Case{412, 241, 0, true}, Case{412, 242, 2, true}, Case{412, 245, 0, false},
-                          Case{412, 241, 1, false}, Case{0, 241, 0, false}, Case{568, 242, 0, false},
-                          Case{437, 242, 2, true}}) {
+    for (const auto& c :
+         {Case{412, 241, 0, true}, Case{412, 242, 2, true}, Case{412, 245, 0, false}, Case{412, 241, 1, false},
+          Case{0, 241, 0, false}, Case{568, 242, 0, false}, Case{437, 242, 2, true}}) {
         host.values().Set("parOperationCode", c.code);
         host.values().Set("parLinearisation", c.linearisation);
         host.values().Set("parLevelUllageMode", c.levelMode);
@@ -233,8 +229,8 @@ TEST_F(Lookups, ServiceViewAsksInTheWrittenOrder) {
         if (call.starts_with("IKernel.GetVariable(")) lookups.push_back(call);
     }
     const std::string code = "IKernel.GetVariable(\"parOperationCode\")";
-    EXPECT_EQ(lookups, (std::vector<std::string>{code, "IKernel.GetVariable(\"PrintActivate\")", code, code, code,
-                                                 code}));
+    EXPECT_EQ(lookups,
+              (std::vector<std::string>{code, "IKernel.GetVariable(\"PrintActivate\")", code, code, code, code}));
 }
 
 TEST_F(Lookups, EachLookupMakesAFreshIdentifierOfKindVariable) {

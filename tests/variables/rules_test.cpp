@@ -35,55 +35,54 @@ TEST_P(ValidityRules, FollowTheValueTheyRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValidityRules,
-    ::testing::Values(
-        ValidityCase{ValidityRule::ServiceView, "parOperationCode", 568, true},
-        ValidityCase{ValidityRule::ServiceView, "parOperationCode", 412, false},
-        ValidityCase{ValidityRule::ServiceView, "PrintActivate", 1, true},
-        ValidityCase{ValidityRule::TubeShape, "parTankShape", 3, true},
-        ValidityCase{ValidityRule::TubeShape, "parTankShape", 2, true},
-        ValidityCase{ValidityRule::TubeShape, "parTankShape", 245, false},
-        ValidityCase{ValidityRule::DecimalDisplay, "parFormatDisplay_ft", 0, true},
-        ValidityCase{ValidityRule::DecimalDisplay, "parFormatDisplay_ft", 1, false},
-        ValidityCase{ValidityRule::UserAlarmCurrent, "parOutputOnAlarm", 253, true},
-        ValidityCase{ValidityRule::UserAlarmCurrent, "parOutputOnAlarm", 0, false},
-        ValidityCase{ValidityRule::EchoLossRamp, "parReactionLostEcho", 2, true},
-        ValidityCase{ValidityRule::EchoLossRamp, "parReactionLostEcho", 1, false},
-        ValidityCase{ValidityRule::TableSelected, "parLinearisation", 241, true},
-        ValidityCase{ValidityRule::TableSelected, "parLinearisation", 242, true},
-        ValidityCase{ValidityRule::TableSelected, "parLinearisation", 4, true},
-        ValidityCase{ValidityRule::TableSelected, "parLinearisation", 245, false},
-        ValidityCase{ValidityRule::SemiAutomaticTable, "parLinearisation", 242, true},
-        ValidityCase{ValidityRule::SemiAutomaticTable, "parLinearisation", 241, false},
-        ValidityCase{ValidityRule::ManualTable, "parLinearisation", 241, true},
-        ValidityCase{ValidityRule::ManualTable, "parLinearisation", 242, false},
-        ValidityCase{ValidityRule::TableEntry, "parLinearisation", 242, true},
-        ValidityCase{ValidityRule::TableEntry, "parLinearisation", 4, false},
-        ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 245, true},
-        ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 0, true},
-        ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 243, false},
-        ValidityCase{ValidityRule::HorizontalCylinder, "parLinearisation", 245, true},
-        ValidityCase{ValidityRule::HorizontalCylinder, "parLinearisation", 0, false},
-        ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 3, false},
-        ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 2, false},
-        ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 1, true},
-        ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", "text", true},
-        ValidityCase{ValidityRule::FixedCurrent, "parCurrentOutputMode", 2, true},
-        ValidityCase{ValidityRule::FixedCurrent, "parCurrentOutputMode", 1, false},
-        ValidityCase{ValidityRule::CurrentTurnDown, "parCurrentOutputMode", 1, true},
-        ValidityCase{ValidityRule::CurrentTurnDown, "parCurrentOutputMode", 2, false},
-        ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 1, true},
-        ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 2, false},
-        ValidityCase{ValidityRule::SimulateVolume, "parSimulation", 2, true},
-        ValidityCase{ValidityRule::SimulateVolume, "parSimulation", 3, false},
-        ValidityCase{ValidityRule::SimulateCurrent, "parSimulation", 3, true},
-        ValidityCase{ValidityRule::SimulateCurrent, "parSimulation", 0, false},
-        ValidityCase{ValidityRule::CustomerUnitTable, "parLevelUllageMode", 2, true},
-        ValidityCase{ValidityRule::CustomerUnitTable, "parLevelUllageMode", 1, false},
-        ValidityCase{ValidityRule::Always, "parSimulation", 0, true},
-        ValidityCase{ValidityRule::Never, "parSimulation", 0, false},
-        ValidityCase{ValidityRule::SimulateLevel, "parSimulation", Variant(), false},
-        ValidityCase{ValidityRule::SimulateLevel, "parSimulation", "1", true},
-        ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 1.0, true}));
+    ::testing::Values(ValidityCase{ValidityRule::ServiceView, "parOperationCode", 568, true},
+                      ValidityCase{ValidityRule::ServiceView, "parOperationCode", 412, false},
+                      ValidityCase{ValidityRule::ServiceView, "PrintActivate", 1, true},
+                      ValidityCase{ValidityRule::TubeShape, "parTankShape", 3, true},
+                      ValidityCase{ValidityRule::TubeShape, "parTankShape", 2, true},
+                      ValidityCase{ValidityRule::TubeShape, "parTankShape", 245, false},
+                      ValidityCase{ValidityRule::DecimalDisplay, "parFormatDisplay_ft", 0, true},
+                      ValidityCase{ValidityRule::DecimalDisplay, "parFormatDisplay_ft", 1, false},
+                      ValidityCase{ValidityRule::UserAlarmCurrent, "parOutputOnAlarm", 253, true},
+                      ValidityCase{ValidityRule::UserAlarmCurrent, "parOutputOnAlarm", 0, false},
+                      ValidityCase{ValidityRule::EchoLossRamp, "parReactionLostEcho", 2, true},
+                      ValidityCase{ValidityRule::EchoLossRamp, "parReactionLostEcho", 1, false},
+                      ValidityCase{ValidityRule::TableSelected, "parLinearisation", 241, true},
+                      ValidityCase{ValidityRule::TableSelected, "parLinearisation", 242, true},
+                      ValidityCase{ValidityRule::TableSelected, "parLinearisation", 4, true},
+                      ValidityCase{ValidityRule::TableSelected, "parLinearisation", 245, false},
+                      ValidityCase{ValidityRule::SemiAutomaticTable, "parLinearisation", 242, true},
+                      ValidityCase{ValidityRule::SemiAutomaticTable, "parLinearisation", 241, false},
+                      ValidityCase{ValidityRule::ManualTable, "parLinearisation", 241, true},
+                      ValidityCase{ValidityRule::ManualTable, "parLinearisation", 242, false},
+                      ValidityCase{ValidityRule::TableEntry, "parLinearisation", 242, true},
+                      ValidityCase{ValidityRule::TableEntry, "parLinearisation", 4, false},
+                      ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 245, true},
+                      ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 0, true},
+                      ValidityCase{ValidityRule::ScaledLinearisation, "parLinearisation", 243, false},
+                      ValidityCase{ValidityRule::HorizontalCylinder, "parLinearisation", 245, true},
+                      ValidityCase{ValidityRule::HorizontalCylinder, "parLinearisation", 0, false},
+                      ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 3, false},
+                      ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 2, false},
+                      ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", 1, true},
+                      ValidityCase{ValidityRule::MappingAllowed, "parCheckDistance", "text", true},
+                      ValidityCase{ValidityRule::FixedCurrent, "parCurrentOutputMode", 2, true},
+                      ValidityCase{ValidityRule::FixedCurrent, "parCurrentOutputMode", 1, false},
+                      ValidityCase{ValidityRule::CurrentTurnDown, "parCurrentOutputMode", 1, true},
+                      ValidityCase{ValidityRule::CurrentTurnDown, "parCurrentOutputMode", 2, false},
+                      ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 1, true},
+                      ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 2, false},
+                      ValidityCase{ValidityRule::SimulateVolume, "parSimulation", 2, true},
+                      ValidityCase{ValidityRule::SimulateVolume, "parSimulation", 3, false},
+                      ValidityCase{ValidityRule::SimulateCurrent, "parSimulation", 3, true},
+                      ValidityCase{ValidityRule::SimulateCurrent, "parSimulation", 0, false},
+                      ValidityCase{ValidityRule::CustomerUnitTable, "parLevelUllageMode", 2, true},
+                      ValidityCase{ValidityRule::CustomerUnitTable, "parLevelUllageMode", 1, false},
+                      ValidityCase{ValidityRule::Always, "parSimulation", 0, true},
+                      ValidityCase{ValidityRule::Never, "parSimulation", 0, false},
+                      ValidityCase{ValidityRule::SimulateLevel, "parSimulation", Variant(), false},
+                      ValidityCase{ValidityRule::SimulateLevel, "parSimulation", "1", true},
+                      ValidityCase{ValidityRule::SimulateLevel, "parSimulation", 1.0, true}));
 
 // ---- units ----
 
@@ -95,9 +94,9 @@ TEST_F(UnitRules, FollowTheDistanceUnit) {
         const char* smallLength;
         const char* speed;
     };
-    for (const auto& c : {Case{44, "inch", "in/s"}, Case{45, "mm", "mm/s"}, Case{47, "inch", "in/s"},
-                          Case{49, "mm", "mm/s"}, Case{41, "mm", "mm/s"}, Case{"ft", "mm", "mm/s"},
-                          Case{Variant(), "mm", "mm/s"}}) {
+    for (const auto& c :
+         {Case{44, "inch", "in/s"}, Case{45, "mm", "mm/s"}, Case{47, "inch", "in/s"}, Case{49, "mm", "mm/s"},
+          Case{41, "mm", "mm/s"}, Case{"ft", "mm", "mm/s"}, Case{Variant(), "mm", "mm/s"}}) {
         host.values().Set("parDistanceUnit", c.unit);
         EXPECT_EQ(SelectUnit(Context(), UnitRule::SmallLengthUnit), c.smallLength);
         EXPECT_EQ(SelectUnit(Context(), UnitRule::SpeedUnit), c.speed);
@@ -161,9 +160,11 @@ TEST_F(RangeRules, LengthsGivenInMillimetres) {
         std::function<void(const Variant&)> toDistanceUnit;
     };
     const Case cases[] = {
-        {44, [](const Variant& v) { ExpectReal(v, 10000 / 25.4); }, [](const Variant& v) { ExpectReal(v, 5000 / 304.8); }},
+        {44, [](const Variant& v) { ExpectReal(v, 10000 / 25.4); },
+         [](const Variant& v) { ExpectReal(v, 5000 / 304.8); }},
         {45, [](const Variant& v) { ExpectInteger(v, 10000); }, [](const Variant& v) { ExpectReal(v, 5000 * 0.001); }},
-        {47, [](const Variant& v) { ExpectReal(v, 10000 / 25.4); }, [](const Variant& v) { ExpectReal(v, 5000 / 25.4); }},
+        {47, [](const Variant& v) { ExpectReal(v, 10000 / 25.4); },
+         [](const Variant& v) { ExpectReal(v, 5000 / 25.4); }},
         {49, [](const Variant& v) { ExpectInteger(v, 10000); }, [](const Variant& v) { ExpectInteger(v, 5000); }},
         {41, [](const Variant& v) { ExpectInteger(v, 10000); }, [](const Variant& v) { ExpectInteger(v, 5000); }},
     };
@@ -204,11 +205,11 @@ TEST_F(RangeRules, TableLevelMaximum) {
     const auto integer = [](long long n) { return [n](const Variant& v) { ExpectInteger(v, n); }; };
     const auto real = [](double d) { return [d](const Variant& v) { ExpectReal(v, d); }; };
     const Case cases[] = {
-        {568, 45, 30, integer(37)},        {568, 45, 22.5, integer(22)},        {568, 45, 10, integer(22)},
-        {673, 44, 72.178, real(72.178)},   {673, 44, 80, real(121.391)},        {437, 47, 866.142, real(866.142)},
-        {437, 47, 900, real(1456.69)},     {48204, 49, 22000, integer(22000)},  {48204, 49, 22001, integer(37000)},
-        {568, 41, 22.5, integer(22)},      {568, 41, 23, integer(37)},          {412, 45, 30, integer(37000)},
-        {0, 45, 10, integer(37000)},       {48205, 49, 10, integer(37000)},
+        {568, 45, 30, integer(37)},      {568, 45, 22.5, integer(22)},       {568, 45, 10, integer(22)},
+        {673, 44, 72.178, real(72.178)}, {673, 44, 80, real(121.391)},       {437, 47, 866.142, real(866.142)},
+        {437, 47, 900, real(1456.69)},   {48204, 49, 22000, integer(22000)}, {48204, 49, 22001, integer(37000)},
+        {568, 41, 22.5, integer(22)},    {568, 41, 23, integer(37)},         {412, 45, 30, integer(37000)},
+        {0, 45, 10, integer(37000)},     {48205, 49, 10, integer(37000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.unit) + " " + std::to_string(c.absMax));
@@ -246,9 +247,9 @@ TEST_F(RangeRules, NegatedDistance) {
 // ---- display format and enumeration ----
 
 TEST_F(RangeRules, DisplayFormatFollowsTheNumberOfDecimals) {
-    for (const auto& [decimals, format] : {std::pair{Variant(0), "9.0f"}, std::pair{Variant(1), "9.1f"},
-                                           std::pair{Variant(2), "9.2f"}, std::pair{Variant(3), "9.3f"},
-                                           std::pair{Variant(7), "9.3f"}, std::pair{Variant("two"), "9.3f"}}) {
+    for (const auto& [decimals, format] :
+         {std::pair{Variant(0), "9.0f"}, std::pair{Variant(1), "9.1f"}, std::pair{Variant(2), "9.2f"},
+          std::pair{Variant(3), "9.3f"}, std::pair{Variant(7), "9.3f"}, std::pair{Variant("two"), "9.3f"}}) {
         host.values().Set("parNoOfDecimals", decimals);
         EXPECT_EQ(SelectDisplayFormat(Context(), DisplayFormatRule::ByNoOfDecimals), format);
     }
