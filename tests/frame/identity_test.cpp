@@ -74,7 +74,8 @@ TEST_F(Identity, PicturesAreNewIconsOfTheRightSize) {
     EXPECT_EQ(manufacturer.height, 32);
     EXPECT_EQ(manufacturer.bitsPerPixel, 24);
     EXPECT_EQ(manufacturer.images, 1);
-    const auto& device = static_cast<const host::HostPicture&>(*info->DeviceIcon());
+    const auto devicePicture = info->DeviceIcon();
+    const auto& device = static_cast<const host::HostPicture&>(*devicePicture);
     EXPECT_EQ(device.width, 48);
     EXPECT_EQ(device.height, 48);
     EXPECT_EQ(device.bitsPerPixel, 24);

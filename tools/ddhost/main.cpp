@@ -31,12 +31,24 @@ const Subcommand kSubcommands[] = {
      "on a fresh object and prints it with the diagnostics of this one call.\n"
      "An unknown NAME is not an error: the object comes back untouched.\n",
      RunDump},
+    {"menu", "print the menu tree under a menu for a person to read",
+     "usage: ddhost menu ROOT [--set NAME=VALUE]... [--lang xx] [--all]\n"
+     "Registers the catalogue, sets the given current values and prints the\n"
+     "menus under ROOT as an indented tree, submenus expanded. Each line shows\n"
+     "the item's label in the language xx (two letters, default en; where the\n"
+     "label has no such segment, its default text, then its English text, then\n"
+     "the item's name) and its name in brackets. Marks: (read-only) for entries\n"
+     "shown read-only, (method) for methods, (not valid) for variables that are\n"
+     "not valid under the given values. Such variables are left out unless\n"
+     "--all is given. Diagnostics of the builds follow the tree.\n",
+     RunMenu},
 };
 
 void PrintOverview(std::ostream& out) {
     out << "usage: ddhost COMMAND [ARGS]...\n\n"
            "The reference host of the Velomir M / KVT 2xx device description.\n"
-           "Output is JSON on standard output; errors go to standard error.\n\n"
+           "Output is JSON on standard output (menu prints text for people);\n"
+           "errors go to standard error.\n\n"
            "Commands:\n";
     for (const auto& command : kSubcommands) {
         out << "  " << command.name << std::string(12 - std::strlen(command.name), ' ') << command.summary << "\n";
