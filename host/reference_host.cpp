@@ -44,7 +44,10 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     Trace("IKernel.GetVariable", id->Name());
     if (host_.Withheld(id->Name())) return nullptr;
     auto item = host_.model()->items->Find(id->Name(), ItemKind::Variable);
-    return item ? item->AsVariable() : nullptr;
+    if (!item) return nullptr;
+    auto variable = item->AsVariable();
+    host_.PrepareRegisteredVariable(id->Name(), variable);
+    return variable;
 }
 
 Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
@@ -108,9 +111,13 @@ ReferenceHost::ReferenceHost(const std::string& componentPath)
       values_(std::make_shared<DataSet>()),
       classes_(std::make_shared<ReferenceHostClasses>(trace_, values_)),
       model_(std::make_shared<ReferenceComponentModel>(trace_)),
+      methods_(std::make_shared<MethodSession>(trace_, values_, model_->items)),
       commandList_(std::make_shared<HostItemIdList>(trace_)),
       relationList_(std::make_shared<HostItemIdList>(trace_)) {
     kernel_ = std::make_shared<ReferenceKernel>(trace_, *this);
+    model_->servicesFactory = [methods = methods_](const Ref<IHostObject>&, const std::string& name) {
+        return methods->Open(name);
+    };
     dataModel_ = component_->CreateDataModel(classes_);
 }
 
@@ -119,6 +126,7 @@ ReferenceHost::~ReferenceHost() {
     dataModel_.reset();
     kernel_.reset();
     model_.reset();
+    methods_.reset();
     commandList_.reset();
     relationList_.reset();
 }
@@ -136,6 +144,11 @@ void ReferenceHost::RegisterCatalogue() {
     dataModel_->InitMethods(model_, commandList_, relationList_);
     dataModel_->InitRelations(model_, commandList_, relationList_);
     dataModel_->InitArrays(model_, commandList_, relationList_);
+}
+
+void ReferenceHost::RunMethod(const std::string& name, bool inAbort) {
+    Ref<IHostObject> run = std::make_shared<HostMethodRun>(name);
+    dataModel_->ExecuteMethodBody(kernel_, model_, name, run, inAbort);
 }
 
 Ref<IItemId> ReferenceHost::MakeId(const std::string& name, ItemKind kind) const {
@@ -249,6 +262,17 @@ std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::stri
     Ref<ICollection> obj = object;
     dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
     return object;
+}
+
+void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable) {
+    if (!variable || !preparedVariables_.insert(name).second) return;
+    CallTrace::Pause pause(*trace_);
+    try {
+        dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
+    } catch (const HostError&) {
+        // The host's own preparation: a variable whose attributes cannot be
+        // computed now is still handed out, with what was written.
+    }
 }
 
 std::shared_ptr<HostArray> ReferenceHost::ResolveArray(const std::string& name) {

@@ -42,6 +42,24 @@ const Subcommand kSubcommands[] = {
      "not valid under the given values. Such variables are left out unless\n"
      "--all is given. Diagnostics of the builds follow the tree.\n",
      RunMenu},
+    {"run", "run one method against the host's method services, with no device",
+     "usage: ddhost run METHOD [--set NAME=VALUE]... [--abort-at-send K] [--abort-at-acknowledge]\n"
+     "                  [--response-code N] [--in-abort] [--yes]\n"
+     "Registers the catalogue, sets the given current values and runs the method's\n"
+     "body. No device is connected: every send succeeds with response code 0 and\n"
+     "changes no value. Prints one JSON object per line for each call the method\n"
+     "makes on its services object (abort methods inline), then a last line\n"
+     "{\"end\":\"ok\",\"values\":{...}} with every variable a method assigned, or\n"
+     "{\"end\":\"error\",\"message\":...} when the run failed (exit code 1).\n"
+     "An unknown METHOD runs nothing.\n"
+     "  --abort-at-send K       the K-th send of the run (1-based) aborts it\n"
+     "  --abort-at-acknowledge  the first prompt aborts the run (the user stops)\n"
+     "  --response-code N       Send puts N (0 to 255) into byte 0 of its status bytes\n"
+     "  --in-abort              runs the method as an abort method (InAbort true)\n"
+     "  --yes                   answers every prompt with continue; without it a\n"
+     "                          prompt asks on the terminal: y or enter continues,\n"
+     "                          n or a aborts, the end of the input aborts\n",
+     RunMethod},
 };
 
 void PrintOverview(std::ostream& out) {

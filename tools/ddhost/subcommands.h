@@ -19,5 +19,6 @@ int RunIdentity(const std::vector<std::string>& words);
 int RunItems(const std::vector<std::string>& words);
 int RunDump(const std::vector<std::string>& words);
 int RunMenu(const std::vector<std::string>& words);
+int RunMethod(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost
