@@ -91,6 +91,8 @@ std::optional<WireField> DeviceDescription::Declaration(const std::string& varia
 
 WriteRules DeviceDescription::Rules(const std::string& variable, const host::DataSet& currentValues) {
     host_->values() = currentValues;
+    // The device itself is always online: choices offered only online count.
+    host_->values().Set("IsOnline", 1);
     const auto computed = host_->ComputeVariable(variable);
     host_->diagnostics().clear();
     WriteRules rules;

@@ -143,6 +143,7 @@ TEST_F(ParameterTest, ValuesOutsideTheRangeOrTheEntriesAreRefused) {
         {"tank shape that is no entry", 36, {0x01}, 2},
         {"tank shape horizontal cylinder", 36, {0xF5}, 0},
         {"distance unit that is no entry", 25, {0x2E}, 2},
+        {"clear table, offered while online", 55, {0xF3}, 0},
         {"float that is not a number", 42, {0x7F, 0xC0, 0x00, 0x00}, 2},
         {"damping within 0 to 255", 42, FloatBytes(255.0f), 0},
     };
