@@ -5,8 +5,8 @@
 namespace dd {
 
 const VariableRow* FindVariableRow(std::string_view name) {
-    for (const auto group :
-         {StandardVariableRows(), DeviceParameterRows(), ServiceParameterRows(), HostLocalVariableRows()}) {
+    for (const auto group : {StandardVariableRows(), DeviceParameterRows(), ServiceParameterRows(),
+                             HostLocalVariableRows()}) {
         for (const auto& row : group) {
             if (row.name == name) return &row;
         }
