@@ -1,20 +1,78 @@
 #include "relations/relation_builder.h"
 
+#include <algorithm>
+#include <string>
+
+#include "frame/references.h"
+#include "relations/relation_rows.h"
+
 namespace dd {
+namespace {
 
-struct RefreshRow {};
-struct UnitRow {};
-struct ArrayRow {};
-struct CollectionRow {};
+template <class Row>
+const Row* FindRow(std::span<const Row> rows, std::string_view name) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [name](const Row& row) { return row.name == name; });
+    return it == rows.end() ? nullptr : &*it;
+}
 
-const RefreshRow* FindRefreshRow(std::string_view) { return nullptr; }
-const UnitRow* FindUnitRow(std::string_view) { return nullptr; }
-const ArrayRow* FindArrayRow(std::string_view) { return nullptr; }
-const CollectionRow* FindCollectionRow(std::string_view) { return nullptr; }
+// A new list of variable ids, handed to the relation before it is filled.
+template <class Relation>
+void WriteVariableList(const BuildContext& context, Relation& relation, void (Relation::*assign)(Ref<IVariableIdList>),
+                       std::span<const std::string_view> names) {
+    auto list = context.classes().NewVariableIdList();
+    auto& filled = Need(list, "new IVariableIdList");
+    (relation.*assign)(list);
+    for (const auto name : names) filled.Add(MakeItemId(context, name, ItemKind::Variable));
+}
 
-void BuildRefreshRelation(const BuildContext&, const RefreshRow&, IRefreshRelation&) {}
-void BuildUnitRelation(const BuildContext&, const UnitRow&, IUnitRelation&) {}
-void BuildArray(const BuildContext&, const ArrayRow&, IArray&) {}
-void BuildCollection(const BuildContext&, const CollectionRow&, ICollection&) {}
+}  // namespace
+
+const RefreshRow* FindRefreshRow(std::string_view name) { return FindRow(RefreshRows(), name); }
+const UnitRow* FindUnitRow(std::string_view name) { return FindRow(UnitRows(), name); }
+const ArrayRow* FindArrayRow(std::string_view name) { return FindRow(ArrayRows(), name); }
+const CollectionRow* FindCollectionRow(std::string_view name) { return FindRow(CollectionRows(), name); }
+
+// The refreshed variables first, then the triggers.
+void BuildRefreshRelation(const BuildContext& context, const RefreshRow& row, IRefreshRelation& relation) {
+    WriteVariableList(context, relation, &IRefreshRelation::SetRefreshList, row.refreshed);
+    WriteVariableList(context, relation, &IRefreshRelation::SetTriggerList, row.triggers);
+}
+
+void BuildUnitRelation(const BuildContext& context, const UnitRow& row, IUnitRelation& relation) {
+    relation.SetUnitVariable(MakeItemId(context, row.unitVariable, ItemKind::Variable));
+    WriteVariableList(context, relation, &IUnitRelation::SetVariables, row.variables);
+}
+
+void BuildArray(const BuildContext& context, const ArrayRow& row, IArray& array) {
+    if (!row.label.empty()) array.SetLabel(std::string(row.label));
+    auto list = context.classes().NewArrayElementList();
+    auto& elements = Need(list, "new IArrayElementList");
+    array.SetElements(list);
+    for (const auto& entry : row.elements) {
+        auto created = context.classes().NewArrayElement();
+        auto& element = Need(created, "new IArrayElement");
+        element.SetIndex(entry.index);
+        element.SetReference(MakeItemId(context, entry.reference, entry.kind));
+        element.SetDescription(std::string(entry.description));
+        element.SetHelp(std::string(entry.help));
+        elements.Add(std::move(created), 0, 0);
+    }
+}
+
+void BuildCollection(const BuildContext& context, const CollectionRow& row, ICollection& collection) {
+    if (!row.label.empty()) collection.SetLabel(std::string(row.label));
+    auto list = context.classes().NewCollectionMemberList();
+    auto& members = Need(list, "new ICollectionMemberList");
+    collection.SetMembers(list);
+    for (const auto& entry : row.members) {
+        auto created = context.classes().NewCollectionMember();
+        auto& member = Need(created, "new ICollectionMember");
+        member.SetMemberName(std::string(entry.name));
+        member.SetReference(MakeItemId(context, entry.reference, entry.kind));
+        member.SetDescription(std::string(entry.description));
+        member.SetHelp("");
+        members.Add(std::move(created));
+    }
+}
 
 }  // namespace dd

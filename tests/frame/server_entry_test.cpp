@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/registry_file.h"
+#include "host/component_loader.h"
+#include "host/reference_host.h"
+
+namespace dd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+TEST(ClassFactory, HandsOutOnlyTheTwoClassesThroughTheFactoryInterface) {
+    host::LoadedComponent component(host::LoadedComponent::DefaultPath());
+    void* factory = reinterpret_cast<void*>(1);
+    EXPECT_EQ(component.GetClassObject(kClsidDDDataModel, kIidClassFactory, &factory), kOk);
+    EXPECT_NE(factory, nullptr);
+    EXPECT_EQ(component.GetClassObject(kClsidKernelInformation, kIidClassFactory, &factory), kOk);
+    const Guid unknown{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    EXPECT_EQ(component.GetClassObject(unknown, kIidClassFactory, &factory), kClassNotAvailable);
+    EXPECT_EQ(factory, nullptr);
+    EXPECT_EQ(component.GetClassObject(kClsidDDDataModel, kIidDDDataModel, &factory), kNoInterface);
+    EXPECT_EQ(component.GetClassObject(kClsidDDDataModel, kIidClassFactory, nullptr), kPointer);
+}
+
+TEST(ClassFactory, CanUnloadOnlyWhenNoObjectLives) {
+    host::LoadedComponent component(host::LoadedComponent::DefaultPath());
+    EXPECT_EQ(component.CanUnloadNow(), kOk);
+    {
+        host::ReferenceHost host(component.path());
+        auto info = host.NewKernelInformation();
+        EXPECT_EQ(component.CanUnloadNow(), kFalse);
+    }
+    EXPECT_EQ(component.CanUnloadNow(), kOk);
+}
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("dd-registry-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "registry.ini";
+        ::setenv(kRegistryEnvironment, file.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv(kRegistryEnvironment);
+        fs::remove_all(folder);
+    }
+
+    host::LoadedComponent component{host::LoadedComponent::DefaultPath()};
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(Registry, RegistersBothClassesWithPathAndApartmentThreading) {
+    ASSERT_EQ(component.RegisterServer(), kOk);
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("Class=KernelInformation"), std::string::npos);
+    EXPECT_NE(text.find("Class=DDDataModel"), std::string::npos);
+    EXPECT_NE(text.find("Server=ZEBQMK_He35d0201\n"), std::string::npos);
+    EXPECT_NE(text.find("InprocServer=" + fs::canonical(component.path()).string()), std::string::npos);
+    EXPECT_NE(text.find("ThreadingModel=Apartment"), std::string::npos);
+}
+
+TEST_F(Registry, RegisteringTwiceChangesNothing) {
+    ASSERT_EQ(component.RegisterServer(), kOk);
+    const std::string once = ReadFile(file);
+    ASSERT_EQ(component.RegisterServer(), kOk);
+    EXPECT_EQ(ReadFile(file), once);
+}
+
+TEST_F(Registry, UnregisterLeavesOtherServersAsTheyWere) {
+    const std::string other = "; servers of this machine\n[CLSID\\{11111111-2222-3333-4444-555555555555}]\nServer=other\n";
+    WriteFile(file, other);
+    ASSERT_EQ(component.RegisterServer(), kOk);
+    EXPECT_EQ(ReadFile(file).rfind(other, 0), 0u) << "other entries stay first and unchanged";
+    ASSERT_EQ(component.UnregisterServer(), kOk);
+    EXPECT_EQ(ReadFile(file), other);
+}
+
+TEST_F(Registry, CorruptFileIsLeftUntouchedAndReported) {
+    const std::string corrupt = "[CLSID\\{x}]\nthis line is not an entry\n";
+    WriteFile(file, corrupt);
+    EXPECT_EQ(component.RegisterServer(), kSelfRegClass);
+    EXPECT_EQ(component.UnregisterServer(), kSelfRegClass);
+    EXPECT_EQ(ReadFile(file), corrupt);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().filename(), "registry.ini") << "no temporary file left behind";
+    }
+}
+
+TEST_F(Registry, UnregisterWithoutFileSucceedsAndCreatesNothing) {
+    EXPECT_EQ(component.UnregisterServer(), kOk);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(RegistryDocument, ParsesAndFormatsBackTheSameText) {
+    const std::string text = "# comment\n\n[A]\nx=1\n  y = 2\n[B]\n; note\nz=3\n";
+    const auto document = ParseRegistry(text);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->sections.size(), 2u);
+    EXPECT_EQ(FormatRegistry(*document), text);
+    for (const char* bad : {"x=1\n", "[A]\nnot an entry\n", "[A]\n=value\n", "[unclosed\n"}) {
+        EXPECT_FALSE(ParseRegistry(bad)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace dd

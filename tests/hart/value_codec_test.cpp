@@ -1,0 +1,67 @@
+#include "hart/value_codec.h"
+
+#include <gtest/gtest.h>
+
+#include "hart/hart_error.h"
+
+namespace dd::hart {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ValueCase {
+    const char* what;
+    FieldType type;
+    Variant value;
+    Bytes bytes;
+    Variant decoded;
+};
+
+TEST(ValueCodec, EncodesAndDecodesByDeclaredTypeAndSize) {
+    const ValueCase cases[] = {
+        {"float 1.0", {VarTypeCode::TypeFloat, 0}, Variant(1.0), {0x3F, 0x80, 0x00, 0x00}, Variant(1.0)},
+        {"float -2.5", {VarTypeCode::TypeFloat, 0}, Variant(-2.5), {0xC0, 0x20, 0x00, 0x00}, Variant(-2.5)},
+        {"float from integer", {VarTypeCode::TypeFloat, 0}, Variant(10), {0x41, 0x20, 0x00, 0x00}, Variant(10.0)},
+        {"unsigned 2 bytes", {VarTypeCode::TypeUnsigned, 2}, Variant(48205), {0xBC, 0x4D}, Variant(48205)},
+        {"unsigned 3 bytes", {VarTypeCode::TypeUnsigned, 3}, Variant(0x123456), {0x12, 0x34, 0x56}, Variant(0x123456)},
+        {"unsigned 4 bytes", {VarTypeCode::TypeUnsigned, 4}, Variant(4294967295LL), {0xFF, 0xFF, 0xFF, 0xFF},
+         Variant(4294967295LL)},
+        {"integer -1", {VarTypeCode::TypeInteger, 1}, Variant(-1), {0xFF}, Variant(-1)},
+        {"integer -300", {VarTypeCode::TypeInteger, 2}, Variant(-300), {0xFE, 0xD4}, Variant(-300)},
+        {"enumerated", {VarTypeCode::TypeEnumerated, 1}, Variant(245), {0xF5}, Variant(245)},
+        {"index", {VarTypeCode::TypeIndex, 1}, Variant(88), {0x58}, Variant(88)},
+        {"date", {VarTypeCode::TypeDate, 3}, Variant("2026-12-12"), {12, 12, 126}, Variant("2026-12-12")},
+        {"date never set", {VarTypeCode::TypeDate, 3}, Variant(0), {0, 0, 0}, Variant("1900-00-00")},
+        {"plain text", {VarTypeCode::TypeAscii, 8}, Variant("KVT"), {'K', 'V', 'T', ' ', ' ', ' ', ' ', ' '},
+         Variant("KVT     ")},
+        {"packed text", {VarTypeCode::TypeAscii, 8, true}, Variant("TEST"), {0x50, 0x54, 0xD4, 0x82, 0x08, 0x20},
+         Variant("TEST    ")},
+        {"text never set", {VarTypeCode::TypeAscii, 4}, Variant(0), {' ', ' ', ' ', ' '}, Variant("    ")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeValue(c.value, c.type), c.bytes) << c.what;
+        EXPECT_EQ(DecodeValue(c.bytes, c.type), c.decoded) << c.what;
+    }
+}
+
+TEST(ValueCodec, ValuesThatDoNotFitAreRejected) {
+    const struct {
+        const char* what;
+        FieldType type;
+        Variant value;
+    } cases[] = {
+        {"unsigned too large", {VarTypeCode::TypeUnsigned, 1}, Variant(256)},
+        {"unsigned negative", {VarTypeCode::TypeUnsigned, 2}, Variant(-1)},
+        {"integer too small", {VarTypeCode::TypeInteger, 1}, Variant(-129)},
+        {"not a number", {VarTypeCode::TypeEnumerated, 1}, Variant("abc")},
+        {"float from text", {VarTypeCode::TypeFloat, 0}, Variant("abc")},
+        {"text too long", {VarTypeCode::TypeAscii, 4}, Variant("ABCDE")},
+        {"bad date", {VarTypeCode::TypeDate, 3}, Variant("12.12.2026")},
+        {"date before 1900", {VarTypeCode::TypeDate, 3}, Variant("1899-01-01")},
+    };
+    for (const auto& c : cases) EXPECT_THROW(EncodeValue(c.value, c.type), HartError) << c.what;
+    EXPECT_THROW(DecodeValue(Bytes{1, 2}, FieldType{VarTypeCode::TypeFloat, 0}), HartError);
+}
+
+}  // namespace
+}  // namespace dd::hart

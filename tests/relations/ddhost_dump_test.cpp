@@ -1,0 +1,69 @@
+// The JSON that `ddhost dump` prints for relations, arrays and collections.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace dd {
+namespace {
+
+using Json = nlohmann::json;
+
+Json Dump(const std::string& arguments) {
+    const std::string command = std::string(DDHOST_PATH) + " dump " + arguments;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return nullptr;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        output.append(buffer.data(), read);
+    return Json::parse(output, nullptr, false);
+}
+
+TEST(DdhostDump, Array) {
+    const auto element = [](int index) {
+        return Json{
+            {"index", index}, {"reference", {{"name", "format"}, {"kind", 0}}}, {"description", ""}, {"help", ""}};
+    };
+    EXPECT_EQ(Dump("array format_table"), (Json{{"kind", "array"},
+                                                {"name", "format_table"},
+                                                {"label", "FORMAT_TABLE"},
+                                                {"elements", {element(0), element(88), element(89)}},
+                                                {"diagnostics", Json::array()}}));
+}
+
+TEST(DdhostDump, Collection) {
+    const auto member = [](const char* name, const char* reference) {
+        return Json{
+            {"name", name}, {"reference", {{"name", reference}, {"kind", 0}}}, {"description", ""}, {"help", ""}};
+    };
+    EXPECT_EQ(Dump("collection DTMData"),
+              (Json{{"kind", "collection"},
+                    {"name", "DTMData"},
+                    {"members", {member("TAG", "tag"), member("ADDRESSNr", "polling_address")}},
+                    {"diagnostics", Json::array()}}));
+}
+
+TEST(DdhostDump, Relations) {
+    EXPECT_EQ(Dump("refresh parTankShape_refresh"), (Json{{"kind", "refresh"},
+                                                          {"name", "parTankShape_refresh"},
+                                                          {"triggers", {"parTankShape"}},
+                                                          {"refreshed", {"parOutputDamping"}},
+                                                          {"diagnostics", Json::array()}}));
+    const auto unit = Dump("unit parCustomerUnit_relation");
+    EXPECT_EQ(unit["unitVariable"], "parCustomerUnit");
+    EXPECT_EQ(unit["variables"].size(), 6u);
+}
+
+TEST(DdhostDump, NameOfAnotherKindPrintsAnUntouchedObject) {
+    EXPECT_EQ(Dump("unit parTankShape_refresh"),
+              (Json{{"kind", "unit"}, {"name", "parTankShape_refresh"}, {"diagnostics", Json::array()}}));
+    EXPECT_EQ(Dump("array DTMData"), (Json{{"kind", "array"}, {"name", "DTMData"}, {"diagnostics", Json::array()}}));
+}
+
+}  // namespace
+}  // namespace dd
