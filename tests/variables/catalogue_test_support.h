@@ -22,7 +22,8 @@ using host::HostVarType;
 // Current values to set before a request, in order.
 using Values = std::vector<std::pair<std::string, Variant>>;
 
-// A registered host with the given current values.
+// A registered host with the given current values. It keeps every variable
+// it computed alive, so references into them stay valid for the test.
 class HostWithValues {
 public:
     explicit HostWithValues(const Values& values = {}) {
@@ -30,11 +31,15 @@ public:
         for (const auto& [name, value] : values) host_.values().Set(name, value);
     }
     host::ReferenceHost& host() { return host_; }
-    std::shared_ptr<HostVariable> Compute(const std::string& name) { return host_.ComputeVariable(name); }
+    std::shared_ptr<HostVariable> Compute(const std::string& name) {
+        computed_.push_back(host_.ComputeVariable(name));
+        return computed_.back();
+    }
     bool Validity(const std::string& name) { return host_.ComputeVariableValidity(name); }
 
 private:
     host::ReferenceHost host_;
+    std::vector<std::shared_ptr<HostVariable>> computed_;
 };
 
 inline HostVarType& TypeOf(const HostVariable& variable) {
