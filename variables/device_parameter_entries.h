@@ -86,7 +86,7 @@ inline constexpr EnumEntry kOutputOnAlarmEntries[] = {
     {0, "|en|MAX (22mA)|de|MAX (22mA)|fr|MAX (22mA)|es|MAX (22mA)|it|MAX (22mA)|nl|MAX (22mA)"},
     {239, kHold},
     {253,
-     "|en|user specific|de|anwenderspez.|fr|spéc. utilisateur|es|espec. usuario|it|spec. utente"
+     "|en|user specific|de|anwenderspez.|fr|spéc. utilisat.|es|espec. usuario|it|spec. utente"
      "|nl|gebruikersspec."},
 };
 
@@ -126,13 +126,13 @@ inline constexpr EnumEntry kInSafetyDistanceEntries[] = {
 inline constexpr EnumEntry kCheckDistanceEntries[] = {
     {0, "|en|distance = ok|de|Distanz = ok|fr|distance = ok|es|distancia = ok|it|distanza = ok|nl|afstand = ok"},
     {1,
-     "|en|dist.too small|de|Dist. zu klein|fr|dist. trop petite|es|dist. muy pequeña|it|dist. troppo piccola"
+     "|en|dist.too small|de|Dist. zu klein|fr|dist.trop petite|es|dist.muy pequeña|it|dist.tr. piccola"
      "|nl|afst. te klein"},
     {2,
-     "|en|dist. too big|de|Dist. zu groß|fr|dist. trop grande|es|dist. muy grande|it|dist. troppo grande"
+     "|en|dist. too big|de|Dist. zu groß|fr|dist.trop grande|es|dist. muy grande|it|dist.tr. grande"
      "|nl|afst. te groot"},
     {3,
-     "|en|dist. unknown|de|Dist. unbekannt|fr|dist. inconnue|es|dist. desconocida|it|dist. sconosciuta"
+     "|en|dist. unknown|de|Dist. unbekannt|fr|dist. inconnue|es|dist.desconocida|it|dist.sconosciuta"
      "|nl|afst. onbekend"},
     {241, kManual},
 };
@@ -187,10 +187,10 @@ inline constexpr EnumEntry kApplicationParameterEntries[] = {
 inline constexpr EnumEntry kDownloadModeEntries[] = {
     {0,
      "|en|parameter only|de|nur Parameter|fr|paramètres seuls|es|sólo parámetros|it|solo parametri"
-     "|nl|alleen parameters"},
+     "|nl|alleen param."},
     {1,
-     "|en|param+cust.map|de|Param.+Kd.-Ausbl.|fr|param.+mapping cl.|es|parám.+mapeo cl.|it|param.+mapp. cl."
-     "|nl|param.+klantmap."},
+     "|en|param+cust.map|de|Param.+Kd.Ausbl|fr|param+mapping cl|es|parám+mapeo cl.|it|param+mapp. cl."
+     "|nl|param+klantmap."},
     {2, "|en|mapping only|de|nur Ausblendung|fr|mapping seul|es|sólo mapeo|it|solo mappatura|nl|alleen mapping"},
 };
 

@@ -23,18 +23,18 @@ inline constexpr char kMeasuredValue[] =
 inline constexpr char kNoOfDecimals[] =
     "|en|no.of decimals|de|Nachkommastellen|fr|Nb décimales|es|N° decimales|it|N. decimali|nl|Aantal decimalen";
 inline constexpr char kUnlockParameter[] =
-    "|en|unlock parameter|de|Freigabeparameter|fr|Param. déverrouillage|es|Parám. desbloqueo|it|Param. sblocco"
-    "|nl|Vrijgaveparameter";
+    "|en|unlock parameter|de|Freigabeparam.|fr|Param. déverr.|es|Parám. desbloq.|it|Param. sblocco"
+    "|nl|Vrijgaveparam.";
 inline constexpr char kFormatDisplay[] =
     "|en|format display|de|Format Anzeige|fr|Format affichage|es|Formato pantalla|it|Formato display"
     "|nl|Formaat display";
 inline constexpr char kTankShape[] =
     "|en|tank shape|de|Tankgeometrie|fr|Forme réservoir|es|Tankgeometrie|it|Forma serbatoio|nl|Tankvorm";
 inline constexpr char kOverspillProtection[] =
-    "|en|overspill prot.|de|Überfüllsich.|fr|Anti-débordement|es|Prot. rebose|it|Antitraboccamento"
+    "|en|overspill prot.|de|Überfüllsich.|fr|Anti-débordement|es|Prot. rebose|it|Antitraboccam."
     "|nl|Overvulbeveil.";
 inline constexpr char kMediumProperty[] =
-    "|en|medium property|de|Mediumeigensch.|fr|Propriété produit|es|Propiedad medio|it|Proprietà fluido"
+    "|en|medium property|de|Mediumeigensch.|fr|Propriété prod.|es|Propiedad medio|it|Proprietà fluido"
     "|nl|Mediumeigensch.";
 inline constexpr char kProcessCondition[] =
     "|en|process cond.|de|Prozessbed.|fr|Cond. process|es|Cond. proceso|it|Cond. processo|nl|Procesconditie";
@@ -48,25 +48,25 @@ inline constexpr char kFullCalibration[] =
 inline constexpr char kPipeDiameter[] =
     "|en|pipe diameter|de|Rohrdurchmesser|fr|Diamètre tube|es|Diámetro tubo|it|Diametro tubo|nl|Buisdiameter";
 inline constexpr char kOutputOnAlarm[] =
-    "|en|output on alarm|de|Ausgang b. Alarm|fr|Sortie sur alarme|es|Salida en alarma|it|Uscita in allarme"
-    "|nl|Uitgang bij alarm";
+    "|en|output on alarm|de|Ausgang b. Alarm|fr|Sortie si alarme|es|Salida en alarma|it|Uscita allarme"
+    "|nl|Uitgang b. alarm";
 inline constexpr char kOutputEchoLoss[] =
-    "|en|outp. echo loss|de|Ausg. Echoverlust|fr|Sortie perte écho|es|Salida pérd. eco|it|Usc. perdita eco"
-    "|nl|Uitg. echoverlies";
+    "|en|outp. echo loss|de|Ausg. Echoverl.|fr|Sort. perte écho|es|Salida pérd. eco|it|Usc. perdita eco"
+    "|nl|Uitg. echoverl.";
 inline constexpr char kRampPercentSpan[] =
-    "|en|ramp %span/min|de|Rampe %Spanne/min|fr|Rampe %étendue/min|es|Rampa %rango/min|it|Rampa %campo/min"
-    "|nl|Helling %bereik/min";
+    "|en|ramp %span/min|de|Rampe %Spanne/min|fr|Rampe %étend/min|es|Rampa %rango/min|it|Rampa %campo/min"
+    "|nl|Helling %ber/min";
 inline constexpr char kDelayTime[] =
     "|en|delay time|de|Verzögerungszeit|fr|Temporisation|es|Tiempo retardo|it|Tempo ritardo|nl|Vertragingstijd";
 inline constexpr char kLevelUllage[] =
-    "|en|level/ullage|de|Füllstand/Leerraum|fr|Niveau/creux|es|Nivel/vacío|it|Livello/vuoto|nl|Niveau/leegte";
+    "|en|level/ullage|de|Füllst./Leerraum|fr|Niveau/creux|es|Nivel/vacío|it|Livello/vuoto|nl|Niveau/leegte";
 inline constexpr char kLinearisation[] =
     "|en|linearisation|de|Linearisierung|fr|Linéarisation|es|Linealización|it|Linearizzazione|nl|Linearisatie";
 inline constexpr char kSafetyDistance[] =
-    "|en|safety distance|de|Sicherheitsdistanz|fr|Distance sécurité|es|Distancia seguridad"
-    "|it|Distanza sicurezza|nl|Veiligheidsafstand";
+    "|en|safety distance|de|Sicherheitsdist.|fr|Distance sécur.|es|Dist. seguridad"
+    "|it|Dist. sicurezza|nl|Veiligheidsafst.";
 inline constexpr char kInSafetyDistance[] =
-    "|en|in safety dist.|de|In Sicherh.dist.|fr|Dans dist. sécur.|es|En dist. segur.|it|In dist. sicur."
+    "|en|in safety dist.|de|In Sicherh.dist.|fr|En dist. sécur.|es|En dist. segur.|it|In dist. sicur."
     "|nl|In veiligh.afst.";
 inline constexpr char kAcknowledgeAlarm[] =
     "|en|ackn. alarm|de|Quitt. Alarm|fr|Acquit. alarme|es|Confirm. alarma|it|Tacit. allarme|nl|Bevest. alarm";
@@ -75,27 +75,27 @@ inline constexpr char kCustomerUnit[] =
 inline constexpr char kTableNumber[] =
     "|en|table no.|de|Tabellen-Nr.|fr|N° tableau|es|N° tabla|it|N. tabella|nl|Tabelnr.";
 inline constexpr char kInputLevel[] =
-    "|en|input level|de|Eingabe Füllstand|fr|Saisie niveau|es|Entrada nivel|it|Inserim. livello|nl|Invoer niveau";
+    "|en|input level|de|Eingabe Füllst.|fr|Saisie niveau|es|Entrada nivel|it|Inserim. livello|nl|Invoer niveau";
 inline constexpr char kInputVolume[] =
     "|en|input volume|de|Eingabe Volumen|fr|Saisie volume|es|Entrada volumen|it|Inserim. volume|nl|Invoer volume";
 inline constexpr char kMaxScale[] =
     "|en|max. scale|de|Max. Skalierung|fr|Échelle max.|es|Escala máx.|it|Scala max.|nl|Max. schaal";
 inline constexpr char kDiameterVessel[] =
-    "|en|diameter vessel|de|Durchmesser Tank|fr|Diamètre réserv.|es|Diámetro depósito|it|Diametro serbat."
+    "|en|diameter vessel|de|Durchmesser Tank|fr|Diamètre réserv.|es|Diám. depósito|it|Diametro serbat."
     "|nl|Diameter tank";
 inline constexpr char kCheckDistance[] =
-    "|en|check distance|de|Distanz prüfen|fr|Vérif. distance|es|Verif. distancia|it|Verifica distanza"
+    "|en|check distance|de|Distanz prüfen|fr|Vérif. distance|es|Verif. distancia|it|Verifica dist."
     "|nl|Afstand contr.";
 inline constexpr char kRangeOfMapping[] =
-    "|en|range of mapping|de|Bereich Ausblendung|fr|Plage mapping|es|Rango mapeo|it|Campo mappatura"
+    "|en|range of mapping|de|Bereich Ausbl.|fr|Plage mapping|es|Rango mapeo|it|Campo mappatura"
     "|nl|Bereik mapping";
 inline constexpr char kStartMapping[] =
-    "|en|start mapping|de|Start Ausblendung|fr|Début mapping|es|Inicio mapeo|it|Avvio mappatura|nl|Start mapping";
+    "|en|start mapping|de|Start Ausbl.|fr|Début mapping|es|Inicio mapeo|it|Avvio mappatura|nl|Start mapping";
 inline constexpr char kPresentMapDistance[] =
-    "|en|pres. map dist.|de|Akt. Ausbl.dist.|fr|Dist. mapping act.|es|Dist. mapeo act.|it|Dist. mapp. att."
-    "|nl|Act. mappingafst.";
+    "|en|pres. map dist.|de|Akt. Ausbl.dist.|fr|Dist. mapp. act.|es|Dist. mapeo act.|it|Dist. mapp. att."
+    "|nl|Act. mapp.afst.";
 inline constexpr char kCustomerTankMap[] =
-    "|en|cust. tank map|de|Kundenausblendung|fr|Mapping client|es|Mapeo cliente|it|Mappatura cliente"
+    "|en|cust. tank map|de|Kundenausbl.|fr|Mapping client|es|Mapeo cliente|it|Mappatura cl."
     "|nl|Klantmapping";
 inline constexpr char kEchoQuality[] =
     "|en|echo quality|de|Echoqualität|fr|Qualité écho|es|Calidad eco|it|Qualità eco|nl|Echokwaliteit";
@@ -104,26 +104,26 @@ inline constexpr char kOutputDamping[] =
     "|en|output damping|de|Ausgangsdämpfung|fr|Amortiss. sortie|es|Amortig. salida|it|Smorzam. uscita"
     "|nl|Uitgangsdemping";
 inline constexpr char kBlockingDistance[] =
-    "|en|blocking dist.|de|Blockdistanz|fr|Distance blocage|es|Distancia bloqueo|it|Distanza blocco"
+    "|en|blocking dist.|de|Blockdistanz|fr|Distance blocage|es|Dist. bloqueo|it|Distanza blocco"
     "|nl|Blokafstand";
 inline constexpr char kCommunicationAddress[] =
     "|en|commun. address|de|Kommun.-Adresse|fr|Adresse comm.|es|Dirección com.|it|Indirizzo com.|nl|Comm.-adres";
 inline constexpr char kPreambles[] =
     "|en|no. of preambels|de|Anzahl Präambeln|fr|Nb préambules|es|N° preámbulos|it|N. preamboli"
-    "|nl|Aantal preambules";
+    "|nl|Aantal preamb.";
 inline constexpr char kLowOutputLimit[] =
-    "|en|low output limit|de|Unt. Ausg.grenze|fr|Limite basse sortie|es|Límite inf. salida"
-    "|it|Limite inf. uscita|nl|Onderste uitg.grens";
+    "|en|low output limit|de|Unt. Ausg.grenze|fr|Seuil bas sortie|es|Lím. inf. salida"
+    "|it|Lim. inf. uscita|nl|Ond. uitg.grens";
 inline constexpr char kCurrentOutputMode[] =
-    "|en|curr.output mode|de|Stromausg.-Modus|fr|Mode sortie courant|es|Modo salida corr.|it|Modo uscita corr."
-    "|nl|Modus stroomuitg.";
+    "|en|curr.output mode|de|Stromausg.-Modus|fr|Mode sort. cour.|es|Modo sal. corr.|it|Modo usc. corr."
+    "|nl|Mod. stroomuitg.";
 inline constexpr char kFixedCurrentValue[] =
-    "|en|fixed cur. value|de|Festwert Strom|fr|Val. courant fixe|es|Valor corr. fija|it|Val. corr. fissa"
-    "|nl|Waarde vaste str.";
+    "|en|fixed cur. value|de|Festwert Strom|fr|Val. cour. fixe|es|Valor corr. fija|it|Val. corr. fissa"
+    "|nl|Vaste stroomw.";
 inline constexpr char kSimulation[] =
     "|en|simulation|de|Simulation|fr|Simulation|es|Simulación|it|Simulazione|nl|Simulatie";
 inline constexpr char kSimulationValue[] =
-    "|en|simulation value|de|Simulationswert|fr|Valeur simulation|es|Valor simulación|it|Valore simulazione"
+    "|en|simulation value|de|Simulationswert|fr|Valeur simul.|es|Valor simulación|it|Valore simulaz."
     "|nl|Simulatiewaarde";
 inline constexpr char kOutputCurrent[] =
     "|en|output current|de|Ausgangsstrom|fr|Courant sortie|es|Corriente salida|it|Corrente uscita"
@@ -136,24 +136,24 @@ inline constexpr char kSeparationCharacter[] =
 inline constexpr char kPresentError[] =
     "|en|present error|de|Aktueller Fehler|fr|Erreur actuelle|es|Error actual|it|Errore attuale|nl|Actuele fout";
 inline constexpr char kPreviousError[] =
-    "|en|previous error|de|Letzter Fehler|fr|Erreur précédente|es|Error anterior|it|Errore precedente"
+    "|en|previous error|de|Letzter Fehler|fr|Erreur précéd.|es|Error anterior|it|Errore preced."
     "|nl|Vorige fout";
 inline constexpr char kClearLastError[] =
-    "|en|clear last error|de|Letzt. Fehler lösch.|fr|Effacer dern. err.|es|Borrar últ. error"
-    "|it|Canc. ultimo err.|nl|Wis laatste fout";
+    "|en|clear last error|de|Fehler löschen|fr|Eff. dern. err.|es|Borrar últ. err."
+    "|it|Canc. ult. err.|nl|Wis laatste fout";
 inline constexpr char kReset[] = "|en|reset|de|Rücksetzen|fr|Reset|es|Reset|it|Reset|nl|Reset";
 inline constexpr char kMeasuredDistance[] =
-    "|en|measured dist.|de|Gemessene Dist.|fr|Distance mesurée|es|Distancia medida|it|Distanza misurata"
+    "|en|measured dist.|de|Gemessene Dist.|fr|Distance mesurée|es|Distancia medida|it|Dist. misurata"
     "|nl|Gemeten afstand";
 inline constexpr char kMeasuredLevel[] =
-    "|en|measured level|de|Gemess. Füllstand|fr|Niveau mesuré|es|Nivel medido|it|Livello misurato"
+    "|en|measured level|de|Gem. Füllstand|fr|Niveau mesuré|es|Nivel medido|it|Livello misurato"
     "|nl|Gemeten niveau";
 inline constexpr char kApplicationParameter[] =
-    "|en|application par.|de|Anwendungspar.|fr|Param. application|es|Parám. aplicación|it|Param. applicaz."
+    "|en|application par.|de|Anwendungspar.|fr|Param. applic.|es|Parám. aplic.|it|Param. applicaz."
     "|nl|Toepassingspar.";
 inline constexpr char kTagNumber[] = "|en|tag no.|de|Tag-Nr.|fr|N° tag|es|N° tag|it|N. tag|nl|Tagnr.";
 inline constexpr char kProtocolSoftwareNumber[] =
-    "|en|protocol+sw-no.|de|Protokoll+SW-Nr.|fr|Protocole+n° log.|es|Protocolo+n° SW|it|Protocollo+n. SW"
+    "|en|protocol+sw-no.|de|Protokoll+SW-Nr.|fr|Protoc.+n° log.|es|Protocolo+n° SW|it|Protocollo+n. SW"
     "|nl|Protocol+SW-nr.";
 inline constexpr char kSerialNumber[] = "|en|serial no.|de|Serien-Nr.|fr|N° série|es|N° serie|it|N. serie|nl|Serienr.";
 inline constexpr char kDownloadMode[] =

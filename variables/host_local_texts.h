@@ -116,7 +116,7 @@ inline constexpr EnumEntry kStatusCallbackEntries[] = {
 inline constexpr char kProgressCallback[] = "Progress Callback";
 // Same words as the device's "input level" and "input volume".
 inline constexpr char kTableLevelInput[] =
-    "|en|input level|de|Eingabe Füllstand|fr|Saisie niveau|it|Inserim. livello|es|Entrada nivel";
+    "|en|input level|de|Eingabe Füllst.|fr|Saisie niveau|it|Inserim. livello|es|Entrada nivel";
 inline constexpr char kTableVolumeInput[] =
     "|en|input volume|de|Eingabe Volumen|fr|Saisie volume|it|Inserim. volume|es|Entrada volumen";
 inline constexpr EnumEntry kTankListEntries[] = {
