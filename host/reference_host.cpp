@@ -108,9 +108,13 @@ ReferenceHost::ReferenceHost(const std::string& componentPath)
       values_(std::make_shared<DataSet>()),
       classes_(std::make_shared<ReferenceHostClasses>(trace_, values_)),
       model_(std::make_shared<ReferenceComponentModel>(trace_)),
+      methods_(std::make_shared<MethodSession>(trace_, values_, model_->items)),
       commandList_(std::make_shared<HostItemIdList>(trace_)),
       relationList_(std::make_shared<HostItemIdList>(trace_)) {
     kernel_ = std::make_shared<ReferenceKernel>(trace_, *this);
+    model_->servicesFactory = [methods = methods_](const Ref<IHostObject>&, const std::string& name) {
+        return methods->Open(name);
+    };
     dataModel_ = component_->CreateDataModel(classes_);
 }
 
@@ -119,6 +123,7 @@ ReferenceHost::~ReferenceHost() {
     dataModel_.reset();
     kernel_.reset();
     model_.reset();
+    methods_.reset();
     commandList_.reset();
     relationList_.reset();
 }
@@ -136,6 +141,11 @@ void ReferenceHost::RegisterCatalogue() {
     dataModel_->InitMethods(model_, commandList_, relationList_);
     dataModel_->InitRelations(model_, commandList_, relationList_);
     dataModel_->InitArrays(model_, commandList_, relationList_);
+}
+
+void ReferenceHost::RunMethod(const std::string& name, bool inAbort) {
+    Ref<IHostObject> run = std::make_shared<HostMethodRun>(name);
+    dataModel_->ExecuteMethodBody(kernel_, model_, name, run, inAbort);
 }
 
 Ref<IItemId> ReferenceHost::MakeId(const std::string& name, ItemKind kind) const {

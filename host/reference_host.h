@@ -18,6 +18,7 @@
 #include "host/data_set.h"
 #include "host/host_classes.h"
 #include "host/host_objects.h"
+#include "host/method_services.h"
 
 namespace dd::host {
 
@@ -97,6 +98,11 @@ public:
     const std::shared_ptr<HostItemIdList>& relationListRef() const { return relationList_; }
     std::vector<std::string>& diagnostics() { return model_->diagnostics->texts; }
 
+    // The method services this host hands out, and one method run through
+    // ExecuteMethodBody with a fresh run object.
+    MethodSession& methods() { return *methods_; }
+    void RunMethod(const std::string& name, bool inAbort = false);
+
     // An identifier as the host makes one, and the registered one where the
     // catalogue has that item.
     Ref<IItemId> MakeId(const std::string& name, ItemKind kind) const;
@@ -129,7 +135,9 @@ public:
     // not supply.
     using ArrayAlteration = std::function<void(HostArray&)>;
     using CollectionAlteration = std::function<void(HostCollection&)>;
-    void AlterArray(const std::string& name, ArrayAlteration alteration) { arrayAlterations_[name] = std::move(alteration); }
+    void AlterArray(const std::string& name, ArrayAlteration alteration) {
+        arrayAlterations_[name] = std::move(alteration);
+    }
     void AlterCollection(const std::string& name, CollectionAlteration alteration) {
         collectionAlterations_[name] = std::move(alteration);
     }
@@ -148,6 +156,7 @@ private:
     std::shared_ptr<ReferenceHostClasses> classes_;
     std::shared_ptr<ReferenceComponentModel> model_;
     std::shared_ptr<ReferenceKernel> kernel_;
+    std::shared_ptr<MethodSession> methods_;
     std::shared_ptr<HostItemIdList> commandList_;
     std::shared_ptr<HostItemIdList> relationList_;
     Ref<IDDDataModel> dataModel_;

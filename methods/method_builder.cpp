@@ -1,11 +1,40 @@
 #include "methods/method_builder.h"
 
+#include "methods/method_run.h"
+#include "methods/method_table.h"
+
 namespace dd {
 
-struct MethodRow {};
+const MethodRow* FindMethodRow(std::string_view name) {
+    for (const auto& row : MethodTable()) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
 
-const MethodRow* FindMethodRow(std::string_view) { return nullptr; }
-void WriteMethodAttributes(const BuildContext&, const MethodRow&, IMethod&) {}
-void RunMethodBody(const BuildContext&, const MethodRow&, const std::string&, Ref<IHostObject>&, bool&) {}
+void WriteMethodAttributes(const BuildContext&, const MethodRow& row, IMethod& method) {
+    switch (row.attributes) {
+        case MethodAttributes::Nothing:
+            return;
+        case MethodAttributes::Label:
+            method.SetLabel(std::string(row.label));
+            return;
+        case MethodAttributes::LabelHelpClassFlag: {
+            method.SetLabel(std::string(row.label));
+            if (!row.help.empty()) method.SetHelp(std::string(row.help));
+            const auto flags = method.ClassFlags();
+            Need(flags, "IMethod.ClassFlags");
+            for (std::int32_t index = 0; index < kMethodClassFlagCount; ++index) flags->Set(index, false);
+            flags->Set(row.classFlag, true);
+            return;
+        }
+    }
+}
+
+void RunMethodBody(const BuildContext& context, const MethodRow& row, const std::string& name, Ref<IHostObject>& run,
+                   bool& inAbort) {
+    MethodRun methodRun(context, name, run, inAbort);
+    row.body(methodRun);
+}
 
 }  // namespace dd

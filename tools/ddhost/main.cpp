@@ -31,12 +31,42 @@ const Subcommand kSubcommands[] = {
      "on a fresh object and prints it with the diagnostics of this one call.\n"
      "An unknown NAME is not an error: the object comes back untouched.\n",
      RunDump},
+    {"menu", "print the menu tree under a menu for a person to read",
+     "usage: ddhost menu ROOT [--set NAME=VALUE]... [--lang xx] [--all]\n"
+     "Registers the catalogue, sets the given current values and prints the\n"
+     "menus under ROOT as an indented tree, submenus expanded. Each line shows\n"
+     "the item's label in the language xx (two letters, default en; where the\n"
+     "label has no such segment, its default text, then its English text, then\n"
+     "the item's name) and its name in brackets. Marks: (read-only) for entries\n"
+     "shown read-only, (method) for methods, (not valid) for variables that are\n"
+     "not valid under the given values. Such variables are left out unless\n"
+     "--all is given. Diagnostics of the builds follow the tree.\n",
+     RunMenu},
+    {"run", "run one method against the host's method services, with no device",
+     "usage: ddhost run METHOD [--set NAME=VALUE]... [--abort-at-send K] [--abort-at-acknowledge]\n"
+     "                  [--response-code N] [--in-abort] [--yes]\n"
+     "Registers the catalogue, sets the given current values and runs the method's\n"
+     "body. No device is connected: every send succeeds with response code 0 and\n"
+     "changes no value. Prints one JSON object per line for each call the method\n"
+     "makes on its services object (abort methods inline), then a last line\n"
+     "{\"end\":\"ok\",\"values\":{...}} with every variable a method assigned, or\n"
+     "{\"end\":\"error\",\"message\":...} when the run failed (exit code 1).\n"
+     "An unknown METHOD runs nothing.\n"
+     "  --abort-at-send K       the K-th send of the run (1-based) aborts it\n"
+     "  --abort-at-acknowledge  the first prompt aborts the run (the user stops)\n"
+     "  --response-code N       Send puts N (0 to 255) into byte 0 of its status bytes\n"
+     "  --in-abort              runs the method as an abort method (InAbort true)\n"
+     "  --yes                   answers every prompt with continue; without it a\n"
+     "                          prompt asks on the terminal: y or enter continues,\n"
+     "                          n or a aborts, the end of the input aborts\n",
+     RunMethod},
 };
 
 void PrintOverview(std::ostream& out) {
     out << "usage: ddhost COMMAND [ARGS]...\n\n"
            "The reference host of the Velomir M / KVT 2xx device description.\n"
-           "Output is JSON on standard output; errors go to standard error.\n\n"
+           "Output is JSON on standard output (menu prints text for people);\n"
+           "errors go to standard error.\n\n"
            "Commands:\n";
     for (const auto& command : kSubcommands) {
         out << "  " << command.name << std::string(12 - std::strlen(command.name), ' ') << command.summary << "\n";

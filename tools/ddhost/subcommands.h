@@ -18,5 +18,7 @@ struct Subcommand {
 int RunIdentity(const std::vector<std::string>& words);
 int RunItems(const std::vector<std::string>& words);
 int RunDump(const std::vector<std::string>& words);
+int RunMenu(const std::vector<std::string>& words);
+int RunMethod(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost

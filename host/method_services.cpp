@@ -1,0 +1,280 @@
+#include "host/method_services.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "frame/host/host_error.h"
+
+namespace dd::host {
+namespace {
+
+// A single-precision value as the shortest decimal that reads back as the
+// same single: 254 / 25.4 assigned as a single is stored and shown as 10,
+// not as 10.000000000000002.
+double SingleAsDecimal(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+}  // namespace
+
+// ---- scripted link ----
+
+SendOutcome ScriptedDeviceLink::Send(const SendRequest&) {
+    ++sends_;
+    SendOutcome outcome;
+    outcome.abort = script_.abortAtSend && *script_.abortAtSend == sends_;
+    outcome.status[0] = script_.responseCode;
+    return outcome;
+}
+
+// ---- observer records ----
+
+std::string ServicesCall::Text() const {
+    std::string text = call + "(";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i != 0) text += ",";
+        text += args[i].dump();
+    }
+    text += ")";
+    if (result) text += "=" + result->dump();
+    if (status) text += " status " + status->dump();
+    return text;
+}
+
+// ---- session ----
+
+MethodSession::MethodSession(std::shared_ptr<CallTrace> trace, std::shared_ptr<DataSet> values,
+                             Ref<IItemCollection> items)
+    : trace_(std::move(trace)),
+      values_(std::move(values)),
+      items_(std::move(items)),
+      link_(std::make_shared<ScriptedDeviceLink>()) {}
+
+Ref<IMethodServices> MethodSession::Open(const std::string& method) {
+    return std::make_shared<HostMethodServices>(shared_from_this(), method);
+}
+
+bool MethodSession::IsVariable(const std::string& name) const {
+    CallTrace::Pause pause(*trace_);
+    auto id = std::make_shared<HostItemId>(trace_);
+    id->Init(name, ItemKind::Variable);
+    return items_ && items_->Item(id) != nullptr;
+}
+
+void MethodSession::RequireVariable(const std::string& name) const {
+    if (!IsVariable(name)) throw HostError("method services: no variable named '" + name + "'");
+}
+
+void MethodSession::NoteAssigned(const std::string& name) {
+    if (assignedNames_.insert(name).second) assigned_.push_back(name);
+}
+
+std::vector<std::pair<std::string, Variant>> MethodSession::AssignedValues() const {
+    std::vector<std::pair<std::string, Variant>> result;
+    for (const auto& name : assigned_) result.emplace_back(name, values_->Get(name));
+    return result;
+}
+
+PromptAnswer MethodSession::Ask(const std::string& text) {
+    ++acknowledges_;
+    if (abortAtFirstAcknowledge && acknowledges_ == 1) return PromptAnswer::Abort;
+    return prompt ? prompt(text) : PromptAnswer::Continue;
+}
+
+void MethodSession::Observe(const ServicesCall& call) const {
+    if (observer) observer(call);
+}
+
+// ---- services of one run ----
+
+HostMethodServices::HostMethodServices(std::shared_ptr<MethodSession> session, std::string method)
+    : Traced(session->trace()),
+      session_(std::move(session)),
+      method_(std::move(method)),
+      abortMethods_(std::make_shared<HostItemIdList>(session_->trace())) {}
+
+void HostMethodServices::Observe(std::string call, Json args, std::optional<Json> result, std::optional<Json> status) {
+    ServicesCall record{method_, std::move(call), std::move(args), std::move(result), std::move(status)};
+    if (trace() && trace()->enabled()) trace()->Record("IMethodServices." + record.Text());
+    session_->Observe(record);
+}
+
+void HostMethodServices::Assign(const std::string& name, const Variant& value) {
+    session_->RequireVariable(name);
+    session_->values().Set(name, value);
+    session_->NoteAssigned(name);
+}
+
+// A read of a name that is no variable is observed without a result before
+// the run fails.
+Variant HostMethodServices::Read(const char* call, const std::string& name) {
+    if (!session_->IsVariable(name)) {
+        Observe(call, Json::array({name}));
+        session_->RequireVariable(name);
+    }
+    return session_->values().Get(name);
+}
+
+bool HostMethodServices::Aborted() {
+    Observe("Aborted", Json::array(), aborted_);
+    return aborted_;
+}
+
+Ref<IItemIdList> HostMethodServices::AbortMethods() {
+    Json names = Json::array();
+    for (const auto& entry : abortMethods_->entries) names.push_back(entry.id ? entry.id->Name() : "");
+    Observe("AbortMethods", Json::array(), names);
+    return abortMethods_;
+}
+
+void HostMethodServices::SetCommStatusAction(std::int32_t mask, std::int32_t action) {
+    Observe("SetCommStatusAction", Json::array({mask, action}));
+    settings_.commStatus = OutcomeSetting{mask, action};
+}
+
+void HostMethodServices::SetDeviceStatusAction(std::int32_t mask, std::int32_t action) {
+    Observe("SetDeviceStatusAction", Json::array({mask, action}));
+    settings_.deviceStatus = OutcomeSetting{mask, action};
+}
+
+void HostMethodServices::SetAllResponseCodesAction(std::int32_t action) {
+    Observe("SetAllResponseCodesAction", Json::array({action}));
+    settings_.allResponseCodes = action;
+}
+
+void HostMethodServices::SetNoDeviceAction(std::int32_t action) {
+    Observe("SetNoDeviceAction", Json::array({action}));
+    settings_.noDevice = action;
+}
+
+void HostMethodServices::SetXmtrDeviceStatusAction(std::int32_t mask, std::int32_t action) {
+    Observe("SetXmtrDeviceStatusAction", Json::array({mask, action}));
+    settings_.xmtrDeviceStatus = OutcomeSetting{mask, action};
+}
+
+void HostMethodServices::SetXmtrResponseCodesAction(std::int32_t action) {
+    Observe("SetXmtrResponseCodesAction", Json::array({action}));
+    settings_.xmtrResponseCodes = action;
+}
+
+// Answers 0 when the user went on and 1 when the user stopped the method.
+std::int32_t HostMethodServices::Acknowledge(const std::string& prompt, std::int32_t flags) {
+    Observe("Acknowledge", Json::array({prompt, flags}));
+    if (session_->Ask(prompt) == PromptAnswer::Continue) return 0;
+    aborted_ = true;
+    return 1;
+}
+
+bool HostMethodServices::AddAbortMethod(const std::string& name) {
+    Observe("AddAbortMethod", Json::array({name}));
+    CallTrace::Pause pause(*session_->trace());
+    auto id = std::make_shared<HostItemId>(session_->trace());
+    id->Init(name, ItemKind::Method);
+    abortMethods_->Add(std::move(id), 0, 0);
+    return true;
+}
+
+void HostMethodServices::DisplayResponseStatus(std::int32_t command, std::int32_t code) {
+    Observe("DisplayResponseStatus", Json::array({command, code}));
+    if (session_->display) session_->display(command, code);
+}
+
+bool HostMethodServices::AssignFloat(const std::string& name, float value) {
+    const double stored = SingleAsDecimal(value);
+    Observe("AssignFloat", Json::array({name, stored}));
+    Assign(name, Variant(stored));
+    return true;
+}
+
+bool HostMethodServices::AssignInt(const std::string& name, std::int16_t value) {
+    Observe("AssignInt", Json::array({name, value}));
+    Assign(name, Variant(static_cast<int>(value)));
+    return true;
+}
+
+bool HostMethodServices::AssignLong(const std::string& name, std::int32_t value) {
+    Observe("AssignLong", Json::array({name, value}));
+    Assign(name, Variant(static_cast<long long>(value)));
+    return true;
+}
+
+bool HostMethodServices::AssignVariable(const std::string& destination, const std::string& source) {
+    Observe("AssignVariable", Json::array({destination, source}));
+    session_->RequireVariable(source);
+    Assign(destination, session_->values().Get(source));
+    return true;
+}
+
+float HostMethodServices::GetFloat(const std::string& name) {
+    const float value = static_cast<float>(Read("GetFloat", name).ToReal());
+    Observe("GetFloat", Json::array({name}), SingleAsDecimal(value));
+    return value;
+}
+
+std::int16_t HostMethodServices::GetInt(const std::string& name) {
+    const auto value = static_cast<std::int16_t>(Read("GetInt", name).ToInteger());
+    Observe("GetInt", Json::array({name}), value);
+    return value;
+}
+
+std::int32_t HostMethodServices::GetLong(const std::string& name) {
+    const auto value = static_cast<std::int32_t>(Read("GetLong", name).ToInteger());
+    Observe("GetLong", Json::array({name}), value);
+    return value;
+}
+
+std::int32_t HostMethodServices::SaveValues() {
+    Observe("SaveValues", Json::array());
+    session_->values().MarkSaved();
+    return 0;
+}
+
+void HostMethodServices::Transmit(const SendRequest& request, HostByteArray* status) {
+    const SendOutcome outcome = session_->link().Send(request);
+    if (status != nullptr) std::copy(outcome.status.begin(), outcome.status.end(), status->bytes.begin());
+    if (outcome.abort) aborted_ = true;
+}
+
+std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray>& status) {
+    auto* bytes = dynamic_cast<HostByteArray*>(status.get());
+    if (bytes == nullptr || bytes->bytes.size() < 3) {
+        Observe("Send", Json::array({command}));
+        throw HostError("Send: the status bytes are not a byte array of this host with 3 bytes");
+    }
+    try {
+        Transmit({command, std::nullopt, settings_}, bytes);
+    } catch (...) {
+        Observe("Send", Json::array({command}));  // a send that failed has no status to show
+        throw;
+    }
+    Observe("Send", Json::array({command}), std::nullopt,
+            Json::array({bytes->bytes[0], bytes->bytes[1], bytes->bytes[2]}));
+    return 0;
+}
+
+std::int32_t HostMethodServices::SendCommand(std::int32_t command) {
+    Observe("SendCommand", Json::array({command}));
+    Transmit({command, std::nullopt, settings_}, nullptr);
+    return 0;
+}
+
+std::int32_t HostMethodServices::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
+    Observe("SendCommandTrans", Json::array({command, transaction}));
+    Transmit({command, transaction, settings_}, nullptr);
+    return 0;
+}
+
+void HostMethodServices::SetPromptCollection(Ref<IKeyedCollection> collection) {
+    Observe("SetPromptCollection", Json::array({Json{{"count", collection ? collection->Count() : 0}}}));
+    promptCollection_ = std::move(collection);
+}
+
+Ref<IMethodServicesExt> HostMethodServices::QueryExt() {
+    Trace("IMethodServices.QueryExt");
+    return std::static_pointer_cast<IMethodServicesExt>(shared_from_this());
+}
+
+}  // namespace dd::host

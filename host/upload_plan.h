@@ -1,0 +1,46 @@
+#pragma once
+
+// Which transactions bring the variables of the upload list from the
+// device: device parameters through the parameter-index command (one
+// parameter a transaction), points of the linearisation table through its
+// table transaction (level and volume together), standard items through the
+// universal read commands (one command brings several). Host-local variables
+// are not read from the device: the actions of the variables read fill them.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/host/variant.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+
+struct ReadStep {
+    std::int32_t command = 0;
+    std::optional<std::int32_t> transaction;
+    std::string indexVariable;  // set to indexValue before the send; empty when none
+    std::int32_t indexValue = 0;
+    std::vector<std::string> variables;  // what the reply brings, in frame order
+};
+
+struct UploadPlan {
+    std::vector<std::string> listed;     // the upload list, in order
+    std::vector<std::string> hostLocal;  // listed variables no command carries
+    std::vector<ReadStep> steps;         // one transaction each, in the order of the list
+    // The fewest transactions this device's commands allow for the listed
+    // variables: every step is needed once, and the universal reads are the
+    // smallest set of commands that covers the standard items.
+    int MinimumTransactions() const { return static_cast<int>(steps.size()); }
+};
+
+UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu = "UploadMenuDTM");
+
+// The steps still needed when the variables in `read` already came from the
+// device during this upload (for example by a hook).
+std::vector<const ReadStep*> RemainingSteps(const UploadPlan& plan, const std::set<std::string>& read);
+
+}  // namespace dd::host

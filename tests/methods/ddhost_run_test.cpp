@@ -1,0 +1,131 @@
+// ddhost run as a script sees it: JSON lines on standard output and the exit
+// code.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dd::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using ::testing::ElementsAre;
+
+struct Outcome {
+    int exitCode = -1;
+    std::vector<Json> lines;
+
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        for (const auto& line : lines) {
+            if (line.contains("call"))
+                calls.push_back(line["method"].get<std::string>() + " " + line["call"].get<std::string>());
+        }
+        return calls;
+    }
+    const Json& End() const { return lines.back(); }
+};
+
+// Runs ddhost with the arguments, feeding `input` to its standard input.
+Outcome Ddhost(const std::string& arguments, const std::string& input = "") {
+    const std::string command = "printf '" + input + "' | " DDHOST_PATH " " + arguments + " 2>/dev/null";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) outcome.lines.push_back(Json::parse(line));
+    return outcome;
+}
+
+TEST(DdhostRun, PrintsEveryServicesCallWithAbortMethodsInlineAndTheAssignedValues) {
+    const auto run = Ddhost("run ReadTableFromDevice_StdLin --abort-at-send 1");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 19u);
+    EXPECT_EQ(run.lines[0],
+              Json::parse(R"({"method":"ReadTableFromDevice_StdLin","call":"AssignInt","args":["Lin2index",212]})"));
+    EXPECT_EQ(run.lines[12],
+              Json::parse(R"({"method":"ReadTableFromDevice_StdLin","call":"SendCommandTrans","args":[174,1]})"));
+    EXPECT_EQ(run.lines[13],
+              Json::parse(R"({"method":"ReadTableFromDevice_StdLin","call":"Aborted","args":[],"result":true})"));
+    EXPECT_EQ(
+        run.lines[15],
+        Json::parse(
+            R"({"method":"abort_ReadTableFromDevice_StdLin","call":"AssignLong","args":["StatusCallback_StdLin",21]})"));
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"ok","values":{"Lin2index":212,"ProgressCallback_StdLin":0,
+                                          "StatusCallback_StdLin":21,"variable_array_index":26}})"));
+}
+
+TEST(DdhostRun, GetCallsPrintTheirResultAndSetValuesReachTheMethod) {
+    const auto run = Ddhost("run tag_post_edit_action --set IsOnline=0 --set tag=ABC");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines[0],
+              Json::parse(R"({"method":"tag_post_edit_action","call":"GetInt","args":["IsOnline"],"result":0})"));
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"ok","values":{"parTagNumber":"ABC"}})"));
+}
+
+TEST(DdhostRun, InAbortGoesOnAfterAnAbortedSend) {
+    const auto run = Ddhost("run ReadTableFromDevice_StdLin --abort-at-send 1 --in-abort");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.End()["values"]["StatusCallback_StdLin"], 8);
+}
+
+TEST(DdhostRun, ResponseCodeGoesIntoTheStatusBytesOfSend) {
+    const auto run = Ddhost("run __ZEB__ResetCCFMethod --response-code 7");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines[4],
+              Json::parse(R"({"method":"__ZEB__ResetCCFMethod","call":"Send","args":[38],"status":[7,0,0]})"));
+    EXPECT_EQ(run.lines[6],
+              Json::parse(R"({"method":"__ZEB__ResetCCFMethod","call":"DisplayResponseStatus","args":[38,7]})"));
+}
+
+TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
+    struct Case {
+        std::string arguments;
+        std::string input;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"", "y\\n", true},  {"", "\\n", true},
+        {"", "n\\n", false}, {"", "a\\n", false},
+        {"", "", false},     {"", "maybe\\ny\\n", true},
+        {"--yes", "", true}, {"--yes --abort-at-acknowledge", "", false},
+    };
+    for (const auto& c : cases) {
+        const auto run = Ddhost("run Restart_Device " + c.arguments, c.input);
+        ASSERT_EQ(run.exitCode, 0) << c.arguments << " / " << c.input;
+        const auto calls = run.Calls();
+        const bool sent = std::find(calls.begin(), calls.end(), "Restart_Device SendCommand") != calls.end();
+        EXPECT_EQ(sent, c.sends) << c.arguments << " / " << c.input;
+    }
+}
+
+TEST(DdhostRun, AnUnknownMethodRunsNothing) {
+    const auto run = Ddhost("run restart_device");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"ok","values":{}})"));
+}
+
+TEST(DdhostRun, MistakesInTheCallAreUsageErrors) {
+    for (const char* arguments :
+         {"run", "run a b", "run setIsOnline --abort-at-send 0", "run setIsOnline --abort-at-send x",
+          "run setIsOnline --response-code 256", "run setIsOnline --frobnicate", "run setIsOnline --set NOVALUE"}) {
+        const auto run = Ddhost(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_TRUE(run.lines.empty()) << arguments;
+    }
+}
+
+}  // namespace
+}  // namespace dd::test

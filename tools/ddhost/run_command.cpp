@@ -1,0 +1,124 @@
+// ddhost run: one method run against the reference host's method services,
+// with no device, printed as one JSON object per services call.
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <iostream>
+
+#include "host/multilingual_text.h"
+#include "host/reference_host.h"
+#include "tools/ddhost/command_line.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+void PrintLine(const Json& json) { std::cout << json.dump() << "\n" << std::flush; }
+
+Json CallJson(const host::ServicesCall& call) {
+    Json json{{"method", call.method}, {"call", call.call}, {"args", call.args}};
+    if (call.result) json["result"] = *call.result;
+    if (call.status) json["status"] = *call.status;
+    return json;
+}
+
+int IntegerOption(const Arguments& arguments, const std::string& option, int lowest, int highest) {
+    const std::string text = *arguments.Get(option);
+    const Variant value = ParseValue(text);
+    if (!value.IsInteger() || value.AsInteger() < lowest || value.AsInteger() > highest) {
+        throw UsageError(option + " needs an integer from " + std::to_string(lowest) +
+                         (highest == INT_MAX ? " up" : " to " + std::to_string(highest)) + ", not '" + text + "'");
+    }
+    return static_cast<int>(value.AsInteger());
+}
+
+std::string Lowered(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    const auto last = text.find_last_not_of(" \t\r");
+    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The user at the terminal: "y" or enter goes on, "n" or "a" stops the
+// method; the end of the input stops it too.
+host::PromptAnswer AskOnTerminal(const std::string& prompt) {
+    std::cerr << prompt << "\nContinue? [Y]es / [n]o, abort: " << std::flush;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const std::string answer = Lowered(line);
+        if (answer.empty() || answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
+        if (answer == "n" || answer == "no" || answer == "a" || answer == "abort") return host::PromptAnswer::Abort;
+        std::cerr << "Please answer y (continue) or n / a (abort): " << std::flush;
+    }
+    std::cerr << "\n";
+    return host::PromptAnswer::Abort;
+}
+
+// The description's English text for a response code of a command, as the
+// component describes the command now; empty when it has none.
+std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::int32_t code) {
+    std::vector<std::string> commands;
+    for (const auto& item : host.model()->items->items) {
+        if (item->Id() && item->Id()->Kind() == ItemKind::Command) commands.push_back(item->Id()->Name());
+    }
+    for (const auto& name : commands) {
+        const auto described = host.ComputeCommand(name);
+        if (described->number != command || !described->responseCodes) continue;
+        const auto& list = static_cast<const host::HostResponseCodeList&>(*described->responseCodes);
+        for (const auto& entry : list.codes) {
+            const auto& response = static_cast<const host::HostResponseCode&>(*entry);
+            if (response.code == code) return std::string(host::TextInLanguage(response.description, "en"));
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+int RunMethod(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--abort-at-acknowledge", "--in-abort", "--yes"},
+                                          {"--abort-at-send", "--response-code"});
+    if (arguments.help) return -1;
+    if (arguments.positional.size() != 1) throw UsageError("expected one METHOD");
+    const std::string& method = arguments.positional[0];
+
+    host::ScriptedDeviceLink::Script script;
+    if (arguments.Has("--abort-at-send")) script.abortAtSend = IntegerOption(arguments, "--abort-at-send", 1, INT_MAX);
+    if (arguments.Has("--response-code")) {
+        script.responseCode = static_cast<std::uint8_t>(IntegerOption(arguments, "--response-code", 0, 255));
+    }
+
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
+
+    auto& session = host.methods();
+    session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
+    session.abortAtFirstAcknowledge = arguments.Has("--abort-at-acknowledge");
+    if (arguments.Has("--yes")) {
+        session.prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+    } else {
+        session.prompt = AskOnTerminal;
+    }
+    session.display = [&host](std::int32_t command, std::int32_t code) {
+        std::cerr << "command " << command << ", response code " << code << ": " << ResponseText(host, command, code)
+                  << "\n";
+    };
+    session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };
+
+    try {
+        host.RunMethod(method, arguments.Has("--in-abort"));
+    } catch (const std::exception& error) {
+        PrintLine(Json{{"end", "error"}, {"message", error.what()}});
+        return 1;
+    }
+    Json values = Json::object();
+    for (const auto& [name, value] : session.AssignedValues()) values[name] = ValueJson(value);
+    PrintLine(Json{{"end", "ok"}, {"values", values}});
+    return 0;
+}
+
+}  // namespace dd::ddhost
