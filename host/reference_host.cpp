@@ -44,7 +44,10 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     Trace("IKernel.GetVariable", id->Name());
     if (host_.Withheld(id->Name())) return nullptr;
     auto item = host_.model()->items->Find(id->Name(), ItemKind::Variable);
-    return item ? item->AsVariable() : nullptr;
+    if (!item) return nullptr;
+    auto variable = item->AsVariable();
+    host_.PrepareRegisteredVariable(id->Name(), variable);
+    return variable;
 }
 
 Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
@@ -259,6 +262,17 @@ std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::stri
     Ref<ICollection> obj = object;
     dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
     return object;
+}
+
+void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable) {
+    if (!variable || !preparedVariables_.insert(name).second) return;
+    CallTrace::Pause pause(*trace_);
+    try {
+        dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
+    } catch (const HostError&) {
+        // The host's own preparation: a variable whose attributes cannot be
+        // computed now is still handed out, with what was written.
+    }
 }
 
 std::shared_ptr<HostArray> ReferenceHost::ResolveArray(const std::string& name) {

@@ -149,6 +149,11 @@ public:
     std::shared_ptr<HostCollection> ResolveCollection(const std::string& name);
     bool Withheld(const std::string& name) const { return withheldVariables_.count(name) != 0; }
 
+    // The kernel hands out registered variables with their attributes (the
+    // entries of the code tables, read by copied enumerations): computed the
+    // first time a variable is handed out, with the trace paused.
+    void PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable);
+
 private:
     std::shared_ptr<LoadedComponent> component_;  // destroyed last
     std::shared_ptr<CallTrace> trace_;
@@ -163,6 +168,7 @@ private:
     std::map<std::string, ArrayAlteration> arrayAlterations_;
     std::map<std::string, CollectionAlteration> collectionAlterations_;
     std::set<std::string> withheldVariables_;
+    std::set<std::string> preparedVariables_;
 };
 
 }  // namespace dd::host

@@ -32,7 +32,9 @@ TEST_F(UploadPlanning, ReadsEveryListedDeviceVariableOnceWithTheFewestTransactio
     }
     for (const auto& name : plan.listed) {
         const bool local = std::find(plan.hostLocal.begin(), plan.hostLocal.end(), name) != plan.hostLocal.end();
-        if (!local) EXPECT_EQ(reads[name], 1) << name;
+        if (!local) {
+            EXPECT_EQ(reads[name], 1) << name;
+        }
     }
     EXPECT_EQ(parameterSteps, 129);
     EXPECT_EQ(tableSteps, 32);
