@@ -39,7 +39,9 @@ TEST_F(UploadPlanning, ReadsEveryListedDeviceVariableOnceWithTheFewestTransactio
             EXPECT_GE(reads[name], 1) << name;
             // Only a variable that two needed universal reads both carry
             // comes twice.
-            if (name != "parCustomerUnit") EXPECT_EQ(reads[name], 1) << name;
+            if (name != "parCustomerUnit") {
+                EXPECT_EQ(reads[name], 1) << name;
+            }
         }
     }
     // Command 15 brings write_protect with three parameters, command 3 two
