@@ -5,25 +5,11 @@
 #include <map>
 
 #include "frame/host/host_error.h"
+#include "host/device_addressing.h"
 #include "host/reference_host.h"
 
 namespace dd::host {
 namespace {
-
-constexpr std::int32_t kReadIndexParameter = 174;
-constexpr std::int32_t kParameterTransaction = 1;
-constexpr std::int32_t kTableTransaction = 2;
-
-std::map<std::string, std::int32_t> ElementIndices(ReferenceHost& host, const std::string& array) {
-    std::map<std::string, std::int32_t> indices;
-    const auto computed = host.ComputeArray(array);
-    if (!computed->elements) return indices;
-    for (const auto& element : static_cast<const HostArrayElementList&>(*computed->elements).elements) {
-        const auto& e = static_cast<const HostArrayElement&>(*element);
-        if (e.reference) indices.emplace(e.reference->Name(), e.index);
-    }
-    return indices;
-}
 
 // Universal read commands without request data: command number and the
 // variables their reply brings after the two status positions.
@@ -80,8 +66,7 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
         if (!std::includes(covered.begin(), covered.end(), standard.begin(), standard.end())) continue;
         std::size_t cost = static_cast<std::size_t>(std::popcount(subset));
         for (const auto& parameter : parameters) cost += covered.count(parameter) ? 0 : 1;
-        if (!best || cost < bestCost ||
-            (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
+        if (!best || cost < bestCost || (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
             best = subset;
             bestCost = cost;
         }
@@ -97,17 +82,24 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
 }  // namespace
 
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
-    UploadPlan plan;
+    std::vector<std::string> listed;
     const auto menu = host.ComputeMenu(uploadMenu);
     if (!menu->entries) throw HostError("no menu " + uploadMenu + " in the description");
     for (const auto& entry : static_cast<const HostMenuItemList&>(*menu->entries).entries) {
         const auto& item = static_cast<const HostMenuItem&>(*entry);
-        if (item.reference && item.reference->Kind() == ItemKind::Variable) plan.listed.push_back(item.reference->Name());
+        if (item.reference && item.reference->Kind() == ItemKind::Variable) listed.push_back(item.reference->Name());
     }
+    return PlanReads(host, std::move(listed));
+}
 
-    const auto parameters = ElementIndices(host, "variable_array_val");
-    const auto levels = ElementIndices(host, "XValue_00_00_com");
-    const auto volumes = ElementIndices(host, "YValue_00_00_com");
+UploadPlan PlanReads(ReferenceHost& host, std::vector<std::string> variables) {
+    UploadPlan plan;
+    plan.listed = std::move(variables);
+
+    const auto addresses = DeviceAddresses::Of(host);
+    const auto& parameters = addresses.parameters;
+    const auto& levels = addresses.levels;
+    const auto& volumes = addresses.volumes;
     std::map<std::int32_t, std::string> volumeAt;
     for (const auto& [name, index] : volumes) volumeAt[index] = name;
     std::map<std::int32_t, std::string> levelAt;
@@ -130,7 +122,19 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
     for (const auto& name : plan.listed) {
         if (parameters.count(name)) listedParameters.insert(name);
     }
-    const auto universal = ChooseReads(UniversalReads(host), standard, listedParameters);
+    const auto reads = UniversalReads(host);
+    for (auto it = standard.begin(); it != standard.end();) {
+        const bool carried = std::any_of(reads.begin(), reads.end(), [&](const UniversalRead& read) {
+            return std::find(read.variables.begin(), read.variables.end(), *it) != read.variables.end();
+        });
+        if (carried) {
+            ++it;
+        } else {
+            plan.unreadable.push_back(*it);
+            it = standard.erase(it);
+        }
+    }
+    const auto universal = ChooseReads(reads, standard, listedParameters);
 
     std::set<std::string> planned;
     for (const auto& name : plan.listed) {
@@ -142,11 +146,12 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
             plan.steps.push_back({bringing->number, std::nullopt, "", 0, bringing->variables});
             planned.insert(bringing->variables.begin(), bringing->variables.end());
         } else if (const auto it = parameters.find(name); it != parameters.end()) {
-            plan.steps.push_back({kReadIndexParameter, kParameterTransaction, "variable_array_index", it->second, {name}});
+            plan.steps.push_back(
+                {kReadIndexParameter, kParameterTransaction, kParameterIndexVariable, it->second, {name}});
             planned.insert(name);
         } else if (levels.count(name) || volumes.count(name)) {
             const std::int32_t index = levels.count(name) ? levels.at(name) : volumes.at(name);
-            ReadStep step{kReadIndexParameter, kTableTransaction, "Lin2index", index, {}};
+            ReadStep step{kReadIndexParameter, kTableTransaction, kTableIndexVariable, index, {}};
             if (levelAt.count(index)) step.variables.push_back(levelAt.at(index));
             if (volumeAt.count(index)) step.variables.push_back(volumeAt.at(index));
             planned.insert(step.variables.begin(), step.variables.end());

@@ -28,9 +28,10 @@ struct ReadStep {
 };
 
 struct UploadPlan {
-    std::vector<std::string> listed;     // the upload list, in order
-    std::vector<std::string> hostLocal;  // listed variables no command carries
-    std::vector<ReadStep> steps;         // one transaction each, in the order of the list
+    std::vector<std::string> listed;      // the upload list, in order
+    std::vector<std::string> hostLocal;   // listed variables no command carries
+    std::vector<std::string> unreadable;  // listed device variables no read command brings
+    std::vector<ReadStep> steps;          // one transaction each, in the order of the list
     // The fewest transactions this device's commands allow for the listed
     // variables: every step is needed once, and the universal reads chosen
     // bring the standard items and save the most parameter reads.
@@ -38,6 +39,9 @@ struct UploadPlan {
 };
 
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu = "UploadMenuDTM");
+
+// The same for any variables: the reads that bring them, in their order.
+UploadPlan PlanReads(ReferenceHost& host, std::vector<std::string> variables);
 
 // The steps still needed when the variables in `read` already came from the
 // device during this upload (for example by a hook).

@@ -10,9 +10,8 @@ namespace dd::ddhost {
 Variant ParseValue(const std::string& text) {
     if (!text.empty()) {
         const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        const bool digits = start < text.size() &&
-                            std::all_of(text.begin() + static_cast<long>(start), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool digits = start < text.size() && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                                               [](char c) { return c >= '0' && c <= '9'; });
         if (digits) {
             errno = 0;
             const long long value = std::strtoll(text.c_str(), nullptr, 10);
@@ -37,6 +36,17 @@ std::pair<std::string, Variant> ParseAssignment(const std::string& text) {
     return {text.substr(0, equals), ParseValue(text.substr(equals + 1))};
 }
 
+std::string LanguageOption(const Arguments& arguments) {
+    const auto language = arguments.Get("--lang");
+    if (!language) return "en";
+    const bool wellFormed = language->size() == 2 && std::all_of(language->begin(), language->end(),
+                                                                 [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!wellFormed) {
+        throw UsageError("malformed language '" + *language + "': expected two lower-case letters such as de");
+    }
+    return *language;
+}
+
 Arguments ParseArguments(const std::vector<std::string>& words, const std::vector<std::string>& flags,
                          const std::vector<std::string>& valued) {
     Arguments arguments;
@@ -57,7 +67,8 @@ Arguments ParseArguments(const std::vector<std::string>& words, const std::vecto
         } else if (isIn(valued, word)) {
             if (i + 1 >= words.size()) throw UsageError(word + " needs a value");
             arguments.options[word] = words[++i];
-        } else if (word.size() > 1 && word[0] == '-' && !(word.size() > 1 && (std::isdigit(static_cast<unsigned char>(word[1]))))) {
+        } else if (word.size() > 1 && word[0] == '-' &&
+                   !(word.size() > 1 && (std::isdigit(static_cast<unsigned char>(word[1]))))) {
             throw UsageError("unknown option '" + word + "'");
         } else {
             arguments.positional.push_back(word);

@@ -40,6 +40,10 @@ struct Arguments {
     }
 };
 
+// The language of --lang: two lower-case letters such as de; "en" when the
+// option is not given. A usage error when malformed.
+std::string LanguageOption(const Arguments& arguments);
+
 // Flags take no value; valued options take the next word.
 Arguments ParseArguments(const std::vector<std::string>& words, const std::vector<std::string>& flags,
                          const std::vector<std::string>& valued);

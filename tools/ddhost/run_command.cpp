@@ -8,8 +8,8 @@
 
 #include "frame/host/host_error.h"
 #include "host/device_connection.h"
-#include "host/multilingual_text.h"
 #include "host/reference_host.h"
+#include "host/response_codes.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"
@@ -69,25 +69,6 @@ host::PromptAnswer AskOnTerminal(const std::string& prompt) {
     return host::PromptAnswer::Abort;
 }
 
-// The description's English text for a response code of a command, as the
-// component describes the command now; empty when it has none.
-std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::int32_t code) {
-    std::vector<std::string> commands;
-    for (const auto& item : host.model()->items->items) {
-        if (item->Id() && item->Id()->Kind() == ItemKind::Command) commands.push_back(item->Id()->Name());
-    }
-    for (const auto& name : commands) {
-        const auto described = host.ComputeCommand(name);
-        if (described->number != command || !described->responseCodes) continue;
-        const auto& list = static_cast<const host::HostResponseCodeList&>(*described->responseCodes);
-        for (const auto& entry : list.codes) {
-            const auto& response = static_cast<const host::HostResponseCode&>(*entry);
-            if (response.code == code) return std::string(host::TextInLanguage(response.description, "en"));
-        }
-    }
-    return "";
-}
-
 }  // namespace
 
 int RunMethod(const std::vector<std::string>& words) {
@@ -135,8 +116,8 @@ int RunMethod(const std::vector<std::string>& words) {
         session.prompt = AskOnTerminal;
     }
     session.display = [&host](std::int32_t command, std::int32_t code) {
-        std::cerr << "command " << command << ", response code " << code << ": " << ResponseText(host, command, code)
-                  << "\n";
+        std::cerr << "command " << command << ", response code " << code << ": "
+                  << host::ResponseCodeText(host, command, code) << "\n";
     };
     session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };
 
