@@ -58,6 +58,12 @@ ValuePresenter::ValuePresenter(ReferenceHost& host, std::string language)
     }
 }
 
+std::optional<std::string> ValuePresenter::UnitVariableOf(const std::string& variable) const {
+    const auto it = unitVariables_.find(variable);
+    if (it == unitVariables_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::string ValuePresenter::UnitOf(const HostVariable& variable) {
     if (variable.Id()) {
         if (const auto it = unitVariables_.find(variable.Id()->Name()); it != unitVariables_.end()) {

@@ -34,6 +34,9 @@ public:
     ShownValue Show(const HostVariable& variable, const Variant& value);
 
     std::string UnitOf(const HostVariable& variable);
+    // The variable whose value gives the unit, for a variable of a unit
+    // relation.
+    std::optional<std::string> UnitVariableOf(const std::string& variable) const;
     const std::string& language() const { return language_; }
 
 private:

@@ -63,13 +63,82 @@ const Subcommand kSubcommands[] = {
      "                          prompt asks on the terminal: y or enter continues,\n"
      "                          n or a aborts, the end of the input aborts\n",
      RunMethod},
+    {"table", "read or write the customer linearisation table of the device",
+     "usage: ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
+     "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"
+     "Moves the 32 points of the linearisation table (level and volume) between\n"
+     "the device and the host with the description's methods\n"
+     "ReadTableFromDevice_StdLin and WriteTableToDevice_StdLin. Standard error\n"
+     "shows every status the method announces by its name (status ENTRY_READ_TABLE\n"
+     "(7)) and the points as they go: a progress bar on a terminal, otherwise one\n"
+     "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
+     "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
+     " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+     "A transfer that does not reach its exit status (the device refused a write,\n"
+     "does not accept a manual table, or did not answer) is explained on standard\n"
+     "error and ends with exit code 1.\n"
+     "  --in FILE      write: a data set file (see ddhost upload) with every point:\n"
+     "                 LEInputLevelManual_1_0..31 and LE_InputVolume_1_0..31. Each\n"
+     "                 point is checked against its range under the device's current\n"
+     "                 values first; a missing or refused point writes nothing. The\n"
+     "                 customer unit written back is the device's own.\n"
+     "  --out FILE     read: the table and the customer unit as a data set file\n"
+     "  --unlock CODE  writes CODE to the unlock parameter parOperationCode first\n"
+     "                 (the simulated device leaves the factory locked, and every\n"
+     "                 ddhost call starts a new one; 412 opens user level)\n"
+     "  --yes          answers the methods' prompts with continue\n",
+     RunTable},
+    {"show", "show a data set through a menu tree, in a language",
+     "usage: ddhost show (--device sim | --in FILE) [MENU] [--lang xx] [--text] [--all] [--yes]\n"
+     "Shows the values of a data set along the menus under MENU: with --device sim\n"
+     "the host first reads every variable of the tree from the device (each with\n"
+     "the command that carries it, with its read actions); with --in FILE the\n"
+     "values are those of the data set file. MENU defaults to root_menu (the\n"
+     "online tree) with --device and to offline_root_menu (the offline tree)\n"
+     "with --in. Labels and entry texts are in the language xx (two letters,\n"
+     "default en; where a text has no such segment, its default text, then its\n"
+     "English text). Numbers appear in the variable's display format; the unit is\n"
+     "the text of the unit variable's entry for variables of a unit relation,\n"
+     "else the variable's own unit text.\n"
+     "Output is JSON by default, one document: the tree with\n"
+     "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
+     "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
+     "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
+     "display format the host would not use (the text is then the plain number).\n"
+     "  --text  the same as indented text for a person to read\n"
+     "  --all   also variables that are not valid under the values (marked)\n"
+     "  --yes   answers prompts of read actions with continue\n",
+     RunShow},
+    {"set", "change values in the device, checked as the description says",
+     "usage: ddhost set NAME=VALUE... --device sim [--lang xx] [--yes]\n"
+     "For each assignment in order: reads the variable, its write command's other\n"
+     "values and what its rules depend on from the device; checks VALUE against the\n"
+     "variable's handling, type, enumeration (a value or an entry's text) and\n"
+     "range under those values; runs the pre-edit actions, assigns, runs the\n"
+     "post-edit actions; writes it with command 175 (device parameters, table\n"
+     "points) or its universal write command (tag, descriptor, date: 18; message:\n"
+     "17; polling_address: 6), together with any other device value the edit\n"
+     "actions changed; runs the post-write actions and reads again every variable\n"
+     "the refresh relations of the written ones name.\n"
+     "Prints one JSON line per assignment: {\"variable\",\"written\",\"value\",\"text\",\n"
+     "\"unit\",\"writes\":[{\"variable\",\"command\",\"transaction\",\"responseCode\"}],\n"
+     "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
+     "or the device's response code with the description's text) adds \"refusal\",\n"
+     "is explained on standard error, writes nothing of that assignment and ends\n"
+     "with exit code 1 before the next one.\n"
+     "Every ddhost call starts a new simulated device, which leaves the factory\n"
+     "locked: unlock it in the same call, e.g.\n"
+     "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n"
+     "  --lang xx  language of the entry texts in the output (default en)\n"
+     "  --yes      answers the methods' prompts with continue\n",
+     RunSet},
 };
 
 void PrintOverview(std::ostream& out) {
     out << "usage: ddhost COMMAND [ARGS]...\n\n"
            "The reference host of the Velomir M / KVT 2xx device description.\n"
-           "Output is JSON on standard output (menu prints text for people);\n"
-           "errors go to standard error.\n\n"
+           "Output is JSON on standard output (menu prints text for people, and\n"
+           "show does with --text); errors go to standard error.\n\n"
            "Commands:\n";
     for (const auto& command : kSubcommands) {
         out << "  " << command.name << std::string(12 - std::strlen(command.name), ' ') << command.summary << "\n";

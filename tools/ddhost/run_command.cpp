@@ -1,8 +1,6 @@
 // ddhost run: one method run against the reference host's method services,
 // with no device, printed as one JSON object per services call.
 
-#include <algorithm>
-#include <cctype>
 #include <climits>
 #include <iostream>
 
@@ -12,6 +10,7 @@
 #include "host/response_codes.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
 namespace dd::ddhost {
@@ -44,29 +43,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
         text += digits[byte & 0xF];
     }
     return text;
-}
-
-std::string Lowered(std::string text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    const auto last = text.find_last_not_of(" \t\r");
-    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-// The user at the terminal: "y" or enter goes on, "n" or "a" stops the
-// method; the end of the input stops it too.
-host::PromptAnswer AskOnTerminal(const std::string& prompt) {
-    std::cerr << prompt << "\nContinue? [Y]es / [n]o, abort: " << std::flush;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string answer = Lowered(line);
-        if (answer.empty() || answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
-        if (answer == "n" || answer == "no" || answer == "a" || answer == "abort") return host::PromptAnswer::Abort;
-        std::cerr << "Please answer y (continue) or n / a (abort): " << std::flush;
-    }
-    std::cerr << "\n";
-    return host::PromptAnswer::Abort;
 }
 
 }  // namespace

@@ -20,5 +20,8 @@ int RunItems(const std::vector<std::string>& words);
 int RunDump(const std::vector<std::string>& words);
 int RunMenu(const std::vector<std::string>& words);
 int RunMethod(const std::vector<std::string>& words);
+int RunTable(const std::vector<std::string>& words);
+int RunShow(const std::vector<std::string>& words);
+int RunSet(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost

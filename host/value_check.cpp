@@ -1,0 +1,234 @@
+#include "host/value_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "frame/host/variable_model.h"
+#include "host/multilingual_text.h"
+#include "host/reference_host.h"
+#include "host/value_text.h"
+
+namespace dd::host {
+namespace {
+
+constexpr std::string_view kLanguages[] = {"en", "de", "fr", "es", "it", "nl", "kt"};
+
+ValueCheck Refused(std::string why) { return {std::nullopt, std::move(why)}; }
+ValueCheck Accepted(Variant value) { return {std::move(value), ""}; }
+
+const HostVarType* TypeOf(const HostVariable& variable) {
+    return variable.varType ? static_cast<const HostVarType*>(variable.varType.get()) : nullptr;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A text typed for a number: integers and reals in the C locale's form.
+std::optional<double> NumberIn(const Variant& requested) {
+    if (requested.IsInteger()) return static_cast<double>(requested.AsInteger());
+    if (requested.IsReal()) return std::isfinite(requested.AsReal()) ? std::optional(requested.AsReal()) : std::nullopt;
+    if (requested.IsString()) return Variant::ParseNumber(requested.AsString());
+    return std::nullopt;
+}
+
+std::string Quoted(const Variant& requested) { return "'" + PlainText(requested) + "'"; }
+
+std::string EntriesList(const HostVarType& type) {
+    std::string list;
+    for (const auto& [value, entry] : type.enums) {
+        if (!entry) continue;
+        const auto text = EntryText(type, value, "en").value_or("");
+        list += (list.empty() ? "" : ", ") + std::to_string(value) + " " + text;
+    }
+    return list;
+}
+
+ValueCheck CheckEntry(const std::string& name, const HostVarType& type, const Variant& requested) {
+    if (const auto number = NumberIn(requested); number && std::floor(*number) == *number) {
+        const auto value = static_cast<std::int64_t>(*number);
+        for (const auto& [entryValue, entry] : type.enums) {
+            if (entryValue == value) return Accepted(Variant(static_cast<long long>(value)));
+        }
+    } else if (requested.IsString()) {
+        const std::string wanted = Trimmed(requested.AsString());
+        for (const auto& [entryValue, entry] : type.enums) {
+            if (!entry) continue;
+            const std::string& description = static_cast<const HostEnumValue&>(*entry).description;
+            bool matches = SameLetters(Trimmed(DefaultText(description)), wanted);
+            for (const auto language : kLanguages) {
+                matches = matches || SameLetters(Trimmed(LanguageSegment(description, language)), wanted);
+            }
+            if (matches && !wanted.empty()) return Accepted(Variant(static_cast<long long>(entryValue)));
+        }
+    }
+    return Refused(Quoted(requested) + " is not an entry of " + name + " (entries: " + EntriesList(type) + ")");
+}
+
+ValueCheck CheckBits(const std::string& name, const HostVarType& type, const Variant& requested) {
+    const auto number = NumberIn(requested);
+    if (!number || std::floor(*number) != *number || *number < 0 || *number > 0xFFFFFFFF) {
+        return Refused(Quoted(requested) + " is not a combination of the bits of " + name);
+    }
+    const auto value = static_cast<std::int64_t>(*number);
+    std::int64_t known = 0;
+    for (const auto& [bit, entry] : type.bits) known |= bit;
+    if ((value & ~known) != 0) return Refused(Quoted(requested) + " sets bits " + name + " does not have");
+    return Accepted(Variant(static_cast<long long>(value)));
+}
+
+ValueCheck CheckIndex(const std::string& name, const HostVarType& type, const Variant& requested) {
+    const auto number = NumberIn(requested);
+    if (number && type.indexValues) {
+        for (const auto value : static_cast<const HostIndexValueList&>(*type.indexValues).values) {
+            if (value == *number) return Accepted(Variant(static_cast<int>(value)));
+        }
+    }
+    return Refused(Quoted(requested) + " is not one of the index values of " + name);
+}
+
+// Whole numbers of `size` bytes, signed or not.
+ValueCheck CheckWhole(const std::string& name, const HostVarType& type, bool isSigned, const Variant& requested) {
+    const auto number = NumberIn(requested);
+    if (!number) return Refused(Quoted(requested) + " is not a number; " + name + " takes a whole number");
+    if (std::floor(*number) != *number)
+        return Refused(Quoted(requested) + " is not a whole number; " + name + " takes one");
+    const int bits = 8 * std::clamp<int>(type.size.value_or(4), 1, 4);
+    const double lowest = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
+    const double highest = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
+    if (*number < lowest || *number > highest) {
+        return Refused(Quoted(requested) + " does not fit " + name + " (" + PlainText(Variant(lowest)) + " to " +
+                       PlainText(Variant(highest)) + ")");
+    }
+    return Accepted(Variant(static_cast<long long>(*number)));
+}
+
+ValueCheck CheckReal(const std::string& name, const Variant& requested) {
+    const auto number = NumberIn(requested);
+    if (!number) return Refused(Quoted(requested) + " is not a number; " + name + " takes one");
+    // The device keeps single-precision floats.
+    if (std::fabs(*number) > 3.4028234663852886e38) return Refused(Quoted(requested) + " is too large for " + name);
+    return Accepted(Variant(*number));
+}
+
+ValueCheck CheckText(const std::string& name, const HostVarType& type, const Variant& requested) {
+    const std::string text = requested.IsString() ? requested.AsString() : PlainText(requested);
+    const auto size = static_cast<std::size_t>(std::max<int>(type.size.value_or(0), 0));
+    if (size != 0 && text.size() > size) {
+        return Refused("'" + text + "' is longer than the " + std::to_string(size) + " characters of " + name);
+    }
+    return Accepted(Variant(text));
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+ValueCheck CheckDate(const std::string& name, const Variant& requested) {
+    const std::string text = requested.IsString() ? Trimmed(requested.AsString()) : PlainText(requested);
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                        std::all_of(text.begin(), text.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+    if (shaped) {
+        const int year = std::stoi(text.substr(0, 4));
+        const int month = std::stoi(text.substr(5, 2));
+        const int day = std::stoi(text.substr(8, 2));
+        constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool monthOk = month >= 1 && month <= 12;
+        const int days = monthOk ? kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0) : 0;
+        if (year >= 1900 && year <= 2155 && monthOk && day >= 1 && day <= days) return Accepted(Variant(text));
+    }
+    return Refused("'" + text + "' is not a date YYYY-MM-DD between 1900 and 2155; " + name + " takes one");
+}
+
+// Reals are compared as the single-precision floats the device keeps.
+bool Above(const Variant& value, const Variant& limit, bool real) {
+    if (real) return static_cast<float>(value.ToReal()) > static_cast<float>(limit.ToReal());
+    return value.ToReal() > limit.ToReal();
+}
+
+ValueCheck CheckRange(const std::string& name, const HostVarType& type, ValueCheck checked) {
+    if (!checked.value) return checked;
+    const bool real = type.typeCode == VarTypeCode::TypeFloat;
+    const Variant& value = *checked.value;
+    if (const auto it = type.maxValues.find(0);
+        it != type.maxValues.end() && it->second.Numeric() && Above(value, it->second, real)) {
+        return Refused(PlainText(value) + " is above the maximum " + PlainText(it->second) + " of " + name);
+    }
+    if (const auto it = type.minValues.find(0);
+        it != type.minValues.end() && it->second.Numeric() && Above(it->second, value, real)) {
+        return Refused(PlainText(value) + " is below the minimum " + PlainText(it->second) + " of " + name);
+    }
+    return checked;
+}
+
+}  // namespace
+
+bool WriteAllowed(const HostVariable& variable) {
+    const auto it = variable.handling.find(kHandlingWrite);
+    return it == variable.handling.end() || it->second;
+}
+
+ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
+    const std::string name = variable.Id() ? variable.Id()->Name() : std::string("the variable");
+    const auto* type = TypeOf(variable);
+    if (!type || !type->typeCode) return Refused(name + " has no type to check a value against");
+    switch (*type->typeCode) {
+        case VarTypeCode::TypeEnumerated:
+            return CheckEntry(name, *type, requested);
+        case VarTypeCode::TypeBitEnumerated:
+            return CheckBits(name, *type, requested);
+        case VarTypeCode::TypeIndex:
+            return CheckIndex(name, *type, requested);
+        case VarTypeCode::TypeInteger:
+            return CheckRange(name, *type, CheckWhole(name, *type, true, requested));
+        case VarTypeCode::TypeUnsigned:
+            return CheckRange(name, *type, CheckWhole(name, *type, false, requested));
+        case VarTypeCode::TypeFloat:
+            return CheckRange(name, *type, CheckReal(name, requested));
+        case VarTypeCode::TypeAscii:
+            return CheckText(name, *type, requested);
+        case VarTypeCode::TypeDate:
+            return CheckDate(name, requested);
+    }
+    return Refused(name + " has a type no value can be checked against");
+}
+
+std::vector<std::string> RuleInputs(ReferenceHost& host, const std::string& variable) {
+    // The host's call trace sees every lookup the component makes; it is
+    // switched on for this one build and left as it was.
+    auto& trace = host.trace();
+    const bool wasEnabled = trace.enabled();
+    const std::vector<std::string> earlier = trace.calls();
+    trace.Enable(true);
+    trace.Clear();
+    host.ComputeVariable(variable);
+    const std::vector<std::string> calls = trace.calls();
+    trace.Clear();
+    for (const auto& call : earlier) trace.Record(call);
+    if (wasEnabled) {
+        for (const auto& call : calls) trace.Record(call);
+    }
+    trace.Enable(wasEnabled);
+
+    static constexpr std::string_view kLookup = "IKernel.GetVariable(\"";
+    std::vector<std::string> inputs;
+    std::set<std::string> seen;
+    for (const auto& call : calls) {
+        if (call.rfind(kLookup, 0) != 0 || call.size() < kLookup.size() + 2) continue;
+        std::string name = call.substr(kLookup.size(), call.size() - kLookup.size() - 2);
+        if (seen.insert(name).second) inputs.push_back(std::move(name));
+    }
+    return inputs;
+}
+
+}  // namespace dd::host

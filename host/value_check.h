@@ -1,0 +1,36 @@
+#pragma once
+
+// Whether a value may go into a variable as the description describes it
+// now, under the host's current values: its handling (write allowed), its
+// type (a number, a whole number within its size, a text that fits, a date),
+// its enumeration entries or bits, and its range.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/host_objects.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+
+struct ValueCheck {
+    std::optional<Variant> value;  // the value as the variable holds it; none when refused
+    std::string refusal;           // why not, for a person
+};
+
+// `requested` may be a text (as typed) or a number. Enumerated variables
+// take an entry's value or its text in any language of the description.
+ValueCheck CheckValue(const HostVariable& variable, const Variant& requested);
+
+// Whether the variable's handling allows writing; true for a variable the
+// description leaves the handling of to the host.
+bool WriteAllowed(const HostVariable& variable);
+
+// The variables whose current values the component reads to build the
+// variable's attributes now (handling, validity, range, unit, format), in
+// the order it reads them, each once.
+std::vector<std::string> RuleInputs(ReferenceHost& host, const std::string& variable);
+
+}  // namespace dd::host

@@ -1,0 +1,244 @@
+#include "host/variable_edit.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "frame/host/host_error.h"
+#include "host/device_addressing.h"
+#include "host/device_reads.h"
+#include "host/reference_host.h"
+#include "host/value_check.h"
+#include "host/value_text.h"
+
+namespace dd::host {
+namespace {
+
+constexpr std::int32_t kFirstDeviceSpecificCommand = 128;
+constexpr std::int32_t kHostLocalFlag = 12;
+// Rules may read other variables depending on what they read first; a few
+// rounds of reading settle them.
+constexpr int kDependencyRounds = 3;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void AddOnce(std::vector<std::string>& names, const std::string& name) {
+    if (!Contains(names, name)) names.push_back(name);
+}
+
+std::string ValuesText(ReferenceHost& host, const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) {
+        text += (text.empty() ? "" : ", ") + name + " = " + PlainText(host.values().Get(name));
+    }
+    return text;
+}
+
+}  // namespace
+
+VariableEditor::VariableEditor(ReferenceHost& host, hart::HartMaster& master, DeviceReader& reader)
+    : host_(host), master_(master), reader_(reader) {
+    const auto addresses = DeviceAddresses::Of(host_);
+    parameters_ = addresses.parameters;
+    for (const auto* points : {&addresses.levels, &addresses.volumes}) {
+        for (const auto& [name, index] : *points) {
+            tablePoints_[name] = index;
+            tableIndexCarries_[index].push_back(name);
+        }
+    }
+    for (const auto& entry : host_.commandList().entries) {
+        const auto command = host_.ComputeCommand(entry.id->Name());
+        if (command->operation != CommandOperation::Write || !command->number ||
+            *command->number >= kFirstDeviceSpecificCommand || !command->transactions) {
+            continue;
+        }
+        for (const auto& transaction : command->transactions->transactions) {
+            const auto& t = static_cast<const HostTransaction&>(*transaction);
+            WriteRoute route{*command->number, std::nullopt, "", 0, {}};
+            if (t.request) {
+                for (const auto& item : static_cast<const HostDataItemList&>(*t.request).items) {
+                    const auto& data = static_cast<const HostDataItem&>(*item);
+                    if (data.reference) route.carried.push_back(data.reference->Name());
+                }
+            }
+            universalWrites_.push_back(std::move(route));
+            break;  // the command's first transaction
+        }
+    }
+}
+
+std::optional<WriteRoute> VariableEditor::RouteOf(const std::string& variable) const {
+    if (const auto it = parameters_.find(variable); it != parameters_.end()) {
+        return WriteRoute{kWriteIndexParameter, kParameterTransaction, kParameterIndexVariable, it->second, {variable}};
+    }
+    if (const auto it = tablePoints_.find(variable); it != tablePoints_.end()) {
+        return WriteRoute{kWriteIndexParameter, kTableTransaction, kTableIndexVariable, it->second,
+                          tableIndexCarries_.at(it->second)};
+    }
+    for (const auto& route : universalWrites_) {
+        if (Contains(route.carried, variable)) return route;
+    }
+    return std::nullopt;
+}
+
+bool VariableEditor::HostLocal(const std::string& variable) {
+    const auto computed = host_.ComputeVariable(variable);
+    const auto it = computed->classFlags->flags.find(kHostLocalFlag);
+    return it != computed->classFlags->flags.end() && it->second;
+}
+
+void VariableEditor::ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route,
+                                      EditResult& result) {
+    std::vector<std::string> wanted{variable};
+    if (route) {
+        for (const auto& name : route->carried) AddOnce(wanted, name);
+    }
+    std::set<std::string> done;
+    for (int round = 0; round < kDependencyRounds; ++round) {
+        for (const auto& name : RuleInputs(host_, variable)) AddOnce(wanted, name);
+        std::vector<std::string> fresh;
+        for (const auto& name : wanted) {
+            if (done.insert(name).second) fresh.push_back(name);
+        }
+        if (fresh.empty()) return;
+        const auto report = reader_.Read(fresh);
+        for (const auto& refusal : report.refusals) result.notes.push_back("reading " + refusal);
+    }
+}
+
+WriteRecord VariableEditor::Write(const std::string& variable, const WriteRoute& route) {
+    WriteRecord record{variable, route.command, route.transaction, 0, ""};
+    if (!route.indexVariable.empty()) host_.values().Set(route.indexVariable, Variant(route.indexValue));
+    const auto reply = master_.Send(route.command, route.transaction);
+    if (!reply.answered) {
+        throw HostError("writing " + variable + ": command " + std::to_string(route.command) + ": " +
+                        (reply.error.empty() ? std::string("no answer from the device") : reply.error));
+    }
+    record.responseCode = reply.responseCode;
+    if (reply.communicationError) {
+        record.refusal = "command " + std::to_string(route.command) + ": communication error";
+    } else if (reply.responseCode != 0 && !hart::IsWarningResponseCode(reply.responseCode)) {
+        record.refusal = RefusalText(host_, route.command, reply.responseCode);
+    }
+    return record;
+}
+
+std::vector<std::string> VariableEditor::RefreshedBy(const std::vector<std::string>& written) {
+    std::vector<std::string> refreshed;
+    for (const auto& entry : host_.relationList().entries) {
+        if (!entry.id || entry.id->Kind() != ItemKind::RefreshRelation) continue;
+        const auto relation = host_.ComputeRefreshRelation(entry.id->Name());
+        if (!relation->triggerList || !relation->refreshList) continue;
+        const auto& triggers = static_cast<const HostVariableIdList&>(*relation->triggerList).ids;
+        const bool triggered = std::any_of(triggers.begin(), triggers.end(),
+                                           [&](const Ref<IItemId>& id) { return id && Contains(written, id->Name()); });
+        if (!triggered) continue;
+        for (const auto& id : static_cast<const HostVariableIdList&>(*relation->refreshList).ids) {
+            if (id) AddOnce(refreshed, id->Name());
+        }
+    }
+    return refreshed;
+}
+
+EditResult VariableEditor::Edit(const std::string& variable, const Variant& requested) {
+    EditResult result;
+    result.variable = variable;
+    if (!host_.model()->items->Find(variable, ItemKind::Variable)) {
+        result.refusal = "the description has no variable " + variable;
+        return result;
+    }
+    const auto route = RouteOf(variable);
+    const bool hostLocal = HostLocal(variable);
+    if (!route && !hostLocal) {
+        result.refusal = "no command of the description writes " + variable;
+        return result;
+    }
+
+    ReadDependencies(variable, route, result);
+    const auto computed = host_.ComputeVariable(variable);
+    if (!WriteAllowed(*computed)) {
+        const auto inputs = RuleInputs(host_, variable);
+        result.refusal =
+            variable + " is read-only" +
+            (inputs.empty() ? std::string() : " under the device's current values (" + ValuesText(host_, inputs) + ")");
+        result.value = host_.values().Get(variable);
+        return result;
+    }
+    const ValueCheck check = CheckValue(*computed, requested);
+    if (!check.value) {
+        result.refusal = check.refusal;
+        result.value = host_.values().Get(variable);
+        return result;
+    }
+
+    const std::map<std::string, Variant> before = host_.values().values();
+    RunActions(host_, variable, ActionList::PreEdit);
+    host_.values().Set(variable, *check.value);
+    RunActions(host_, variable, ActionList::PostEdit);
+
+    // What goes to the device: the variable, then every other device value
+    // the edit actions changed, in the order they were first assigned.
+    std::vector<std::pair<std::string, WriteRoute>> toWrite;
+    if (route) toWrite.emplace_back(variable, *route);
+    for (const auto& [name, value] : host_.methods().AssignedValues()) {
+        if (name == variable) continue;
+        const auto old = before.find(name);
+        if (old != before.end() && old->second == value) continue;
+        if (!host_.model()->items->Find(name, ItemKind::Variable) || HostLocal(name)) continue;
+        if (auto other = RouteOf(name)) {
+            toWrite.emplace_back(name, *other);
+            result.notes.push_back("the edit actions of " + variable + " changed " + name + " to " + PlainText(value) +
+                                   "; it is written too");
+        }
+    }
+    if (toWrite.empty()) {
+        result.refusal = variable + " is kept by the host only and its edit actions changed no device value; " +
+                         "nothing was written to the device";
+        result.value = host_.values().Get(variable);
+        return result;
+    }
+
+    std::vector<std::string> written;
+    std::vector<std::string> refused;
+    for (const auto& [name, writeRoute] : toWrite) {
+        auto record = Write(name, writeRoute);
+        if (record.refusal.empty()) {
+            written.push_back(name);
+            if (record.responseCode != 0) {
+                result.notes.push_back("writing " + name + ": " +
+                                       RefusalText(host_, record.command, record.responseCode));
+            }
+        } else {
+            refused.push_back(name);
+            if (name == variable) {
+                result.refusal =
+                    "the device refused " + variable + " = " + PlainText(*check.value) + ": " + record.refusal;
+            } else {
+                result.notes.push_back("the device refused " + name + ": " + record.refusal);
+            }
+        }
+        result.writes.push_back(std::move(record));
+        if (name == variable && !result.refusal.empty()) break;  // the edit failed; nothing more goes
+    }
+    result.written = Contains(written, variable) || (!route && !written.empty());
+    for (const auto& name : written) RunActions(host_, name, ActionList::PostWrite);
+
+    // The host holds the device's values again where the device refused,
+    // and fresh ones of what the written values change.
+    std::vector<std::string> reread = refused;
+    for (const auto& [name, writeRoute] : toWrite) {
+        if (!Contains(written, name)) AddOnce(reread, name);
+    }
+    result.refreshed = RefreshedBy(written);
+    for (const auto& name : result.refreshed) AddOnce(reread, name);
+    if (!reread.empty()) {
+        const auto report = reader_.Read(reread);
+        for (const auto& refusal : report.refusals) result.notes.push_back("reading again " + refusal);
+    }
+    result.value = host_.values().Get(variable);
+    return result;
+}
+
+}  // namespace dd::host

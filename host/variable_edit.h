@@ -1,0 +1,83 @@
+#pragma once
+
+// Changing one value in a connected device as a host does it online:
+// read what the variable's rules depend on (and the variable itself, and
+// whatever its write command carries beside it) from the device; check the
+// value against the variable's handling, type, entries and range under those
+// values; run the pre-edit actions, assign, run the post-edit actions; write
+// the value with the command that carries it (the parameter-index command
+// for device parameters and table points, the universal write command for
+// standard items), and with it every other device value the edit actions
+// changed; run the post-write actions; read again what the refresh
+// relations of the written variables name.
+//
+// A refusal by the host's checks writes nothing. A refusal by the device is
+// reported with the description's text of the response code, and the
+// variables whose write it refused are read back so that the host holds
+// the device's values again.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/host/variant.h"
+#include "hart/hart_master.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+class DeviceReader;
+
+struct WriteRoute {
+    std::int32_t command = 0;
+    std::optional<std::int32_t> transaction;
+    std::string indexVariable;  // set to indexValue before the send; empty when none
+    std::int32_t indexValue = 0;
+    std::vector<std::string> carried;  // every variable the request carries
+};
+
+struct WriteRecord {
+    std::string variable;
+    std::int32_t command = 0;
+    std::optional<std::int32_t> transaction;
+    std::uint8_t responseCode = 0;
+    std::string refusal;  // empty when the device took it
+};
+
+struct EditResult {
+    std::string variable;
+    bool written = false;                // the device took the value
+    std::string refusal;                 // why not, for a person; empty when written
+    Variant value;                       // the host's value at the end
+    std::vector<WriteRecord> writes;     // in order
+    std::vector<std::string> refreshed;  // read again after the write, in order
+    std::vector<std::string> notes;      // warnings and what else a person should know
+};
+
+class VariableEditor {
+public:
+    VariableEditor(ReferenceHost& host, hart::HartMaster& master, DeviceReader& reader);
+
+    // `requested` may be a text as typed or a number.
+    EditResult Edit(const std::string& variable, const Variant& requested);
+
+    // The command that writes the variable; none when no command does.
+    std::optional<WriteRoute> RouteOf(const std::string& variable) const;
+
+private:
+    void ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route, EditResult& result);
+    WriteRecord Write(const std::string& variable, const WriteRoute& route);
+    std::vector<std::string> RefreshedBy(const std::vector<std::string>& written);
+    bool HostLocal(const std::string& variable);
+
+    ReferenceHost& host_;
+    hart::HartMaster& master_;
+    DeviceReader& reader_;
+    std::map<std::string, std::int32_t> parameters_;
+    std::map<std::string, std::int32_t> tablePoints_;
+    std::map<std::int32_t, std::vector<std::string>> tableIndexCarries_;
+    std::vector<WriteRoute> universalWrites_;
+};
+
+}  // namespace dd::host

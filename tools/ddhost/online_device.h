@@ -1,0 +1,38 @@
+#pragma once
+
+// What the subcommands that talk to a device share: the --device option,
+// prompts of the description's methods answered on the terminal or by
+// --yes, response codes a method displays, and JSON printed for people's
+// terminals whatever bytes a device sent.
+
+#include <memory>
+#include <string>
+
+#include "host/data_set_file.h"
+#include "host/method_services.h"
+#include "host/online_session.h"
+#include "tools/ddhost/command_line.h"
+
+namespace dd::ddhost {
+
+// "--device sim": a connected session with a new simulated transmitter. A
+// usage error for any other device or none.
+std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
+
+// The user at the terminal: "y" or enter goes on, "n" or "a" stops the
+// method; the end of the input stops it too.
+host::PromptAnswer AskOnTerminal(const std::string& prompt);
+
+// Prompts answered by --yes or on the terminal; response codes a method
+// shows go to standard error with the description's text.
+void AnswerPrompts(host::ReferenceHost& host, bool yes);
+
+// A data set file of this device kind; a HostError naming what is wrong
+// (missing, not JSON, not a data set, another device) otherwise.
+host::DataSetFile ReadDeviceDataSet(const std::string& path);
+
+// One JSON document on one line; text that is not UTF-8 is replaced, not
+// refused.
+std::string JsonLine(const host::Json& json);
+
+}  // namespace dd::ddhost

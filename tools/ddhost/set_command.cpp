@@ -1,0 +1,78 @@
+// ddhost set: values changed in the device as a host does it online, one
+// assignment after the other.
+
+#include <iostream>
+
+#include "host/value_text.h"
+#include "host/variable_edit.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+// NAME=VALUE with VALUE kept as typed: the variable's type decides what it
+// means.
+std::pair<std::string, std::string> SplitAssignment(const std::string& word) {
+    const auto equals = word.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        throw UsageError("malformed assignment '" + word + "': expected NAME=VALUE");
+    }
+    return {word.substr(0, equals), word.substr(equals + 1)};
+}
+
+Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const host::EditResult& result) {
+    Json json{{"variable", result.variable}, {"written", result.written}};
+    if (!result.refusal.empty()) json["refusal"] = result.refusal;
+    json["value"] = ValueJson(result.value);
+    if (host.model()->items->Find(result.variable, ItemKind::Variable)) {
+        const auto shown = presenter.Show(*host.ComputeVariable(result.variable), result.value);
+        json["text"] = shown.text;
+        json["unit"] = shown.unit;
+    }
+    Json writes = Json::array();
+    for (const auto& write : result.writes) {
+        Json entry{{"variable", write.variable}, {"command", write.command}};
+        if (write.transaction) entry["transaction"] = *write.transaction;
+        entry["responseCode"] = write.responseCode;
+        if (!write.refusal.empty()) entry["refusal"] = write.refusal;
+        writes.push_back(entry);
+    }
+    json["writes"] = writes;
+    Json refreshed = Json::object();
+    for (const auto& name : result.refreshed) refreshed[name] = ValueJson(host.values().Get(name));
+    json["refreshed"] = refreshed;
+    if (!result.notes.empty()) json["notes"] = result.notes;
+    return json;
+}
+
+}  // namespace
+
+int RunSet(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--lang"});
+    if (arguments.help) return -1;
+    if (arguments.positional.empty()) throw UsageError("expected NAME=VALUE");
+    std::vector<std::pair<std::string, std::string>> assignments;
+    for (const auto& word : arguments.positional) assignments.push_back(SplitAssignment(word));
+    const std::string language = LanguageOption(arguments);
+
+    auto session = OpenDevice(arguments);
+    auto& host = session->host();
+    AnswerPrompts(host, arguments.Has("--yes"));
+    host::VariableEditor editor(host, session->master(), session->reader());
+    host::ValuePresenter presenter(host, language);
+    for (const auto& [name, value] : assignments) {
+        if (const auto unit = presenter.UnitVariableOf(name)) session->reader().Read({*unit});
+        const auto result = editor.Edit(name, Variant(value));
+        std::cout << JsonLine(EditJson(host, presenter, result)) << std::flush;
+        for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
+        if (!result.written) {
+            std::cerr << "ddhost set: " << name << " not written: " << result.refusal << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace dd::ddhost

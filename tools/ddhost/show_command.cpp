@@ -1,0 +1,208 @@
+// ddhost show: a data set through a menu tree, for a person: labels and
+// entry texts in a language, values in their display formats, units.
+
+#include <iostream>
+#include <set>
+
+#include "frame/host/host_error.h"
+#include "host/menu_tree.h"
+#include "host/value_text.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+using host::MenuNode;
+
+constexpr const char* kOnlineRoot = "root_menu";
+constexpr const char* kOfflineRoot = "offline_root_menu";
+// Reading what a tree shows can open more of it (the service menu under
+// the unlock code read); a few rounds settle it.
+constexpr int kUploadRounds = 4;
+
+struct ShowOptions {
+    std::string language;
+    bool all = false;
+};
+
+// Characters, not bytes, for lining up columns of UTF-8 text.
+std::size_t Width(const std::string& text) {
+    std::size_t width = 0;
+    for (const unsigned char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
+    return width;
+}
+
+class TreePresenter {
+public:
+    TreePresenter(host::ReferenceHost& host, ShowOptions options)
+        : options_(std::move(options)), values_(host, options_.language), host_(host) {}
+
+    Json NodeJson(const MenuNode& node) {
+        Json json;
+        switch (node.kind) {
+            case MenuNode::Kind::Menu: {
+                json = Json{{"menu", node.name}, {"label", Label(node)}};
+                Json entries = Json::array();
+                for (const auto& child : node.children) {
+                    if (Shown(child)) entries.push_back(NodeJson(child));
+                }
+                json["entries"] = entries;
+                break;
+            }
+            case MenuNode::Kind::Variable: {
+                const Variant value = host_.values().Get(node.name);
+                const auto shown = values_.Show(*node.variable, value);
+                json = Json{{"variable", node.name},
+                            {"label", Label(node)},
+                            {"value", ValueJson(value)},
+                            {"text", shown.text},
+                            {"unit", shown.unit}};
+                if (!node.valid) json["valid"] = false;
+                if (shown.formatRefused) json["formatRefused"] = true;
+                if (shown.notAnEntry) json["notAnEntry"] = true;
+                break;
+            }
+            case MenuNode::Kind::Method:
+                json = Json{{"method", node.name}, {"label", Label(node)}};
+                break;
+            case MenuNode::Kind::OpenAbove:
+                json = Json{{"menu", node.name}, {"openAbove", true}};
+                break;
+            case MenuNode::Kind::OtherItem:
+                json = Json{{"item", node.name}, {"kind", static_cast<int>(node.itemKind)}};
+                break;
+            case MenuNode::Kind::NoReference:
+                json = Json{{"unresolved", true}};
+                break;
+        }
+        if (node.readOnly) json["readOnly"] = true;
+        return json;
+    }
+
+    void PrintText(const MenuNode& node, int depth, std::ostream& out) {
+        const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+        const std::string marks = node.readOnly ? "  (read-only)" : "";
+        switch (node.kind) {
+            case MenuNode::Kind::Menu: {
+                out << indent << Label(node) << marks << "\n";
+                std::size_t column = 0;
+                for (const auto& child : node.children) {
+                    if (child.kind == MenuNode::Kind::Variable && Shown(child)) {
+                        column = std::max(column, Width(Label(child)));
+                    }
+                }
+                for (const auto& child : node.children) {
+                    if (!Shown(child)) continue;
+                    if (child.kind == MenuNode::Kind::Variable) {
+                        PrintVariable(child, depth + 1, column, out);
+                    } else {
+                        PrintText(child, depth + 1, out);
+                    }
+                }
+                return;
+            }
+            case MenuNode::Kind::Variable:
+                PrintVariable(node, depth, 0, out);
+                return;
+            case MenuNode::Kind::Method:
+                out << indent << Label(node) << "  (method)" << marks << "\n";
+                return;
+            case MenuNode::Kind::OpenAbove:
+                out << indent << node.name << "  (already open above)\n";
+                return;
+            case MenuNode::Kind::OtherItem:
+                out << indent << node.name << "  (item kind " << static_cast<int>(node.itemKind) << ")\n";
+                return;
+            case MenuNode::Kind::NoReference:
+                out << indent << "(entry without reference)\n";
+                return;
+        }
+    }
+
+private:
+    bool Shown(const MenuNode& node) const {
+        return node.kind != MenuNode::Kind::Variable || node.valid || options_.all;
+    }
+
+    std::string Label(const MenuNode& node) const { return host::LabelIn(node.label, options_.language, node.name); }
+
+    void PrintVariable(const MenuNode& node, int depth, std::size_t column, std::ostream& out) {
+        const std::string label = Label(node);
+        const auto shown = values_.Show(*node.variable, host_.values().Get(node.name));
+        std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + label;
+        line += std::string(column > Width(label) ? column - Width(label) : 0, ' ') + "  " + shown.text;
+        if (!shown.unit.empty()) line += " " + shown.unit;
+        if (node.readOnly) line += "  (read-only)";
+        if (!node.valid) line += "  (not valid)";
+        out << line << "\n";
+    }
+
+    ShowOptions options_;
+    host::ValuePresenter values_;
+    host::ReferenceHost& host_;
+};
+
+// Reads every variable the tree shows, as often as reading opens more.
+void UploadTree(host::OnlineSession& session, const std::string& root) {
+    std::set<std::string> read;
+    for (int round = 0; round < kUploadRounds; ++round) {
+        std::vector<std::string> fresh;
+        for (const auto& name : host::TreeVariables(host::BuildMenuTree(session.host(), root), false)) {
+            if (read.insert(name).second) fresh.push_back(name);
+        }
+        if (fresh.empty()) return;
+        const auto report = session.reader().Read(fresh);
+        for (const auto& refusal : report.refusals) std::cerr << "ddhost show: not read: " << refusal << "\n";
+    }
+}
+
+}  // namespace
+
+int RunShow(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--text", "--all", "--yes"}, {"--device", "--in", "--lang"});
+    if (arguments.help) return -1;
+    if (arguments.positional.size() > 1) throw UsageError("expected at most one MENU");
+    if (arguments.Has("--device") == arguments.Has("--in")) {
+        throw UsageError("expected one source: --device sim or --in FILE");
+    }
+    ShowOptions options{LanguageOption(arguments), arguments.Has("--all")};
+    const bool online = arguments.Has("--device");
+    const std::string root =
+        arguments.positional.empty() ? (online ? kOnlineRoot : kOfflineRoot) : arguments.positional.front();
+
+    std::unique_ptr<host::OnlineSession> session;
+    std::unique_ptr<host::ReferenceHost> offlineHost;
+    host::ReferenceHost* host = nullptr;
+    if (online) {
+        if (*arguments.Get("--device") != "sim") {
+            throw UsageError("unknown device '" + *arguments.Get("--device") + "' (only 'sim' is offered)");
+        }
+        session = std::make_unique<host::OnlineSession>();
+        host = &session->host();
+    } else {
+        const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
+        offlineHost = std::make_unique<host::ReferenceHost>();
+        offlineHost->RegisterCatalogue();
+        for (const auto& [name, value] : file.values) offlineHost->values().Set(name, value);
+        host = offlineHost.get();
+    }
+    if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
+    if (online) {
+        session->Connect();
+        AnswerPrompts(*host, arguments.Has("--yes"));
+        UploadTree(*session, root);
+    }
+
+    TreePresenter presenter(*host, options);
+    const MenuNode tree = host::BuildMenuTree(*host, root);
+    if (arguments.Has("--text")) {
+        presenter.PrintText(tree, 0, std::cout);
+    } else {
+        std::cout << JsonLine(presenter.NodeJson(tree));
+    }
+    return 0;
+}
+
+}  // namespace dd::ddhost

@@ -1,0 +1,150 @@
+// ddhost table: the customer linearisation table read from or written to
+// the device with the description's own methods, their status channel and
+// progress shown on standard error, the table printed as JSON.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "frame/host/host_error.h"
+#include "host/data_set_file.h"
+#include "host/table_transfer.h"
+#include "host/value_text.h"
+#include "host/variable_edit.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+constexpr const char* kUnlockParameter = "parOperationCode";
+constexpr const char* kCustomerUnit = "parCustomerUnit";
+constexpr int kBarWidth = 32;
+
+// Status and progress for a person: on a terminal a bar that redraws
+// itself, otherwise one plain line per event.
+class TransferDisplay {
+public:
+    explicit TransferDisplay(std::ostream& out) : out_(out), terminal_(isatty(fileno(stderr)) != 0) {}
+    ~TransferDisplay() { EndBar(); }
+    TransferDisplay(const TransferDisplay&) = delete;
+    TransferDisplay& operator=(const TransferDisplay&) = delete;
+
+    host::TableTransferEvents Events() {
+        return {[this](std::int64_t code, const std::string& name) { Status(code, name); },
+                [this](int point, int points) { Progress(point, points); }};
+    }
+
+private:
+    void Status(std::int64_t code, const std::string& name) {
+        EndBar();
+        out_ << "status " << name << " (" << code << ")\n" << std::flush;
+    }
+
+    void Progress(int point, int points) {
+        if (!terminal_) {
+            out_ << "point " << point << "/" << points << "\n" << std::flush;
+            return;
+        }
+        const int filled = points > 0 ? point * kBarWidth / points : 0;
+        out_ << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] point " << point << "/" << points
+             << std::flush;
+        barOpen_ = true;
+    }
+
+    void EndBar() {
+        if (!barOpen_) return;
+        out_ << "\n" << std::flush;
+        barOpen_ = false;
+    }
+
+    std::ostream& out_;
+    bool terminal_;
+    bool barOpen_ = false;
+};
+
+Json ResultJson(host::ReferenceHost& host, const host::TableTransferResult& result) {
+    Json points = Json::array();
+    for (const auto& point : result.points) {
+        points.push_back(
+            {{"point", point.point}, {"level", ValueJson(point.level)}, {"volume", ValueJson(point.volume)}});
+    }
+    Json statuses = Json::array();
+    for (const auto code : result.statuses) statuses.push_back(host::StatusName(host, code));
+    return Json{{"points", points}, {"status", result.status}, {"statuses", statuses}};
+}
+
+// The unlock code written before the transfer: each ddhost call starts a
+// simulated transmitter that leaves the factory locked.
+void Unlock(host::OnlineSession& session, const std::string& code) {
+    host::VariableEditor editor(session.host(), session.master(), session.reader());
+    const auto result = editor.Edit(kUnlockParameter, Variant(code));
+    if (!result.written) throw HostError("unlocking: " + result.refusal);
+}
+
+void SaveTable(host::OnlineSession& session, const std::string& path) {
+    auto& host = session.host();
+    host::DataSetFile file;
+    file.device = host::DescribedDevice();
+    file.device.deviceId = host.values().Get("device_id").ToInteger();
+    file.time = host::UtcNow();
+    file.values[kCustomerUnit] = host.values().Get(kCustomerUnit);
+    for (const auto& point : host::TableLayout(host)) {
+        file.values[point.level] = host.values().Get(point.level);
+        file.values[point.volume] = host.values().Get(point.volume);
+    }
+    host::WriteDataSetFile(path, file);
+}
+
+}  // namespace
+
+int RunTable(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in", "--out", "--unlock"});
+    if (arguments.help) return -1;
+    if (arguments.positional.size() != 1 || (arguments.positional[0] != "read" && arguments.positional[0] != "write")) {
+        throw UsageError("expected read or write");
+    }
+    const bool writing = arguments.positional[0] == "write";
+    if (writing && !arguments.Has("--in")) throw UsageError("table write needs --in FILE with the table");
+    if (!writing && arguments.Has("--in")) throw UsageError("--in belongs to table write");
+    if (writing && arguments.Has("--out")) throw UsageError("--out belongs to table read");
+    if (!arguments.Get("--device")) throw UsageError("--device sim is needed: the command talks to a device");
+
+    // A file that cannot be used is reported before anything goes to the device.
+    std::map<std::string, Variant> table;
+    if (writing) table = ReadDeviceDataSet(*arguments.Get("--in")).values;
+
+    auto session = OpenDevice(arguments);
+    auto& host = session->host();
+    AnswerPrompts(host, arguments.Has("--yes"));
+    if (const auto code = arguments.Get("--unlock")) Unlock(*session, *code);
+
+    if (writing) {
+        const auto refusals = host::LoadTable(host, session->reader(), table);
+        if (!refusals.empty()) {
+            for (const auto& refusal : refusals) std::cerr << "ddhost table: " << refusal << "\n";
+            std::cerr << "ddhost table: the table was not written\n";
+            return 1;
+        }
+    }
+
+    host::TableTransferResult result;
+    {
+        TransferDisplay display(std::cerr);
+        result = writing ? host::WriteTable(host, session->link(), display.Events())
+                         : host::ReadTable(host, session->link(), display.Events());
+    }
+    std::cout << JsonLine(ResultJson(host, result)) << std::flush;
+    if (!result.completed) {
+        std::cerr << "ddhost table: " << (writing ? "the table was not written: " : "the table was not read: ")
+                  << result.refusal << "\n";
+        return 1;
+    }
+    if (const auto out = arguments.Get("--out")) SaveTable(*session, *out);
+    return 0;
+}
+
+}  // namespace dd::ddhost
