@@ -1,0 +1,138 @@
+// ddhost show: a data set through the menu tree, in a language.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/data_set_file.h"
+#include "tests/showset/ddhost_runner.h"
+
+namespace dd::host {
+namespace {
+
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+
+// The first node of the tree that shows the variable.
+const Json* FindVariable(const Json& node, const std::string& name) {
+    if (node.contains("variable") && node["variable"] == name) return &node;
+    if (node.contains("entries")) {
+        for (const auto& entry : node["entries"]) {
+            if (const auto* found = FindVariable(entry, name)) return found;
+        }
+    }
+    return nullptr;
+}
+
+class ShowFromFile : public ::testing::Test {
+protected:
+    ShowFromFile() {
+        DataSetFile file;
+        file.device = DescribedDevice();
+        file.time = "2026-12-12T10:00:00Z";
+        file.values = {{"parTankShape", Variant(3)},            // stilling well
+                       {"parTubeDiameter", Variant(4.0)},       // valid in a stilling well
+                       {"parDistanceUnit", Variant(44)},        // feet
+                       {"parEmptyCalibration", Variant(32.8084)},
+                       {"parLevelUllageMode", Variant(0)},
+                       {"parLinearisation", Variant(0)},
+                       {"parCustomerUnit", Variant(43)},        // m³, English only
+                       {"parMaxVolume", Variant(12.5)},
+                       {"parDelayTimeOnLostEcho", Variant(60)}};
+        path = folder.File("data.json");
+        WriteDataSetFile(path, file);
+    }
+
+    Json Show(const std::string& options) {
+        const auto run = dd::test::Ddhost("show --in " + path + " " + options);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return Json::parse(run.out);
+    }
+
+    dd::test::TemporaryFolder folder;
+    std::string path;
+};
+
+TEST_F(ShowFromFile, LabelsAndEntryTextsInTheChosenLanguageWithUnitsAndFormats) {
+    struct Expected {
+        const char* variable;
+        const char* label;
+        const char* text;
+        const char* unit;
+    };
+    const std::pair<const char*, std::vector<Expected>> languages[] = {
+        {"en",
+         {{"parTankShape", "tank shape", "stilling well", ""},
+          {"parEmptyCalibration", "empty calibr.", "   32.808", "ft"},
+          {"parTubeDiameter", "pipe diameter", "    4.000", "inch"},
+          {"parMaxVolume", "max. scale", "    12.500", "m³"}}},
+        {"de",
+         {{"parTankShape", "Tankgeometrie", "Schwallrohr", ""},
+          {"parEmptyCalibration", "Abgleich leer", "   32.808", "ft"},
+          {"parTubeDiameter", "Rohrdurchmesser", "    4.000", "inch"},
+          {"parMaxVolume", "Max. Skalierung", "    12.500", "m³"}}},
+    };
+    for (const auto& [language, expectations] : languages) {
+        const Json tree = Show(std::string("--lang ") + language);
+        EXPECT_EQ(tree["menu"], "offline_root_menu") << "a file is shown through the offline tree";
+        for (const auto& e : expectations) {
+            const Json* node = FindVariable(tree, e.variable);
+            ASSERT_NE(node, nullptr) << e.variable;
+            EXPECT_EQ((*node)["label"], e.label) << language << " " << e.variable;
+            EXPECT_EQ((*node)["text"], e.text) << language << " " << e.variable;
+            EXPECT_EQ((*node)["unit"], e.unit) << language << " " << e.variable;
+        }
+    }
+}
+
+TEST_F(ShowFromFile, TextFormForAPersonAndOneMenuOnly) {
+    const auto run = dd::test::Ddhost("show --in " + path + " CALIBRATION_OFFLINE --text --lang de");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Grundabgleich");
+    EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  Tankgeometrie +Schwallrohr\n"));
+    EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  Abgleich leer +32.808 ft\n"));
+}
+
+TEST_F(ShowFromFile, ValidityOfTheValuesDecidesWhatIsShown) {
+    const Json valid = Show("");
+    EXPECT_NE(FindVariable(valid, "parTubeDiameter"), nullptr) << "valid in a stilling well";
+    EXPECT_EQ(FindVariable(valid, "parOutputAtError"), nullptr) << "valid only with a user alarm current";
+    const Json all = Show("--all");
+    const Json* hidden = FindVariable(all, "parOutputAtError");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ((*hidden)["valid"], false);
+}
+
+TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
+    dd::test::TemporaryFolder folder;
+    DataSetFile other;
+    other.device = {38, 12, 1, 5, "another transmitter"};
+    other.time = "2026-12-12T10:00:00Z";
+    WriteDataSetFile(folder.File("other.json"), other);
+    const auto run = dd::test::Ddhost("show --in " + folder.File("other.json"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("data set of another device"));
+    EXPECT_TRUE(run.out.empty());
+
+    EXPECT_EQ(dd::test::Ddhost("show --in " + folder.File("missing.json")).exitCode, 1);
+    EXPECT_EQ(dd::test::Ddhost("show").exitCode, 2) << "a source is needed";
+    EXPECT_EQ(dd::test::Ddhost("show --in x --device sim").exitCode, 2) << "one source only";
+}
+
+TEST(Show, FromTheDeviceReadsWhatTheTreeShows) {
+    const auto run = dd::test::Ddhost("show --device sim --lang de");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json tree = Json::parse(run.out);
+    EXPECT_EQ(tree["menu"], "root_menu");
+    const Json* tag = FindVariable(tree, "parTagNumber");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ((*tag)["text"], "VELOMIR");
+    const Json* unit = FindVariable(tree, "parEmptyCalibration");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ((*unit)["text"], "   10.000");
+    EXPECT_EQ((*unit)["unit"], "m");
+}
+
+}  // namespace
+}  // namespace dd::host

@@ -1,0 +1,217 @@
+// The linearisation table between host and simulated transmitter, through
+// the description's own methods.
+
+#include "host/table_transfer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "hart/device_state.h"
+#include "host/online_session.h"
+#include "host/reference_host.h"
+#include "tests/showset/ddhost_runner.h"
+
+namespace dd::host {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr int kPoints = 32;
+
+std::string Level(int n) { return "LEInputLevelManual_1_" + std::to_string(n); }
+std::string Volume(int n) { return "LE_InputVolume_1_" + std::to_string(n); }
+
+hart::DeviceOptions QuietClock() {
+    hart::DeviceOptions options;
+    options.trafficMovesClock = false;
+    return options;
+}
+
+class TableTransfer : public ::testing::Test {
+protected:
+    TableTransfer() : session(QuietClock()) {
+        session.Connect();
+        session.master().onTransaction = [this](const hart::TransactionRecord& record) {
+            sent.push_back(std::to_string(record.command) + "/" +
+                           (record.transaction ? std::to_string(*record.transaction) : std::string("-")));
+            if (afterEachTransaction) afterEachTransaction(record);
+        };
+        events.status = [this](std::int64_t, const std::string& name) { statusNames.push_back(name); };
+        events.progress = [this](int point, int points) {
+            progress.push_back(std::to_string(point) + "/" + std::to_string(points));
+        };
+    }
+
+    ReferenceHost& host() { return session.host(); }
+    hart::DeviceMemory& memory() { return session.device().memory(); }
+
+    void FillDevice(double levelStep, double volumeStep) {
+        for (int n = 0; n < kPoints; ++n) {
+            memory().Set(Level(n), static_cast<double>(static_cast<float>(n * levelStep)));
+            memory().Set(Volume(n), static_cast<double>(static_cast<float>(n * volumeStep)));
+        }
+    }
+
+    std::map<std::string, Variant> Table(double levelStep, double volumeStep) const {
+        std::map<std::string, Variant> table;
+        for (int n = 0; n < kPoints; ++n) {
+            table[Level(n)] = Variant(n * levelStep);
+            table[Volume(n)] = Variant(n * volumeStep);
+        }
+        return table;
+    }
+
+    std::vector<std::string> ProgressFromOneTo32() const {
+        std::vector<std::string> expected;
+        for (int n = 1; n <= kPoints; ++n) expected.push_back(std::to_string(n) + "/32");
+        return expected;
+    }
+
+    int Sent(const std::string& what) const { return static_cast<int>(std::count(sent.begin(), sent.end(), what)); }
+
+    OnlineSession session;
+    TableTransferEvents events;
+    std::vector<std::string> sent;
+    std::vector<std::string> statusNames;
+    std::vector<std::string> progress;
+    std::function<void(const hart::TransactionRecord&)> afterEachTransaction;
+};
+
+TEST_F(TableTransfer, ReadBringsEveryPointAsTheDeviceHoldsIt) {
+    FillDevice(0.25, 10.5);
+    sent.clear();
+    const auto result = ReadTable(host(), session.link(), events);
+
+    EXPECT_TRUE(result.completed) << result.refusal;
+    EXPECT_THAT(result.statuses, ElementsAre(0, 7, 8));
+    EXPECT_EQ(result.status, "EXIT_READ_TABLE");
+    EXPECT_THAT(statusNames, ElementsAre("IDLE", "ENTRY_READ_TABLE", "EXIT_READ_TABLE"));
+    EXPECT_EQ(progress, ProgressFromOneTo32());
+    EXPECT_EQ(Sent("174/1"), 1);
+    EXPECT_EQ(Sent("174/2"), kPoints);
+    EXPECT_EQ(sent.size(), 33u);
+    ASSERT_EQ(result.points.size(), static_cast<std::size_t>(kPoints));
+    for (int n = 0; n < kPoints; ++n) {
+        EXPECT_EQ(result.points[n].point, n);
+        EXPECT_EQ(result.points[n].level, memory().Get(Level(n))) << n;
+        EXPECT_EQ(result.points[n].volume, memory().Get(Volume(n))) << n;
+        EXPECT_EQ(host().values().Get(Level(n)), memory().Get(Level(n))) << n;
+    }
+}
+
+TEST_F(TableTransfer, WritePutsThePointsIntoTheDeviceAndSwitchesTheTableOn) {
+    memory().Set("parOperationCode", 412);
+    memory().Set("parCustomerUnit", 41);  // litres
+    ASSERT_THAT(LoadTable(host(), session.reader(), Table(0.5, 125.0)), ::testing::IsEmpty());
+    sent.clear();
+    const auto result = WriteTable(host(), session.link(), events);
+
+    EXPECT_TRUE(result.completed) << result.refusal;
+    EXPECT_THAT(result.statuses, ElementsAre(0, 9, 19, 20, 10));
+    EXPECT_EQ(progress, ProgressFromOneTo32()) << "points as they go, whatever count the method keeps";
+    EXPECT_EQ(Sent("175/2"), kPoints);
+    for (int n = 0; n < kPoints; ++n) {
+        EXPECT_DOUBLE_EQ(memory().Real(Level(n)), n * 0.5) << n;
+        EXPECT_DOUBLE_EQ(memory().Real(Volume(n)), n * 125.0) << n;
+    }
+    EXPECT_EQ(memory().Integer("parLinearisation"), 4) << "table on";
+    EXPECT_EQ(memory().Integer("parCustomerUnit"), 41) << "the device's own unit went back";
+}
+
+TEST_F(TableTransfer, DeviceThatDoesNotTakeAManualTableKeepsItsPoints) {
+    memory().Set("parOperationCode", 412);
+    FillDevice(1.0, 1.0);
+    // This device acknowledges the switch to manual input but stays linear.
+    afterEachTransaction = [this](const hart::TransactionRecord& record) {
+        if (record.command == 175 && memory().Integer("parLinearisation") == 241) memory().Set("parLinearisation", 0);
+    };
+    ASSERT_THAT(LoadTable(host(), session.reader(), Table(0.5, 2.0)), ::testing::IsEmpty());
+    sent.clear();
+    const auto result = WriteTable(host(), session.link(), events);
+
+    EXPECT_FALSE(result.completed);
+    EXPECT_THAT(result.statuses, ElementsAre(0, 9, 21));
+    EXPECT_EQ(result.status, "INVALID");
+    EXPECT_THAT(result.refusal, HasSubstr("does not accept a manual table"));
+    EXPECT_EQ(Sent("175/2"), 0);
+    EXPECT_TRUE(progress.empty());
+    for (int n = 0; n < kPoints; ++n) EXPECT_DOUBLE_EQ(memory().Real(Level(n)), n * 1.0) << n;
+}
+
+TEST_F(TableTransfer, LockedDeviceRefusalCarriesTheResponseCodeText) {
+    FillDevice(1.0, 1.0);
+    ASSERT_THAT(LoadTable(host(), session.reader(), Table(0.5, 2.0)), ::testing::IsEmpty());
+    const auto result = WriteTable(host(), session.link(), events);
+
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(result.status, "INVALID");
+    EXPECT_THAT(result.refusal, HasSubstr("response code 16: Access restricted"));
+    for (int n = 0; n < kPoints; ++n) EXPECT_DOUBLE_EQ(memory().Real(Level(n)), n * 1.0) << n;
+}
+
+TEST_F(TableTransfer, TableWithAMissingOrOutOfRangePointIsNotLoaded) {
+    memory().Set("parOperationCode", 412);
+    auto table = Table(0.5, 2.0);
+    table[Level(7)] = Variant(40000.0);  // above the largest level a table takes
+    table.erase(Volume(30));
+    table[Volume(3)] = Variant("lots");
+    const auto refusals = LoadTable(host(), session.reader(), table);
+    EXPECT_THAT(refusals, ElementsAre(HasSubstr("point 3: 'lots' is not a number"),
+                                      HasSubstr("point 7: 40000 is above the maximum 37000"),
+                                      HasSubstr("point 30: no value for LE_InputVolume_1_30")));
+    EXPECT_EQ(host().values().Get(Level(1)).ToReal(), 0.0) << "nothing of the table reached the host";
+}
+
+// The command line: status names and plain progress lines on standard
+// error when it is not a terminal, the table as JSON, a refusal as a
+// message and exit code 1.
+TEST(DdhostTable, ReadShowsStatusAndProgressAndPrintsTheTable) {
+    const auto run = dd::test::Ddhost("table read --device sim");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("status ENTRY_READ_TABLE (7)\npoint 1/32\npoint 2/32\n"));
+    EXPECT_THAT(run.err, HasSubstr("point 32/32\nstatus EXIT_READ_TABLE (8)\n"));
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["status"], "EXIT_READ_TABLE");
+    EXPECT_EQ(json["points"].size(), 32u);
+    EXPECT_EQ(json["points"][31]["point"], 31);
+}
+
+TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
+    dd::test::TemporaryFolder folder;
+    const std::string file = folder.File("table.json");
+    ASSERT_EQ(dd::test::Ddhost("table read --device sim --out " + file).exitCode, 0);
+    auto json = nlohmann::json::parse(dd::test::ReadAll(file));
+    for (int n = 0; n < kPoints; ++n) json["values"][Level(n)] = n * 0.5;
+    std::ofstream(file) << json.dump();
+
+    const auto locked = dd::test::Ddhost("table write --device sim --in " + file);
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_THAT(locked.err, HasSubstr("the table was not written: the device refused: command 175 answered "
+                                      "response code 16: Access restricted"));
+
+    const auto written = dd::test::Ddhost("table write --device sim --unlock 412 --in " + file);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const auto table = nlohmann::json::parse(written.out);
+    EXPECT_EQ(table["status"], "EXIT_WRITE_TABLE");
+    EXPECT_EQ(table["points"][5]["level"], 2.5);
+
+    json["values"][Level(2)] = 40000.0;
+    std::ofstream(file) << json.dump();
+    const auto refused = dd::test::Ddhost("table write --device sim --unlock 412 --in " + file);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("point 2: 40000 is above the maximum"));
+    EXPECT_THAT(refused.err, ::testing::Not(HasSubstr("status")));  // the method never ran
+
+    const auto missing = dd::test::Ddhost("table write --device sim --in " + folder.File("none.json"));
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_FALSE(missing.err.empty());
+}
+
+}  // namespace
+}  // namespace dd::host

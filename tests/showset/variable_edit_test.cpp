@@ -1,0 +1,180 @@
+// Values changed in the simulated transmitter as a host does it online.
+
+#include "host/variable_edit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "hart/device_state.h"
+#include "host/online_session.h"
+#include "host/reference_host.h"
+#include "host/response_codes.h"
+#include "tests/showset/ddhost_runner.h"
+
+namespace dd::host {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Device texts come padded with blanks; what counts is the text.
+std::string Text(const Variant& value) {
+    std::string text = value.IsString() ? value.AsString() : std::to_string(value.ToInteger());
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class Editing : public ::testing::Test {
+protected:
+    explicit Editing(hart::DeviceOptions options = {}) : session(std::move(options)) {
+        session.Connect();
+        session.master().onTransaction = [this](const hart::TransactionRecord& record) {
+            sent.push_back(std::to_string(record.command) + "/" +
+                           (record.transaction ? std::to_string(*record.transaction) : std::string("-")));
+        };
+        editor = std::make_unique<VariableEditor>(session.host(), session.master(), session.reader());
+    }
+
+    hart::DeviceMemory& memory() { return session.device().memory(); }
+    ReferenceHost& host() { return session.host(); }
+
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> writes;
+        for (const auto& command : sent) {
+            if (command.rfind("175/", 0) == 0 || command == "6/-" || command == "17/-" || command == "18/-") {
+                writes.push_back(command);
+            }
+        }
+        return writes;
+    }
+
+    OnlineSession session;
+    std::unique_ptr<VariableEditor> editor;
+    std::vector<std::string> sent;
+};
+
+TEST_F(Editing, AcceptedValueReachesTheDeviceAndWhatItRefreshesIsReadAgain) {
+    ASSERT_TRUE(editor->Edit("parOperationCode", Variant("412")).written);
+    memory().Set("parOutputDamping", 7.5);  // the device moved it; the host has not read it yet
+    sent.clear();
+
+    const auto result = editor->Edit("parTankShape", Variant("stilling well"));
+
+    EXPECT_TRUE(result.written) << result.refusal;
+    EXPECT_EQ(result.value, Variant(3));
+    EXPECT_EQ(memory().Integer("parTankShape"), 3);
+    ASSERT_EQ(result.writes.size(), 1u);
+    EXPECT_EQ(result.writes[0].command, 175);
+    EXPECT_EQ(result.writes[0].transaction, 1);
+    EXPECT_THAT(result.refreshed, ElementsAre("parOutputDamping"));
+    EXPECT_EQ(host().values().Get("parOutputDamping").ToReal(), 7.5);
+    EXPECT_EQ(sent.back(), "174/1") << "the refreshed variable is read after the write";
+}
+
+TEST_F(Editing, StandardItemGoesWithItsUniversalCommandAndKeepsWhatTheCommandCarriesBeside) {
+    ASSERT_TRUE(editor->Edit("parOperationCode", Variant("412")).written);
+    const auto descriptor = memory().Get("descriptor");
+    const auto date = memory().Get("date");
+    sent.clear();
+
+    const auto result = editor->Edit("tag", Variant("TANK7"));
+
+    EXPECT_TRUE(result.written) << result.refusal;
+    EXPECT_THAT(Writes(), ElementsAre("18/-"));
+    EXPECT_EQ(Text(memory().Get("tag")), "TANK7");
+    EXPECT_EQ(Text(memory().Get("descriptor")), Text(descriptor));
+    EXPECT_EQ(Text(memory().Get("date")), Text(date));
+    EXPECT_THAT(result.refreshed, ElementsAre("parTagNumber"));
+    EXPECT_EQ(Text(host().values().Get("parTagNumber")), "TANK7");
+}
+
+TEST_F(Editing, DeviceValuesTheEditActionsChangeAreWrittenToo) {
+    ASSERT_TRUE(editor->Edit("parOperationCode", Variant("412")).written);
+    sent.clear();
+    const auto result = editor->Edit("parProcessCondition", Variant(3));  // agitator: damping 5
+
+    EXPECT_TRUE(result.written) << result.refusal;
+    EXPECT_THAT(Writes(), ElementsAre("175/1", "175/1"));
+    EXPECT_EQ(memory().Integer("parProcessCondition"), 3);
+    EXPECT_DOUBLE_EQ(memory().Real("parOutputDamping"), 5.0);
+}
+
+struct Refusal {
+    const char* name;
+    std::int64_t unlockCode;
+    const char* variable;
+    const char* value;
+    const char* because;
+};
+
+class RefusedEdit : public Editing, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedEdit, WritesNothingAndSaysWhy) {
+    const auto& c = GetParam();
+    memory().Set("parOperationCode", c.unlockCode);
+    const Variant before = memory().Get(c.variable);
+    sent.clear();
+
+    const auto result = editor->Edit(c.variable, Variant(c.value));
+
+    EXPECT_FALSE(result.written);
+    EXPECT_THAT(result.refusal, HasSubstr(c.because));
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(memory().Get(c.variable), before);
+    EXPECT_EQ(Text(host().values().Get(c.variable)), Text(before)) << "the host keeps the device's value";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostChecks, RefusedEdit,
+    ::testing::Values(
+        Refusal{"Locked", 0, "parTankShape", "2", "parTankShape is read-only under the device's current values "
+                                                  "(parOperationCode = 0)"},
+        Refusal{"ServiceLevelAtUserLevel", 412, "parAntennaType", "1", "read-only"},
+        Refusal{"AboveMaximum", 412, "parEmptyCalibration", "99", "99 is above the maximum 20 of parEmptyCalibration"},
+        Refusal{"BelowMinimum", 412, "parOutputDamping", "-1", "below the minimum"},
+        Refusal{"NotAnEntry", 412, "parTankShape", "7", "'7' is not an entry of parTankShape"},
+        Refusal{"NotAnEntryText", 412, "parTankShape", "igloo", "'igloo' is not an entry of parTankShape"},
+        Refusal{"NotANumber", 412, "parEmptyCalibration", "ten", "'ten' is not a number"},
+        Refusal{"NotWhole", 412, "parDelayTimeOnLostEcho", "1.5", "not a whole number"},
+        Refusal{"TextTooLong", 412, "message", "A MESSAGE LONGER THAN THIRTY-TWO CHARACTERS", "longer than the 32"},
+        Refusal{"NoSuchDay", 412, "date", "2025-02-29", "is not a date"},
+        Refusal{"NoSuchVariable", 412, "parNoSuchThing", "1", "no variable parNoSuchThing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WriteProtectedDevice : public Editing {
+protected:
+    static hart::DeviceOptions Protected() {
+        hart::DeviceOptions options;
+        options.writeProtected = true;
+        return options;
+    }
+    WriteProtectedDevice() : Editing(Protected()) {}
+};
+
+TEST_F(WriteProtectedDevice, RefusalCarriesTheDescriptionsTextOfTheResponseCode) {
+    const auto result = editor->Edit("parOperationCode", Variant("412"));
+
+    EXPECT_FALSE(result.written);
+    const std::string meaning = ResponseCodeText(host(), 175, 7);
+    ASSERT_FALSE(meaning.empty());
+    EXPECT_THAT(result.refusal, HasSubstr("command 175 answered response code 7: " + meaning));
+    EXPECT_EQ(memory().Integer("parOperationCode"), 0);
+    EXPECT_EQ(host().values().Get("parOperationCode").ToInteger(), 0) << "read back after the refusal";
+}
+
+TEST(DdhostSet, UnlocksThenWritesAndStopsAtTheFirstRefusal) {
+    const auto run = dd::test::Ddhost("set parOperationCode=412 parTankShape=bypass parEmptyCalibration=99 "
+                                      "parFullCalibration=5 --device sim");
+    EXPECT_EQ(run.exitCode, 1);
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u) << "nothing after the refusal";
+    EXPECT_EQ(lines[1]["text"], "bypass");
+    EXPECT_EQ(lines[1]["refreshed"].size(), 1u);
+    EXPECT_EQ(lines[2]["written"], false);
+    EXPECT_EQ(lines[2]["unit"], "m");
+    EXPECT_THAT(run.err, HasSubstr("parEmptyCalibration not written: 99 is above the maximum 20"));
+}
+
+}  // namespace
+}  // namespace dd::host
