@@ -32,13 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"01u", Variant(3), "3"}, FormatCase{"2i", Variant(-5), "-5"},
                       FormatCase{"%5.2f", Variant(3), " 3.00"}, FormatCase{"2i", Variant(2.6), " 3"},
                       FormatCase{"lu", Variant(42), "42"}, FormatCase{"u", Variant(-1), "-1"},
-                      FormatCase{"#x", Variant(255), "0xff"},
-                      FormatCase{"#d", Variant(12), "12"}, FormatCase{"-4d", Variant(1), "1   "}));
+                      FormatCase{"#x", Variant(255), "0xff"}, FormatCase{"#d", Variant(12), "12"},
+                      FormatCase{"-4d", Variant(1), "1   "}));
 
 TEST(DisplayFormat, RefusesAnythingButOneNumericConversion) {
-    for (const char* format : {"%n", "%s", "%c", "%p", "%*d", "%1$d", "%%", "abc", "", "%", "9.3", "%d%n", "x%d",
-                               "%d ", "%999999f", "%.99999f", "%65d", "%.33f", "%--5d", "%l", "%hhhd", "%5.f%",
-                               "%'d", "%I64d", "\xff\xfe", "%2147483648d"}) {
+    for (const char* format : {"%n",    "%s",  "%c",    "%p",    "%*d", "%1$d",     "%%",       "abc",         "",
+                               "%",     "9.3", "%d%n",  "x%d",   "%d ", "%999999f", "%.99999f", "%65d",        "%.33f",
+                               "%--5d", "%l",  "%hhhd", "%5.f%", "%'d", "%I64d",    "\xff\xfe", "%2147483648d"}) {
         EXPECT_FALSE(ParseDisplayFormat(format).has_value()) << format;
         EXPECT_FALSE(FormatValue(format, Variant(1.5)).has_value()) << format;
     }
@@ -53,9 +53,14 @@ TEST(DisplayFormat, TakesTheLargestWidthAndPrecisionButNoMore) {
 }
 
 TEST(DisplayFormat, OddValuesNeverBreakTheFormatter) {
-    const double odd[] = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::max(),
-                          -std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(), 1e19, -1e19};
+    const double odd[] = {std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::denorm_min(),
+                          1e19,
+                          -1e19};
     for (const char* format : {"9.3f", "5.1u", "2i", "%G", "01u", "#o", "X", "+ 08.3e"}) {
         for (const double value : odd) {
             EXPECT_TRUE(FormatValue(format, Variant(value)).has_value()) << format << " " << value;

@@ -31,13 +31,13 @@ protected:
         DataSetFile file;
         file.device = DescribedDevice();
         file.time = "2026-12-12T10:00:00Z";
-        file.values = {{"parTankShape", Variant(3)},            // stilling well
-                       {"parTubeDiameter", Variant(4.0)},       // valid in a stilling well
-                       {"parDistanceUnit", Variant(44)},        // feet
+        file.values = {{"parTankShape", Variant(3)},       // stilling well
+                       {"parTubeDiameter", Variant(4.0)},  // valid in a stilling well
+                       {"parDistanceUnit", Variant(44)},   // feet
                        {"parEmptyCalibration", Variant(32.8084)},
                        {"parLevelUllageMode", Variant(0)},
                        {"parLinearisation", Variant(0)},
-                       {"parCustomerUnit", Variant(43)},        // m³, English only
+                       {"parCustomerUnit", Variant(43)},  // m³, English only
                        {"parMaxVolume", Variant(12.5)},
                        {"parDelayTimeOnLostEcho", Variant(60)}};
         path = folder.File("data.json");

@@ -126,8 +126,9 @@ TEST_P(RefusedEdit, WritesNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     HostChecks, RefusedEdit,
     ::testing::Values(
-        Refusal{"Locked", 0, "parTankShape", "2", "parTankShape is read-only under the device's current values "
-                                                  "(parOperationCode = 0)"},
+        Refusal{"Locked", 0, "parTankShape", "2",
+                "parTankShape is read-only under the device's current values "
+                "(parOperationCode = 0)"},
         Refusal{"ServiceLevelAtUserLevel", 412, "parAntennaType", "1", "read-only"},
         Refusal{"AboveMaximum", 412, "parEmptyCalibration", "99", "99 is above the maximum 20 of parEmptyCalibration"},
         Refusal{"BelowMinimum", 412, "parOutputDamping", "-1", "below the minimum"},
@@ -162,8 +163,9 @@ TEST_F(WriteProtectedDevice, RefusalCarriesTheDescriptionsTextOfTheResponseCode)
 }
 
 TEST(DdhostSet, UnlocksThenWritesAndStopsAtTheFirstRefusal) {
-    const auto run = dd::test::Ddhost("set parOperationCode=412 parTankShape=bypass parEmptyCalibration=99 "
-                                      "parFullCalibration=5 --device sim");
+    const auto run = dd::test::Ddhost(
+        "set parOperationCode=412 parTankShape=bypass parEmptyCalibration=99 "
+        "parFullCalibration=5 --device sim");
     EXPECT_EQ(run.exitCode, 1);
     std::vector<nlohmann::json> lines;
     std::istringstream out(run.out);
