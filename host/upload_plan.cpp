@@ -55,24 +55,36 @@ std::vector<UniversalRead> UniversalReads(ReferenceHost& host) {
     return reads;
 }
 
-// The smallest set of universal reads that covers the wanted standard items,
-// found by trying every subset (there are at most a dozen candidates).
-std::vector<UniversalRead> Cover(const std::vector<UniversalRead>& reads, const std::set<std::string>& wanted) {
+// The universal reads to use: they must bring every standard item, and
+// each read that also brings device parameters saves their parameter-index
+// transactions. Every subset is tried (there are at most a dozen
+// candidates); the cheapest in transactions wins, then the one with fewer
+// and lower-numbered commands.
+std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, const std::set<std::string>& standard,
+                                       const std::set<std::string>& parameters) {
     std::vector<UniversalRead> useful;
     for (const auto& read : reads) {
-        if (std::any_of(read.variables.begin(), read.variables.end(), [&](const auto& v) { return wanted.count(v); })) {
+        if (std::any_of(read.variables.begin(), read.variables.end(),
+                        [&](const auto& v) { return standard.count(v) || parameters.count(v); })) {
             useful.push_back(read);
         }
     }
     if (useful.size() > 20) throw HostError("too many universal reads to choose from");
     std::optional<std::uint32_t> best;
+    std::size_t bestCost = 0;
     for (std::uint32_t subset = 0; subset < (1u << useful.size()); ++subset) {
-        if (best && std::popcount(subset) >= std::popcount(*best)) continue;
         std::set<std::string> covered;
         for (std::size_t i = 0; i < useful.size(); ++i) {
             if (subset & (1u << i)) covered.insert(useful[i].variables.begin(), useful[i].variables.end());
         }
-        if (std::includes(covered.begin(), covered.end(), wanted.begin(), wanted.end())) best = subset;
+        if (!std::includes(covered.begin(), covered.end(), standard.begin(), standard.end())) continue;
+        std::size_t cost = static_cast<std::size_t>(std::popcount(subset));
+        for (const auto& parameter : parameters) cost += covered.count(parameter) ? 0 : 1;
+        if (!best || cost < bestCost ||
+            (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
+            best = subset;
+            bestCost = cost;
+        }
     }
     if (!best) throw HostError("no universal read brings every standard item of the upload list");
     std::vector<UniversalRead> chosen;
@@ -114,13 +126,22 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
         }
         standard.insert(name);
     }
-    const auto universal = standard.empty() ? std::vector<UniversalRead>{} : Cover(UniversalReads(host), standard);
+    std::set<std::string> listedParameters;
+    for (const auto& name : plan.listed) {
+        if (parameters.count(name)) listedParameters.insert(name);
+    }
+    const auto universal = ChooseReads(UniversalReads(host), standard, listedParameters);
 
     std::set<std::string> planned;
-    std::set<std::int32_t> commandsPlanned;
     for (const auto& name : plan.listed) {
         if (planned.count(name)) continue;
-        if (const auto it = parameters.find(name); it != parameters.end()) {
+        const auto bringing = std::find_if(universal.begin(), universal.end(), [&](const UniversalRead& read) {
+            return std::find(read.variables.begin(), read.variables.end(), name) != read.variables.end();
+        });
+        if (bringing != universal.end()) {
+            plan.steps.push_back({bringing->number, std::nullopt, "", 0, bringing->variables});
+            planned.insert(bringing->variables.begin(), bringing->variables.end());
+        } else if (const auto it = parameters.find(name); it != parameters.end()) {
             plan.steps.push_back({kReadIndexParameter, kParameterTransaction, "variable_array_index", it->second, {name}});
             planned.insert(name);
         } else if (levels.count(name) || volumes.count(name)) {
@@ -130,15 +151,6 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
             if (volumeAt.count(index)) step.variables.push_back(volumeAt.at(index));
             planned.insert(step.variables.begin(), step.variables.end());
             plan.steps.push_back(std::move(step));
-        } else if (standard.count(name)) {
-            for (const auto& read : universal) {
-                if (commandsPlanned.count(read.number)) continue;
-                if (std::find(read.variables.begin(), read.variables.end(), name) == read.variables.end()) continue;
-                plan.steps.push_back({read.number, std::nullopt, "", 0, read.variables});
-                commandsPlanned.insert(read.number);
-                planned.insert(read.variables.begin(), read.variables.end());
-                break;
-            }
         }
     }
     return plan;

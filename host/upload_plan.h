@@ -32,8 +32,8 @@ struct UploadPlan {
     std::vector<std::string> hostLocal;  // listed variables no command carries
     std::vector<ReadStep> steps;         // one transaction each, in the order of the list
     // The fewest transactions this device's commands allow for the listed
-    // variables: every step is needed once, and the universal reads are the
-    // smallest set of commands that covers the standard items.
+    // variables: every step is needed once, and the universal reads chosen
+    // bring the standard items and save the most parameter reads.
     int MinimumTransactions() const { return static_cast<int>(steps.size()); }
 };
 

@@ -22,6 +22,9 @@ TEST_F(UploadPlanning, ReadsEveryListedDeviceVariableOnceWithTheFewestTransactio
     int parameterSteps = 0, tableSteps = 0;
     std::set<std::int32_t> universal;
     for (const auto& step : plan.steps) {
+        const bool bringsSomethingNew = std::any_of(step.variables.begin(), step.variables.end(),
+                                                    [&](const std::string& name) { return reads[name] == 0; });
+        EXPECT_TRUE(bringsSomethingNew) << "a transaction only for variables already read: " << step.command;
         for (const auto& name : step.variables) ++reads[name];
         if (step.command == 174 && step.transaction == 1) ++parameterSteps;
         if (step.command == 174 && step.transaction == 2) {
@@ -33,13 +36,20 @@ TEST_F(UploadPlanning, ReadsEveryListedDeviceVariableOnceWithTheFewestTransactio
     for (const auto& name : plan.listed) {
         const bool local = std::find(plan.hostLocal.begin(), plan.hostLocal.end(), name) != plan.hostLocal.end();
         if (!local) {
-            EXPECT_EQ(reads[name], 1) << name;
+            EXPECT_GE(reads[name], 1) << name;
+            // Only a variable that two needed universal reads both carry
+            // comes twice.
+            if (name != "parCustomerUnit") {
+                EXPECT_EQ(reads[name], 1) << name;
+            }
         }
     }
-    EXPECT_EQ(parameterSteps, 129);
+    // Command 15 brings write_protect with three parameters, command 3 two
+    // more parameters in one transaction: 129 parameters less 5.
+    EXPECT_EQ(universal, (std::set<std::int32_t>{0, 3, 12, 13, 15}));
+    EXPECT_EQ(parameterSteps, 124);
     EXPECT_EQ(tableSteps, 32);
-    EXPECT_EQ(universal, (std::set<std::int32_t>{0, 12, 13, 15}));
-    EXPECT_EQ(plan.MinimumTransactions(), 129 + 32 + 4);
+    EXPECT_EQ(plan.MinimumTransactions(), 124 + 32 + 5);
 }
 
 TEST_F(UploadPlanning, StepsAlreadyDoneByAHookAreNotRepeated) {

@@ -75,14 +75,14 @@ TEST(DdhostMenu, WithoutTheServiceViewTheServiceMenuIsNotShown) {
 }
 
 TEST(DdhostMenu, MarksReadOnlyEntriesAndMethods) {
-    const auto locked = RunDdhost("menu menu_Simulation");
+    const auto locked = RunDdhost("menu menu_Simulation --all");
     ASSERT_EQ(locked.exitCode, 0);
     for (const char* name : {"parSimulation", "parSimulationValueCurrent"}) {
         const auto* line = LineOf(locked, name);
         ASSERT_NE(line, nullptr) << name;
         EXPECT_NE(line->find("(read-only)"), std::string::npos) << *line;
     }
-    const auto open = RunDdhost("menu menu_Simulation --set parOperationCode=412");
+    const auto open = RunDdhost("menu menu_Simulation --all --set parOperationCode=412");
     ASSERT_EQ(open.exitCode, 0);
     for (const auto& line : open.lines) EXPECT_EQ(line.find("(read-only)"), std::string::npos) << line;
 

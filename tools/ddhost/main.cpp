@@ -42,12 +42,15 @@ const Subcommand kSubcommands[] = {
      "not valid under the given values. Such variables are left out unless\n"
      "--all is given. Diagnostics of the builds follow the tree.\n",
      RunMenu},
-    {"run", "run one method against the host's method services, with no device",
+    {"run", "run one method against the host's method services",
      "usage: ddhost run METHOD [--set NAME=VALUE]... [--abort-at-send K] [--abort-at-acknowledge]\n"
-     "                  [--response-code N] [--in-abort] [--yes]\n"
+     "                  [--response-code N] [--in-abort] [--yes] [--device sim]\n"
      "Registers the catalogue, sets the given current values and runs the method's\n"
-     "body. No device is connected: every send succeeds with response code 0 and\n"
-     "changes no value. Prints one JSON object per line for each call the method\n"
+     "body. Without --device no device is connected: every send succeeds with\n"
+     "response code 0 and changes no value. With --device sim the sends go as HART\n"
+     "frames to the simulated transmitter, identified first with command 0; one\n"
+     "line {\"tx\":{\"command\",\"transaction\",\"request\",\"reply\"}} per transaction\n"
+     "(frames in hex) goes with the calls. Prints one JSON object per line for each call the method\n"
      "makes on its services object (abort methods inline), then a last line\n"
      "{\"end\":\"ok\",\"values\":{...}} with every variable a method assigned, or\n"
      "{\"end\":\"error\",\"message\":...} when the run failed (exit code 1).\n"

@@ -6,6 +6,8 @@
 #include <climits>
 #include <iostream>
 
+#include "frame/host/host_error.h"
+#include "host/device_connection.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/command_line.h"
@@ -32,6 +34,16 @@ int IntegerOption(const Arguments& arguments, const std::string& option, int low
                          (highest == INT_MAX ? " up" : " to " + std::to_string(highest)) + ", not '" + text + "'");
     }
     return static_cast<int>(value.AsInteger());
+}
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (auto byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
 }
 
 std::string Lowered(std::string text) {
@@ -80,7 +92,7 @@ std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::i
 
 int RunMethod(const std::vector<std::string>& words) {
     const auto arguments = ParseArguments(words, {"--abort-at-acknowledge", "--in-abort", "--yes"},
-                                          {"--abort-at-send", "--response-code"});
+                                          {"--abort-at-send", "--response-code", "--device"});
     if (arguments.help) return -1;
     if (arguments.positional.size() != 1) throw UsageError("expected one METHOD");
     const std::string& method = arguments.positional[0];
@@ -96,7 +108,26 @@ int RunMethod(const std::vector<std::string>& words) {
     for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
 
     auto& session = host.methods();
-    session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
+    std::unique_ptr<host::SimulatedConnection> device;
+    if (const auto kind = arguments.Get("--device")) {
+        if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (only 'sim' is offered)");
+        if (arguments.Has("--abort-at-send") || arguments.Has("--response-code")) {
+            throw UsageError("--abort-at-send and --response-code script a run without a device");
+        }
+        device = std::make_unique<host::SimulatedConnection>(host);
+        device->master().onTransaction = [](const hart::TransactionRecord& record) {
+            Json tx{{"command", record.command}};
+            if (record.transaction) tx["transaction"] = *record.transaction;
+            tx["request"] = Hex(record.request);
+            tx["reply"] = Hex(record.reply);
+            PrintLine(Json{{"tx", tx}});
+        };
+        if (!device->Connect()) throw HostError("the simulated device does not answer");
+        // The values the caller gave win over what identification brought.
+        for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
+    } else {
+        session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
+    }
     session.abortAtFirstAcknowledge = arguments.Has("--abort-at-acknowledge");
     if (arguments.Has("--yes")) {
         session.prompt = [](const std::string&) { return host::PromptAnswer::Continue; };

@@ -1,0 +1,60 @@
+#pragma once
+
+// A data set as a file: the device it came from, when it was taken and the
+// value of every variable, as JSON:
+//   {"format":"ddhost-dataset","version":1,
+//    "device":{"manufacturer":227,"deviceType":93,"deviceRevision":2,"deviceId":661443,
+//              "deviceName":"Velomir M / KVT 2xx / V2.00"},
+//    "time":"2026-12-12T23:59:00Z",
+//    "values":{"parTankShape":0,"parEmptyCalibration":10.0,"tag":"VELOMIR ",...}}
+// Files are written atomically: a temporary file beside the target, then a
+// rename, so that an interrupted write leaves the old file as it was.
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "frame/host/variant.h"
+
+namespace dd::host {
+
+class DataSetFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DeviceIdentity {
+    std::int64_t manufacturer = 0;
+    std::int64_t deviceType = 0;
+    std::int64_t deviceRevision = 0;
+    std::int64_t deviceId = 0;
+    std::string deviceName;
+};
+
+struct DataSetFile {
+    DeviceIdentity device;
+    std::string time;  // UTC, ISO 8601
+    std::map<std::string, Variant> values;
+};
+
+// The device this description is for.
+DeviceIdentity DescribedDevice();
+
+// The current UTC time in ISO 8601.
+std::string UtcNow();
+
+std::string FormatDataSetFile(const DataSetFile& file);
+// Raises DataSetFileError naming what is wrong: not JSON, not a data set,
+// a value that is neither number nor text.
+DataSetFile ParseDataSetFile(const std::string& text);
+
+void WriteDataSetFile(const std::string& path, const DataSetFile& file);
+// Raises DataSetFileError for a missing or unreadable file as well.
+DataSetFile ReadDataSetFile(const std::string& path);
+
+// Whether a data set was taken from a device of this description (same
+// manufacturer, device type and device revision).
+bool SameDeviceKind(const DeviceIdentity& a, const DeviceIdentity& b);
+
+}  // namespace dd::host
