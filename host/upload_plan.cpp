@@ -14,17 +14,6 @@ constexpr std::int32_t kReadIndexParameter = 174;
 constexpr std::int32_t kParameterTransaction = 1;
 constexpr std::int32_t kTableTransaction = 2;
 
-std::map<std::string, std::int32_t> ElementIndices(ReferenceHost& host, const std::string& array) {
-    std::map<std::string, std::int32_t> indices;
-    const auto computed = host.ComputeArray(array);
-    if (!computed->elements) return indices;
-    for (const auto& element : static_cast<const HostArrayElementList&>(*computed->elements).elements) {
-        const auto& e = static_cast<const HostArrayElement&>(*element);
-        if (e.reference) indices.emplace(e.reference->Name(), e.index);
-    }
-    return indices;
-}
-
 // Universal read commands without request data: command number and the
 // variables their reply brings after the two status positions.
 struct UniversalRead {
@@ -96,6 +85,17 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
 
 }  // namespace
 
+std::map<std::string, std::int32_t> ArrayElementIndices(ReferenceHost& host, const std::string& array) {
+    std::map<std::string, std::int32_t> indices;
+    const auto computed = host.ComputeArray(array);
+    if (!computed->elements) return indices;
+    for (const auto& element : static_cast<const HostArrayElementList&>(*computed->elements).elements) {
+        const auto& e = static_cast<const HostArrayElement&>(*element);
+        if (e.reference) indices.emplace(e.reference->Name(), e.index);
+    }
+    return indices;
+}
+
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
     UploadPlan plan;
     const auto menu = host.ComputeMenu(uploadMenu);
@@ -105,9 +105,9 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
         if (item.reference && item.reference->Kind() == ItemKind::Variable) plan.listed.push_back(item.reference->Name());
     }
 
-    const auto parameters = ElementIndices(host, "variable_array_val");
-    const auto levels = ElementIndices(host, "XValue_00_00_com");
-    const auto volumes = ElementIndices(host, "YValue_00_00_com");
+    const auto parameters = ArrayElementIndices(host, "variable_array_val");
+    const auto levels = ArrayElementIndices(host, "XValue_00_00_com");
+    const auto volumes = ArrayElementIndices(host, "YValue_00_00_com");
     std::map<std::int32_t, std::string> volumeAt;
     for (const auto& [name, index] : volumes) volumeAt[index] = name;
     std::map<std::int32_t, std::string> levelAt;

@@ -8,6 +8,7 @@
 // are not read from the device: the actions of the variables read fill them.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +39,11 @@ struct UploadPlan {
 };
 
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu = "UploadMenuDTM");
+
+// The index of every variable an array names, as the component builds the
+// array now (for "variable_array_val": the parameter index of commands 174
+// and 175).
+std::map<std::string, std::int32_t> ArrayElementIndices(ReferenceHost& host, const std::string& array);
 
 // The steps still needed when the variables in `read` already came from the
 // device during this upload (for example by a hook).

@@ -1,18 +1,17 @@
 // ddhost run: one method run against the reference host's method services,
 // with no device, printed as one JSON object per services call.
 
-#include <algorithm>
-#include <cctype>
 #include <climits>
 #include <iostream>
 
 #include "frame/host/host_error.h"
 #include "host/device_connection.h"
-#include "host/multilingual_text.h"
 #include "host/reference_host.h"
+#include "host/response_code_text.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"
+#include "tools/ddhost/terminal_prompt.h"
 
 namespace dd::ddhost {
 namespace {
@@ -44,48 +43,6 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
         text += digits[byte & 0xF];
     }
     return text;
-}
-
-std::string Lowered(std::string text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    const auto last = text.find_last_not_of(" \t\r");
-    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-// The user at the terminal: "y" or enter goes on, "n" or "a" stops the
-// method; the end of the input stops it too.
-host::PromptAnswer AskOnTerminal(const std::string& prompt) {
-    std::cerr << prompt << "\nContinue? [Y]es / [n]o, abort: " << std::flush;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string answer = Lowered(line);
-        if (answer.empty() || answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
-        if (answer == "n" || answer == "no" || answer == "a" || answer == "abort") return host::PromptAnswer::Abort;
-        std::cerr << "Please answer y (continue) or n / a (abort): " << std::flush;
-    }
-    std::cerr << "\n";
-    return host::PromptAnswer::Abort;
-}
-
-// The description's English text for a response code of a command, as the
-// component describes the command now; empty when it has none.
-std::string ResponseText(host::ReferenceHost& host, std::int32_t command, std::int32_t code) {
-    std::vector<std::string> commands;
-    for (const auto& item : host.model()->items->items) {
-        if (item->Id() && item->Id()->Kind() == ItemKind::Command) commands.push_back(item->Id()->Name());
-    }
-    for (const auto& name : commands) {
-        const auto described = host.ComputeCommand(name);
-        if (described->number != command || !described->responseCodes) continue;
-        const auto& list = static_cast<const host::HostResponseCodeList&>(*described->responseCodes);
-        for (const auto& entry : list.codes) {
-            const auto& response = static_cast<const host::HostResponseCode&>(*entry);
-            if (response.code == code) return std::string(host::TextInLanguage(response.description, "en"));
-        }
-    }
-    return "";
 }
 
 }  // namespace
@@ -135,7 +92,7 @@ int RunMethod(const std::vector<std::string>& words) {
         session.prompt = AskOnTerminal;
     }
     session.display = [&host](std::int32_t command, std::int32_t code) {
-        std::cerr << "command " << command << ", response code " << code << ": " << ResponseText(host, command, code)
+        std::cerr << "command " << command << ", response code " << code << ": " << host::ResponseCodeText(host, command, code)
                   << "\n";
     };
     session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };

@@ -20,5 +20,7 @@ int RunItems(const std::vector<std::string>& words);
 int RunDump(const std::vector<std::string>& words);
 int RunMenu(const std::vector<std::string>& words);
 int RunMethod(const std::vector<std::string>& words);
+int RunUpload(const std::vector<std::string>& words);
+int RunDownload(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost
