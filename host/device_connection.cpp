@@ -18,13 +18,12 @@ double ThreadCpuSeconds() {
 SimulatedConnection::SimulatedConnection(ReferenceHost& host, hart::DeviceOptions options)
     : host_(host), options_(std::move(options)) {
     device_ = std::make_unique<hart::SimulatedDevice>(options_);
-    transport_ = std::make_unique<hart::InProcessTransport>(
-        [this](const std::vector<std::uint8_t>& request) {
-            const double start = ThreadCpuSeconds();
-            auto reply = device_->Handle(request);
-            deviceCpuSeconds_ += ThreadCpuSeconds() - start;
-            return reply;
-        });
+    transport_ = std::make_unique<hart::InProcessTransport>([this](const std::vector<std::uint8_t>& request) {
+        const double start = ThreadCpuSeconds();
+        auto reply = device_->Handle(request);
+        deviceCpuSeconds_ += ThreadCpuSeconds() - start;
+        return reply;
+    });
     master_ = std::make_unique<hart::HartMaster>(host_, *transport_);
     link_ = std::make_shared<HartDeviceLink>(*master_);
 }

@@ -117,8 +117,8 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
         host.values().Set(kParameterIndex, parameter.index);
         const auto result = session.Send(kWriteIndexParameter, kParameterTransaction, parameter.name);
         if (result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode)) {
-            report.refusedByDevice.push_back(
-                {parameter.name, result.responseCode, session.DescribeResponse(kWriteIndexParameter, result.responseCode)});
+            report.refusedByDevice.push_back({parameter.name, result.responseCode,
+                                              session.DescribeResponse(kWriteIndexParameter, result.responseCode)});
             continue;
         }
         report.written.push_back(parameter.name);
@@ -159,8 +159,7 @@ DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, co
     session.Identify();
     const DeviceIdentity device = IdentifiedDevice(host);
     if (!SameDeviceKind(device, DescribedDevice())) {
-        throw TransferError("the connected device (" + Identity(device) + ") is not a " +
-                            DescribedDevice().deviceName);
+        throw TransferError("the connected device (" + Identity(device) + ") is not a " + DescribedDevice().deviceName);
     }
     host.values().Set(kDownloadActive, 0);
     host.values().Set(kVerdict, 0);

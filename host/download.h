@@ -41,10 +41,10 @@ struct WriteRefusal {
 };
 
 struct DownloadReport {
-    bool refused = false;        // the verdict stopped it before anything was written
-    std::int64_t verdict = 0;    // __ZEB__abort_process after the last method that ran
-    std::string verdictText;     // its English description; empty for 0
-    std::string refusedAfter;    // the method after which the verdict was read
+    bool refused = false;      // the verdict stopped it before anything was written
+    std::int64_t verdict = 0;  // __ZEB__abort_process after the last method that ran
+    std::string verdictText;   // its English description; empty for 0
+    std::string refusedAfter;  // the method after which the verdict was read
     std::vector<std::string> written;
     std::vector<std::string> notWritable;  // device parameters of the data set left alone
     std::vector<WriteRefusal> refusedByDevice;

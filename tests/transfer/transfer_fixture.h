@@ -78,7 +78,8 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "transfer_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
+        std::string name =
+            "transfer_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
         for (auto& c : name) {
             if (c == '/') c = '_';
         }

@@ -116,7 +116,8 @@ TEST_F(Uploading, RunsTheHooksInOrderAroundTheReads) {
     EXPECT_EQ(station.sent[0], (Sent{0, std::nullopt, {}})) << "identification";
     EXPECT_EQ(station.sent[1], (Sent{174, 1, {0x00, 13}})) << "__ZEB__init_upload reads the address";
     for (int point = 0; point < 32; ++point) {
-        EXPECT_EQ(station.sent[static_cast<std::size_t>(2 + point)].transaction, 2) << "__ZEB__pre_upload, point " << point;
+        EXPECT_EQ(station.sent[static_cast<std::size_t>(2 + point)].transaction, 2)
+            << "__ZEB__pre_upload, point " << point;
     }
     EXPECT_EQ(station.host.values().Get("StatusCallback_StdLin").ToInteger(), 14) << "__ZEB__post_upload ran last";
 }

@@ -92,8 +92,8 @@ int RunMethod(const std::vector<std::string>& words) {
         session.prompt = AskOnTerminal;
     }
     session.display = [&host](std::int32_t command, std::int32_t code) {
-        std::cerr << "command " << command << ", response code " << code << ": " << host::ResponseCodeText(host, command, code)
-                  << "\n";
+        std::cerr << "command " << command << ", response code " << code << ": "
+                  << host::ResponseCodeText(host, command, code) << "\n";
     };
     session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };
 

@@ -36,7 +36,7 @@ class InterruptGuard {
 public:
     InterruptGuard() {
         gInterrupted.store(false);
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
@@ -47,7 +47,7 @@ public:
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
 private:
-    struct sigaction previous_{};
+    struct sigaction previous_ {};
 };
 
 // One line on standard error, redrawn in place, only when it is a terminal.
@@ -65,8 +65,8 @@ public:
             constexpr int kWidth = 30;
             const int filled = progress.done * kWidth / progress.total;
             line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
-                    std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " +
-                    std::to_string(progress.done) + "/" + std::to_string(progress.total);
+                    std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " + std::to_string(progress.done) +
+                    "/" + std::to_string(progress.total);
         }
         const std::size_t length = line.size();
         if (line.size() < width_) line += std::string(width_ - line.size(), ' ');
@@ -236,7 +236,9 @@ int RunDownload(const std::vector<std::string>& words) {
     progress.Finish();
 
     const char* result = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
-    Json summary{{"download", result}, {"file", *in}, {"dataSetDevice", DeviceJson(file.device)},
+    Json summary{{"download", result},
+                 {"file", *in},
+                 {"dataSetDevice", DeviceJson(file.device)},
                  {"device", DeviceJson(host::IdentifiedDevice(host))}};
     summary["verdict"] = report.verdict;
     if (report.refused) {
