@@ -69,7 +69,8 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
         if (!std::includes(covered.begin(), covered.end(), standard.begin(), standard.end())) continue;
         std::size_t cost = static_cast<std::size_t>(std::popcount(subset));
         for (const auto& parameter : parameters) cost += covered.count(parameter) ? 0 : 1;
-        if (!best || cost < bestCost || (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
+        if (!best || cost < bestCost ||
+            (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
             best = subset;
             bestCost = cost;
         }
@@ -101,8 +102,7 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
     if (!menu->entries) throw HostError("no menu " + uploadMenu + " in the description");
     for (const auto& entry : static_cast<const HostMenuItemList&>(*menu->entries).entries) {
         const auto& item = static_cast<const HostMenuItem&>(*entry);
-        if (item.reference && item.reference->Kind() == ItemKind::Variable)
-            plan.listed.push_back(item.reference->Name());
+        if (item.reference && item.reference->Kind() == ItemKind::Variable) plan.listed.push_back(item.reference->Name());
     }
 
     const auto parameters = ArrayElementIndices(host, "variable_array_val");
@@ -142,8 +142,7 @@ UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
             plan.steps.push_back({bringing->number, std::nullopt, "", 0, bringing->variables});
             planned.insert(bringing->variables.begin(), bringing->variables.end());
         } else if (const auto it = parameters.find(name); it != parameters.end()) {
-            plan.steps.push_back(
-                {kReadIndexParameter, kParameterTransaction, "variable_array_index", it->second, {name}});
+            plan.steps.push_back({kReadIndexParameter, kParameterTransaction, "variable_array_index", it->second, {name}});
             planned.insert(name);
         } else if (levels.count(name) || volumes.count(name)) {
             const std::int32_t index = levels.count(name) ? levels.at(name) : volumes.at(name);
