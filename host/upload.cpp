@@ -1,6 +1,7 @@
 #include "host/upload.h"
 
 #include <map>
+#include <set>
 
 #include "hart/command_layout.h"
 #include "hart/frame_codec.h"
@@ -53,11 +54,12 @@ std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
     return bytes;
 }
 
-// One read of the plan with the actions of the variables it brings.
+// One read of the plan with the actions of the variables it reads: the
+// pre-read actions of those the step is for, the post-read actions of every
+// variable the reply brought (the status bytes included: every reply
+// carries device_status).
 void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, const ReadStep& step) {
-    std::vector<std::shared_ptr<HostVariable>> variables;
-    for (const auto& name : step.variables) variables.push_back(host.ComputeVariable(name));
-    for (const auto& variable : variables) session.RunActions(variable->preRead);
+    for (const auto& name : step.variables) session.RunActions(host.ComputeVariable(name)->preRead);
     // After the actions: a pre-read action may send with the index variable
     // itself.
     if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
@@ -66,7 +68,10 @@ void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, const Rea
         throw TransferError("reading " + Describe(step) + ": command " + std::to_string(step.command) + " answered " +
                             session.DescribeResponse(step.command, result.responseCode));
     }
-    for (const auto& variable : variables) session.RunActions(variable->postRead);
+    std::set<std::string> done;
+    for (const auto& [name, value] : result.values) {
+        if (done.insert(name).second) session.RunActions(host.ComputeVariable(name)->postRead);
+    }
 }
 
 DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {

@@ -74,6 +74,7 @@ TEST_F(Uploading, EveryListedDeviceVariableInTheDataSetIsWhatTheDeviceHolds) {
     // Host-local values the post-read actions derive.
     EXPECT_EQ(values.at("parOperationCodeOffP").ToInteger(), station.memory().Integer("parOperationCode"));
     EXPECT_DOUBLE_EQ(values.at("parAbsMaxMessDist_special").ToReal(), 20000.0);
+    EXPECT_EQ(values.at("IsOnline").ToInteger(), 1) << "every reply brings device_status and its post-read action";
 
     EXPECT_EQ(report.dataSet.device.manufacturer, 227);
     EXPECT_EQ(report.dataSet.device.deviceType, 93);

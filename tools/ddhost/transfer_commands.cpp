@@ -114,6 +114,13 @@ Json DeviceJson(const host::DeviceIdentity& device) {
                 {"deviceId", device.deviceId}};
 }
 
+// The methods that ran, each with how often, in the order of their first run.
+Json MethodsJson(const std::vector<std::string>& methods) {
+    Json counts = Json::object();
+    for (const auto& method : methods) counts[method] = counts.value(method, 0) + 1;
+    return counts;
+}
+
 void AddFigures(Json& json, const host::TransferFigures& figures) {
     json["transactions"] = figures.transactions;
     json["bytes"] = figures.bytes;
@@ -175,7 +182,7 @@ int RunUpload(const std::vector<std::string>& words) {
                  {"device", DeviceJson(report.dataSet.device)},
                  {"time", report.dataSet.time},
                  {"variables", report.dataSet.values.size()},
-                 {"methods", report.methodsRun},
+                 {"methods", MethodsJson(report.methodsRun)},
                  {"stepsPlanned", report.stepsPlanned},
                  {"stepsSent", report.stepsSent}};
     AddFigures(summary, report.figures);
@@ -245,7 +252,7 @@ int RunDownload(const std::vector<std::string>& words) {
         summary["refusedAfter"] = report.refusedAfter;
         summary["message"] = report.verdictText;
     }
-    summary["methods"] = report.methodsRun;
+    summary["methods"] = MethodsJson(report.methodsRun);
     summary["written"] = report.written.size();
     summary["notWritable"] = report.notWritable.size();
     Json refusals = Json::array();
