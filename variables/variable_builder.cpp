@@ -50,9 +50,10 @@ void WriteTexts(const BuildContext& context, const VariableRow& row, IVariable& 
 void WriteVariableAttributes(const BuildContext& context, const VariableRow& row, IVariable& variable) {
     WriteValidity(context, row, variable);
     WriteClassFlags(row, variable);
-    WriteHandling(context, row, variable);
+    if (row.handlingOrder == HandlingOrder::BeforeTexts) WriteHandling(context, row, variable);
     WriteTexts(context, row, variable);
     WriteType(context, row, variable);
+    if (row.handlingOrder == HandlingOrder::AfterType) WriteHandling(context, row, variable);
     WriteActionLists(context, row.actions, variable);
 }
 

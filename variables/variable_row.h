@@ -176,6 +176,12 @@ struct ActionSpec {
     std::span<const std::string_view> postWrite{};
 };
 
+// Where the handling step stands among the attribute steps.
+enum class HandlingOrder : std::uint8_t {
+    BeforeTexts,  // validity, class flags, handling, texts, type, actions
+    AfterType,    // validity, class flags, texts, type, handling, actions
+};
+
 struct VariableRow {
     std::string_view name;
     VarTypeCode type = VarTypeCode::TypeUnsigned;
@@ -193,6 +199,7 @@ struct VariableRow {
     BitSpec bits{};
     IndexRule index = IndexRule::None;
     ActionSpec actions{};
+    HandlingOrder handlingOrder = HandlingOrder::BeforeTexts;
 };
 
 }  // namespace dd

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/ddhost_process.h"
+
 namespace dd {
 namespace {
 
@@ -15,13 +17,8 @@ struct Output {
 };
 
 Output RunDdhost(const std::string& arguments) {
-    const std::string command = std::string(DDHOST_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, {}};
-    std::string text;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), read);
-    return {pclose(pipe), text};
+    const auto output = dd::testing::RunDdhostProcess(arguments, dd::testing::ErrorStream::Merge);
+    return {output.exitCode, output.out};
 }
 
 TEST(DdhostDumpCommand, PrintsLayoutCodesAndDiagnosticsWithEscapedBackslashes) {

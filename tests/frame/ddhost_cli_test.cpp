@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/ddhost_process.h"
+
 namespace {
 
 struct Result {
@@ -13,18 +15,10 @@ struct Result {
     std::string out;
 };
 
-// Runs ddhost with the given words; standard error goes to the output too
-// when asked.
 Result RunDdhost(const std::string& words, bool withErrors = false) {
-    const std::string command = std::string(DDHOST_PATH) + " " + words + (withErrors ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {-1, {}};
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const auto output = dd::testing::RunDdhostProcess(
+        words, withErrors ? dd::testing::ErrorStream::Merge : dd::testing::ErrorStream::Discard);
+    return {output.exitCode, output.out};
 }
 
 TEST(DdhostCli, BadInputGivesOneLineAndNonZeroExit) {

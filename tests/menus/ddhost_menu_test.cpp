@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ddhost_process.h"
+
 namespace {
 
 struct Run {
@@ -17,18 +19,8 @@ struct Run {
 };
 
 Run RunDdhost(const std::string& arguments) {
-    const std::string command = std::string(DDHOST_PATH) + " " + arguments + " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::string output;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
-    return run;
+    const auto output = dd::testing::RunDdhostProcess(arguments, dd::testing::ErrorStream::Merge);
+    return {output.exitCode, output.Lines()};
 }
 
 // The line that shows an item, found by the bracketed name or, for an item

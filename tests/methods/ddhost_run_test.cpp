@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ddhost_process.h"
+
 namespace dd::test {
 namespace {
 
@@ -34,17 +36,10 @@ struct Outcome {
 
 // Runs ddhost with the arguments, feeding `input` to its standard input.
 Outcome Ddhost(const std::string& arguments, const std::string& input = "") {
-    const std::string command = "printf '" + input + "' | " DDHOST_PATH " " + arguments + " 2>/dev/null";
+    const auto output = dd::testing::RunDdhostProcess(arguments, dd::testing::ErrorStream::Discard, input);
     Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return outcome;
-    std::string output;
-    char buffer[4096];
-    while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);) outcome.lines.push_back(Json::parse(line));
+    outcome.exitCode = output.exitCode;
+    for (const auto& line : output.Lines()) outcome.lines.push_back(Json::parse(line));
     return outcome;
 }
 

@@ -8,20 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/ddhost_process.h"
+
 namespace dd {
 namespace {
 
 using Json = nlohmann::json;
 
 Json Dump(const std::string& arguments) {
-    const std::string command = std::string(DDHOST_PATH) + " dump " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return nullptr;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe.get()))
-        output.append(buffer.data(), read);
-    return Json::parse(output, nullptr, false);
+    return Json::parse(dd::testing::RunDdhostProcess("dump " + arguments).out, nullptr, false);
 }
 
 TEST(DdhostDump, Array) {

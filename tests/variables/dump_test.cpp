@@ -9,21 +9,16 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/ddhost_process.h"
+
 namespace {
 
 using nlohmann::json;
 
 json Dump(const std::string& words) {
-    const std::string command = std::string(DDHOST_PATH) + " dump variable " + words + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return nullptr;
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t read = 0;
-    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
-    return json::parse(out);
+    const auto output = dd::testing::RunDdhostProcess("dump variable " + words);
+    if (output.exitCode != 0) return nullptr;
+    return json::parse(output.out);
 }
 
 TEST(DumpVariable, PrintsEveryAttributeWritten) {

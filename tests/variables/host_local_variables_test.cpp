@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,31 @@ TEST(HostLocalLinearisationSupport, TableInputsAreUserLocked) {
         const auto& y = TypeOf(*host.Compute("LinTypeY_StdLin"));
         EXPECT_DOUBLE_EQ(MinOf(y), -99999.9);
         EXPECT_DOUBLE_EQ(MaxOf(y), 99999.9);
+    }
+}
+
+// The table inputs write their formats and range before their handling; the
+// other variables write the handling first.
+TEST(HostLocalLinearisationSupport, TableInputsWriteHandlingAfterTheirType) {
+    const std::pair<const char*, bool> cases[] = {
+        {"LinTypeX_StdLin", true}, {"LinTypeY_StdLin", true}, {"parTankShape", false}};
+    for (const auto& [name, handlingLast] : cases) {
+        HostWithValues host({{"parOperationCode", 412}});
+        host.host().trace().Enable(true);
+        host.Compute(name);
+        const auto& calls = host.host().trace().calls();
+        const auto position = [&](const std::string& prefix) {
+            return std::find_if(calls.begin(), calls.end(),
+                                [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }) -
+                   calls.begin();
+        };
+        const auto handling = position("IVariable.SetHandling");
+        const auto typeCode = position("IVarType.SetTypeCode");
+        ASSERT_LT(handling, static_cast<std::ptrdiff_t>(calls.size())) << name;
+        EXPECT_EQ(handling > typeCode, handlingLast) << name;
+        if (handlingLast) {
+            EXPECT_GT(handling, position("IVarType.SetMaxValue")) << name;
+        }
     }
 }
 

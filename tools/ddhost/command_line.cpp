@@ -50,6 +50,9 @@ Arguments ParseArguments(const std::vector<std::string>& words, const std::vecto
         } else if (word == "--set") {
             if (i + 1 >= words.size()) throw UsageError("--set needs NAME=VALUE");
             arguments.assignments.push_back(ParseAssignment(words[++i]));
+        } else if (word == "--device-set") {
+            if (i + 1 >= words.size()) throw UsageError("--device-set needs NAME=VALUE");
+            arguments.deviceAssignments.push_back(ParseAssignment(words[++i]));
         } else if (word.rfind("--set=", 0) == 0) {
             arguments.assignments.push_back(ParseAssignment(word.substr(6)));
         } else if (isIn(flags, word)) {

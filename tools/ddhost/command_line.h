@@ -29,6 +29,8 @@ std::pair<std::string, Variant> ParseAssignment(const std::string& text);
 struct Arguments {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, Variant>> assignments;
+    // --device-set NAME=VALUE: values put into the simulated device's memory.
+    std::vector<std::pair<std::string, Variant>> deviceAssignments;
     std::map<std::string, std::string> options;  // valued options and flags ("" for a flag)
     bool help = false;
 

@@ -72,6 +72,7 @@ int RunMethod(const std::vector<std::string>& words) {
             throw UsageError("--abort-at-send and --response-code script a run without a device");
         }
         device = std::make_unique<host::SimulatedConnection>(host);
+        for (const auto& [name, value] : arguments.deviceAssignments) device->device().memory().Set(name, value);
         device->master().onTransaction = [](const hart::TransactionRecord& record) {
             Json tx{{"command", record.command}};
             if (record.transaction) tx["transaction"] = *record.transaction;
@@ -83,6 +84,7 @@ int RunMethod(const std::vector<std::string>& words) {
         // The values the caller gave win over what identification brought.
         for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
     } else {
+        if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
         session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
     }
     session.abortAtFirstAcknowledge = arguments.Has("--abort-at-acknowledge");
