@@ -89,12 +89,14 @@ TEST_F(DdhostTransfer, DownloadIntoTheLockedFactoryDeviceIsRefusedWithTheVerdict
     EXPECT_EQ(ReadText(path), before);
 }
 
-TEST_F(DdhostTransfer, DownloadOfAnUnlockedDataSetWritesIt) {
-    const std::string path = Uploaded();
-    Json file = Json::parse(ReadText(path));
-    file["values"]["parOperationCodeOffP"] = 412;
-    file["values"]["parOperationCode"] = 412;
-    WriteText(path, file.dump(2));
+TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
+    const std::string path = folder.File("dataset.json");
+    const auto upload =
+        Ddhost("upload --device sim --device-set parOperationCode=412 --device-set parTankShape=3 --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parTankShape"], 3);
+    EXPECT_EQ(file["values"]["parOperationCodeOffP"], 412);
     const auto download = Ddhost("download --device sim --yes --in " + path);
     ASSERT_EQ(download.exitCode, 0) << download.err;
     const Json summary = download.Summary();

@@ -66,7 +66,7 @@ const Subcommand kSubcommands[] = {
      "                          n or a aborts, the end of the input aborts\n",
      RunMethod},
     {"upload", "read the device's whole data set into a data set file",
-     "usage: ddhost upload --device sim [--out FILE] [--yes]\n"
+     "usage: ddhost upload --device sim [--device-set NAME=VALUE]... [--out FILE] [--yes]\n"
      "Identifies the simulated transmitter (command 0), runs __ZEB__init_upload and\n"
      "__ZEB__pre_upload, then reads every variable of the upload list UploadMenuDTM\n"
      "the methods did not already bring, each with the command that carries it\n"
@@ -82,10 +82,12 @@ const Subcommand kSubcommands[] = {
      "variables (\"minimum\"), and the host's processor time per transaction.\n"
      "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
      "at the next transaction and leaves FILE as it was (exit code 130).\n"
-     "  --yes   answers every prompt of a method with continue\n",
+     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
+     "                          (for example parOperationCode=412 unlocks it)\n"
+     "  --yes                    answers every prompt of a method with continue\n",
      RunUpload},
     {"download", "write a data set file into the device",
-     "usage: ddhost download --device sim --in FILE [--yes]\n"
+     "usage: ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]\n"
      "Checks FILE first: a data set of this device kind whose names are all\n"
      "variables of the description and whose device values fit their type, size,\n"
      "enumeration and range (under the data set's own values); any problem is one\n"
@@ -101,7 +103,9 @@ const Subcommand kSubcommands[] = {
      "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
      "Prints a JSON summary; a progress line goes to standard error when it is a\n"
      "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n"
-     "  --yes   writes without asking and answers every prompt of a method with continue\n",
+     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
+     "  --yes                    writes without asking and answers every prompt of a\n"
+     "                           method with continue\n",
      RunDownload},
 };
 

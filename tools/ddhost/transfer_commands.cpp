@@ -94,6 +94,10 @@ void RequireSimulatedDevice(const Arguments& arguments, const char* command) {
     if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
 }
 
+void SetDevice(host::SimulatedConnection& connection, const Arguments& arguments) {
+    for (const auto& [name, value] : arguments.deviceAssignments) connection.device().memory().Set(name, value);
+}
+
 void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
     if (arguments.Has("--yes")) {
         host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
@@ -148,7 +152,7 @@ int RunUpload(const std::vector<std::string>& words) {
     const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--out"});
     if (arguments.help) return -1;
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
-    if (!arguments.assignments.empty()) throw UsageError("upload takes no --set");
+    if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
     RequireFolderOf(out);
@@ -157,6 +161,7 @@ int RunUpload(const std::vector<std::string>& words) {
     host.RegisterCatalogue();
     AnswerPrompts(host, arguments);
     host::SimulatedConnection connection(host);
+    SetDevice(connection, arguments);
 
     ProgressLine progress("upload");
     host::TransferControl control;
@@ -197,7 +202,7 @@ int RunDownload(const std::vector<std::string>& words) {
     const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in"});
     if (arguments.help) return -1;
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
-    if (!arguments.assignments.empty()) throw UsageError("download takes no --set");
+    if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "download");
     const auto in = arguments.Get("--in");
     if (!in) throw UsageError("download needs --in FILE");
@@ -220,6 +225,7 @@ int RunDownload(const std::vector<std::string>& words) {
     }
     AnswerPrompts(host, arguments);
     host::SimulatedConnection connection(host);
+    SetDevice(connection, arguments);
 
     ProgressLine progress("download");
     host::TransferControl control;
