@@ -21,6 +21,7 @@ constexpr const char* kVerdict = "__ZEB__abort_process";
 constexpr const char* kDownloadActive = "DownloadActive";
 constexpr const char* kUploadList = "UploadMenuDTM";
 constexpr const char* kParameterArray = "variable_array_val";
+constexpr const char* kTableArrays[] = {"XValue_00_00_com", "YValue_00_00_com"};
 constexpr const char* kParameterIndex = "variable_array_index";
 constexpr std::int32_t kWriteIndexParameter = 175;
 constexpr std::int32_t kParameterTransaction = 1;
@@ -145,8 +146,14 @@ void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
         throw DataSetFileError(message);
     }
     for (const auto& [name, value] : file.values) host.values().Set(name, value);
+    // The device holds what the host does not keep for itself, and the
+    // points of the linearisation table, which the host keeps as well.
+    std::set<std::string> tablePoints;
+    for (const char* array : kTableArrays) {
+        for (const auto& [name, index] : ArrayElementIndices(host, array)) tablePoints.insert(name);
+    }
     for (const auto& [name, value] : file.values) {
-        if (HostLocal(*host.ComputeVariable(name))) continue;
+        if (!tablePoints.count(name) && HostLocal(*host.ComputeVariable(name))) continue;
         if (const auto problem = ValueProblem(host, name, value)) throw DataSetFileError(name + ": " + *problem);
     }
 }

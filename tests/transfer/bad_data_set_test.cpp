@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                        f.values["parEmptyCalibration"] = 9.0;
                    },
                    "parEmptyCalibration: 9 is above its maximum 8"},
+        BadDataSet{"TablePointAboveRange", [](DataSetFile& f) { f.values["LEInputLevelManual_1_3"] = 40000.0; },
+                   "LEInputLevelManual_1_3: 40000 is above its maximum 37000"},
         BadDataSet{"NotAnEntry", [](DataSetFile& f) { f.values["parTankShape"] = 9; },
                    "parTankShape: 9 is not an entry of its enumeration (0, 245, 2, 3, 4, 5)"},
         BadDataSet{"NotWhole", [](DataSetFile& f) { f.values["parTankShape"] = 2.5; },
