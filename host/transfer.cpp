@@ -30,6 +30,7 @@ public:
             return outcome;
         }
         SendOutcome outcome = device_->Send(request);
+        if (!phase_.empty()) control_.Report({phase_, ++sendsInPhase_, 0});
         const auto& result = device_->lastResult();
         for (const auto& [name, value] : result.values) received_.insert(name);
         if (outcome.abort && !failure_) failure_ = Failure{request.command, request.transaction, result};
@@ -47,6 +48,12 @@ public:
         interrupted_ = false;
         failure_.reset();
     }
+    // Sends of a phase of the transfer are counted in its progress; sends
+    // of actions within the host's own phases are not.
+    void StartPhase(std::string phase) {
+        phase_ = std::move(phase);
+        sendsInPhase_ = 0;
+    }
     bool interrupted() const { return interrupted_; }
     const std::optional<Failure>& failure() const { return failure_; }
     const std::set<std::string>& received() const { return received_; }
@@ -57,6 +64,8 @@ private:
     const TransferControl& control_;
     bool interrupted_ = false;
     std::optional<Failure> failure_;
+    std::string phase_;
+    int sendsInPhase_ = 0;
     std::set<std::string> received_;
 };
 
@@ -104,8 +113,19 @@ void TransferSession::CheckStop(const std::string& where) const {
 }
 
 void TransferSession::RunMethod(const std::string& method) {
-    CheckStop("before " + method);
     control_.Report({method, 0, 0});
+    link_->StartPhase(method);
+    try {
+        Run(method);
+    } catch (...) {
+        link_->StartPhase("");
+        throw;
+    }
+    link_->StartPhase("");
+}
+
+void TransferSession::Run(const std::string& method) {
+    CheckStop("before " + method);
     link_->StartRun();
     host_.RunMethod(method);
     methodsRun_.push_back(method);
@@ -123,7 +143,7 @@ void TransferSession::RunMethod(const std::string& method) {
 void TransferSession::RunActions(const Ref<IItemIdList>& actions) {
     if (!actions) return;
     for (std::int32_t i = 0; i < actions->Count(); ++i) {
-        if (const auto id = actions->Item(i)) RunMethod(id->Name());
+        if (const auto id = actions->Item(i)) Run(id->Name());
     }
 }
 

@@ -47,7 +47,7 @@ public:
 struct TransferProgress {
     std::string phase;  // "identify", a method name, "read" or "write"
     int done = 0;       // transactions of the phase done, of
-    int total = 0;      // this many (0 for phases with no count)
+    int total = 0;      // this many (0 for the methods, whose count is not known ahead)
 };
 
 struct TransferControl {
@@ -84,12 +84,14 @@ public:
     // reply brought; raises TransferError when it does not answer.
     std::set<std::string> Identify();
 
-    // Runs one method of the description. Raises TransferInterrupted when
+    // Runs one method of the description as a phase of the transfer (its
+    // name goes to the progress). Raises TransferInterrupted when
     // the stop flag ended it, TransferError when one of its sends failed
     // (the method ended at that send, its work undone).
     void RunMethod(const std::string& method);
 
-    // Runs the methods of an action list in order, each as RunMethod does.
+    // Runs the methods of an action list in order, each as RunMethod does
+    // but without a progress report.
     void RunActions(const Ref<IItemIdList>& actions);
 
     // One transaction of the host's own, for `what` (named in messages).
@@ -115,6 +117,8 @@ public:
     const TransferControl& control() const { return control_; }
 
 private:
+    void Run(const std::string& method);
+
     ReferenceHost& host_;
     SimulatedConnection& connection_;
     const TransferControl& control_;

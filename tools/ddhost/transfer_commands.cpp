@@ -67,6 +67,8 @@ public:
             line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
                     std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " + std::to_string(progress.done) +
                     "/" + std::to_string(progress.total);
+        } else if (progress.done > 0) {
+            line += " " + std::to_string(progress.done) + (progress.done == 1 ? " transaction" : " transactions");
         }
         const std::size_t length = line.size();
         if (line.size() < width_) line += std::string(width_ - line.size(), ' ');
