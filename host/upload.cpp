@@ -54,12 +54,31 @@ std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
     return bytes;
 }
 
+// The read actions of the variables, asked for once per variable and
+// upload: the host needs them again for every reply that brings the
+// variable (device_status comes with every one).
+class ReadActions {
+public:
+    explicit ReadActions(ReferenceHost& host) : host_(host) {}
+    const Ref<IItemIdList>& Before(const std::string& variable) { return Of(variable).preRead; }
+    const Ref<IItemIdList>& After(const std::string& variable) { return Of(variable).postRead; }
+
+private:
+    const HostVariable& Of(const std::string& variable) {
+        auto it = computed_.find(variable);
+        if (it == computed_.end()) it = computed_.emplace(variable, host_.ComputeVariable(variable)).first;
+        return *it->second;
+    }
+    ReferenceHost& host_;
+    std::map<std::string, std::shared_ptr<HostVariable>> computed_;
+};
+
 // One read of the plan with the actions of the variables it reads: the
 // pre-read actions of those the step is for, the post-read actions of every
 // variable the reply brought (the status bytes included: every reply
 // carries device_status).
-void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, const ReadStep& step) {
-    for (const auto& name : step.variables) session.RunActions(host.ComputeVariable(name)->preRead);
+void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, ReadActions& actions, const ReadStep& step) {
+    for (const auto& name : step.variables) session.RunActions(actions.Before(name));
     // After the actions: a pre-read action may send with the index variable
     // itself.
     if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
@@ -70,7 +89,7 @@ void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, const Rea
     }
     std::set<std::string> done;
     for (const auto& [name, value] : result.values) {
-        if (done.insert(name).second) session.RunActions(host.ComputeVariable(name)->postRead);
+        if (done.insert(name).second) session.RunActions(actions.After(name));
     }
 }
 
@@ -106,9 +125,10 @@ UploadReport Upload(ReferenceHost& host, SimulatedConnection& connection, const 
 
     const auto remaining = RemainingSteps(plan, read);
     const int total = static_cast<int>(remaining.size());
+    ReadActions actions(host);
     for (int done = 0; done < total; ++done) {
         control.Report({"read", done, total});
-        ReadStepFromDevice(host, session, *remaining[static_cast<std::size_t>(done)]);
+        ReadStepFromDevice(host, session, actions, *remaining[static_cast<std::size_t>(done)]);
     }
     control.Report({"read", total, total});
     session.RunMethod(kPostUpload);
