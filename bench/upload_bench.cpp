@@ -39,8 +39,9 @@ void WholeUpload(benchmark::State& state) {
     }
     state.counters["transactions"] = report.figures.transactions;
     state.counters["wire_s"] = report.figures.wireSeconds;
-    state.counters["min_transactions"] = report.minimumTransactions;
-    state.counters["min_wire_s"] = report.minimumWireSeconds;
+    const auto least = dd::host::LeastUploadCost(host);
+    state.counters["min_transactions"] = least.transactions;
+    state.counters["min_wire_s"] = least.Seconds();
     state.counters["host_cpu_us_per_tx"] = transactions ? hostCpu / transactions * 1e6 : 0;
     state.counters["device_cpu_us_per_tx"] = transactions ? deviceCpu / transactions * 1e6 : 0;
 }

@@ -138,11 +138,15 @@ UploadReport Upload(ReferenceHost& host, SimulatedConnection& connection, const 
     report.methodsRun = session.methodsRun();
     report.stepsPlanned = plan.MinimumTransactions();
     report.stepsSent = total;
-    report.minimumTransactions = plan.MinimumTransactions();
-    report.minimumBytes = PlanBytes(host, plan);
-    report.minimumWireSeconds = static_cast<double>(report.minimumBytes) * hart::kSecondsPerByte;
     report.dataSet = TakeDataSet(host, plan);
     return report;
+}
+
+double WireCost::Seconds() const { return static_cast<double>(bytes) * hart::kSecondsPerByte; }
+
+WireCost LeastUploadCost(ReferenceHost& host) {
+    const UploadPlan plan = PlanUpload(host);
+    return {plan.MinimumTransactions(), PlanBytes(host, plan)};
 }
 
 UploadReport UploadToFile(ReferenceHost& host, SimulatedConnection& connection, const std::string& path,

@@ -28,15 +28,22 @@ class SimulatedConnection;
 struct UploadReport {
     DataSetFile dataSet;
     TransferFigures figures;
-    // The least this device's commands allow for the same variables: every
-    // step of the plan once, frames with five preambles each way.
-    int minimumTransactions = 0;
-    std::size_t minimumBytes = 0;
-    double minimumWireSeconds = 0;
     int stepsPlanned = 0;
     int stepsSent = 0;  // the rest came with identification and the methods
     std::vector<std::string> methodsRun;
 };
+
+// The least this device's commands allow for reading the upload list: every
+// step of the upload plan once, each request and reply at the device's long
+// address with five preambles, laid out as the component describes the
+// command for the step. Sets the index variables on the way and puts their
+// values back.
+struct WireCost {
+    int transactions = 0;
+    std::size_t bytes = 0;
+    double Seconds() const;
+};
+WireCost LeastUploadCost(ReferenceHost& host);
 
 // Uploads from a connection that has not been identified yet. Raises
 // TransferInterrupted or TransferError; the host's data set then holds

@@ -100,7 +100,7 @@ TEST_F(Uploading, SendsEveryReadOfThePlanOnceAndOnlyTheActionsRepeatOne) {
         EXPECT_EQ(count, sent == maximumDistance ? 4 : 1) << "command " << sent.command;
     }
     EXPECT_EQ(report.figures.transactions, plan.MinimumTransactions() + 3);
-    EXPECT_EQ(report.minimumTransactions, plan.MinimumTransactions());
+    EXPECT_EQ(LeastUploadCost(station.host).transactions, plan.MinimumTransactions());
     EXPECT_EQ(report.stepsSent + 34, plan.MinimumTransactions()) << "identification, address and table came first";
 }
 
@@ -136,8 +136,9 @@ TEST_F(Uploading, ReportsTheWireTimeOfTheTransactionsAndOfTheLeastTheDeviceAllow
     // Identification went to the polling address (one address byte instead
     // of five, each way); the least counts every read at the long address.
     least += 8;
-    EXPECT_EQ(report.minimumBytes, least);
-    EXPECT_DOUBLE_EQ(report.minimumWireSeconds, static_cast<double>(least) * 11.0 / 1200.0);
+    const WireCost cost = LeastUploadCost(station.host);
+    EXPECT_EQ(cost.bytes, least);
+    EXPECT_DOUBLE_EQ(cost.Seconds(), static_cast<double>(least) * 11.0 / 1200.0);
     EXPECT_GT(report.figures.hostCpuSeconds, 0.0);
 }
 

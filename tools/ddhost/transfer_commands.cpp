@@ -193,9 +193,9 @@ int RunUpload(const std::vector<std::string>& words) {
                  {"stepsPlanned", report.stepsPlanned},
                  {"stepsSent", report.stepsSent}};
     AddFigures(summary, report.figures);
-    summary["minimum"] = Json{{"transactions", report.minimumTransactions},
-                              {"bytes", report.minimumBytes},
-                              {"wireSeconds", Rounded(report.minimumWireSeconds, 3)}};
+    const auto least = host::LeastUploadCost(host);
+    summary["minimum"] = Json{
+        {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
     std::cout << summary.dump(2) << "\n";
     return 0;
 }
