@@ -25,6 +25,13 @@ public:
     // Command 0 at the device's polling address; false when it does not
     // answer. Installs the link for method sends either way.
     bool Connect();
+    // The reply to the identification of the last Connect.
+    const hart::SendResult& identification() const { return identification_; }
+
+    // Processor time the simulated device spent answering, in seconds: the
+    // device runs in this process, and hosts that measure their own time
+    // take it out.
+    double deviceCpuSeconds() const { return deviceCpuSeconds_; }
 
     hart::SimulatedDevice& device() { return *device_; }
     hart::HartMaster& master() { return *master_; }
@@ -38,6 +45,8 @@ private:
     std::unique_ptr<hart::InProcessTransport> transport_;
     std::unique_ptr<hart::HartMaster> master_;
     std::shared_ptr<HartDeviceLink> link_;
+    hart::SendResult identification_;
+    double deviceCpuSeconds_ = 0;
 };
 
 }  // namespace dd::host

@@ -8,6 +8,7 @@
 // are not read from the device: the actions of the variables read fill them.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>

@@ -203,6 +203,19 @@ ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
     return Refused(name + " has a type no value can be checked against");
 }
 
+std::optional<std::string> ValueProblem(ReferenceHost& host, const std::string& variable, const Variant& value) {
+    const auto computed = host.ComputeVariable(variable);
+    // A stored data set holds texts for texts and dates, and numbers for
+    // everything else; only a person's typing is read both ways.
+    const auto* type = TypeOf(*computed);
+    const bool textual =
+        type && (type->typeCode == VarTypeCode::TypeAscii || type->typeCode == VarTypeCode::TypeDate);
+    if (textual && !value.IsString()) return TraceText(value) + " is not a text";
+    const ValueCheck check = CheckValue(*computed, value);
+    if (check.value) return std::nullopt;
+    return check.refusal;
+}
+
 std::vector<std::string> RuleInputs(ReferenceHost& host, const std::string& variable) {
     // The host's call trace sees every lookup the component makes; it is
     // switched on for this one build and left as it was.

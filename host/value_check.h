@@ -24,6 +24,10 @@ struct ValueCheck {
 // take an entry's value or its text in any language of the description.
 ValueCheck CheckValue(const HostVariable& variable, const Variant& requested);
 
+// The same for a variable by name, computed now: nothing when the value
+// suits it, else why not.
+std::optional<std::string> ValueProblem(ReferenceHost& host, const std::string& variable, const Variant& value);
+
 // Whether the variable's handling allows writing; true for a variable the
 // description leaves the handling of to the host.
 bool WriteAllowed(const HostVariable& variable);

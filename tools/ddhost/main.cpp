@@ -65,6 +65,48 @@ const Subcommand kSubcommands[] = {
      "                          prompt asks on the terminal: y or enter continues,\n"
      "                          n or a aborts, the end of the input aborts\n",
      RunMethod},
+    {"upload", "read the device's whole data set into a data set file",
+     "usage: ddhost upload --device sim [--device-set NAME=VALUE]... [--out FILE] [--yes]\n"
+     "Identifies the simulated transmitter (command 0), runs __ZEB__init_upload and\n"
+     "__ZEB__pre_upload, then reads every variable of the upload list UploadMenuDTM\n"
+     "the methods did not already bring, each with the command that carries it\n"
+     "(parameter index for device parameters, universal reads for the standard\n"
+     "items, several at once where one reply brings them), running the pre-read\n"
+     "and post-read actions of what each reply brings, then __ZEB__post_upload.\n"
+     "The data set is written to FILE (default velomir-dataset.json) only at the\n"
+     "end, through a temporary file and a rename: the device identity, the time\n"
+     "and the value of every variable of the upload list and of every other\n"
+     "variable that was read or assigned (variables never set are left out).\n"
+     "Prints a JSON summary: transactions, bytes and HART wire time (1200 bit/s,\n"
+     "11 bits a byte), the least this device's commands allow for the same\n"
+     "variables (\"minimum\"), and the host's processor time per transaction.\n"
+     "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
+     "at the next transaction and leaves FILE as it was (exit code 130).\n"
+     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
+     "                          (for example parOperationCode=412 unlocks it)\n"
+     "  --yes                    answers every prompt of a method with continue\n",
+     RunUpload},
+    {"download", "write a data set file into the device",
+     "usage: ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]\n"
+     "Checks FILE first: a data set of this device kind whose names are all\n"
+     "variables of the description and whose device values fit their type, size,\n"
+     "enumeration and range (under the data set's own values); any problem is one\n"
+     "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+     "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
+     "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
+     "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
+     "refuses the download with the verdict's text (exit code 1) and nothing is\n"
+     "written. Otherwise writes every device parameter of the data set that the\n"
+     "upload list does not mark read-only and whose handling under the data set's\n"
+     "values allows writing (command 175, in the order of the upload list, with\n"
+     "their post-write actions), then runs __ZEB__post_download. A write the device\n"
+     "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
+     "Prints a JSON summary; a progress line goes to standard error when it is a\n"
+     "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n"
+     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
+     "  --yes                    writes without asking and answers every prompt of a\n"
+     "                           method with continue\n",
+     RunDownload},
     {"table", "read or write the customer linearisation table of the device",
      "usage: ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
      "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"

@@ -1,25 +1,12 @@
 #include "tools/ddhost/online_device.h"
 
-#include <algorithm>
-#include <cctype>
 #include <iostream>
 
 #include "frame/host/host_error.h"
 #include "host/response_codes.h"
+#include "tools/ddhost/terminal_prompt.h"
 
 namespace dd::ddhost {
-namespace {
-
-std::string Lowered(std::string text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    const auto last = text.find_last_not_of(" \t\r");
-    text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-}  // namespace
-
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     const auto kind = arguments.Get("--device");
     if (!kind) throw UsageError("--device sim is needed: the command talks to a device");
@@ -27,19 +14,6 @@ std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     auto session = std::make_unique<host::OnlineSession>();
     session->Connect();
     return session;
-}
-
-host::PromptAnswer AskOnTerminal(const std::string& prompt) {
-    std::cerr << prompt << "\nContinue? [Y]es / [n]o, abort: " << std::flush;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string answer = Lowered(line);
-        if (answer.empty() || answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
-        if (answer == "n" || answer == "no" || answer == "a" || answer == "abort") return host::PromptAnswer::Abort;
-        std::cerr << "Please answer y (continue) or n / a (abort): " << std::flush;
-    }
-    std::cerr << "\n";
-    return host::PromptAnswer::Abort;
 }
 
 void AnswerPrompts(host::ReferenceHost& host, bool yes) {

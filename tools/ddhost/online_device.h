@@ -19,9 +19,6 @@ namespace dd::ddhost {
 // usage error for any other device or none.
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
-// The user at the terminal: "y" or enter goes on, "n" or "a" stops the
-// method; the end of the input stops it too.
-host::PromptAnswer AskOnTerminal(const std::string& prompt);
 
 // Prompts answered by --yes or on the terminal; response codes a method
 // shows go to standard error with the description's text.

@@ -12,6 +12,7 @@
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
+#include "tools/ddhost/terminal_prompt.h"
 
 namespace dd::ddhost {
 namespace {

@@ -23,5 +23,7 @@ int RunMethod(const std::vector<std::string>& words);
 int RunTable(const std::vector<std::string>& words);
 int RunShow(const std::vector<std::string>& words);
 int RunSet(const std::vector<std::string>& words);
+int RunUpload(const std::vector<std::string>& words);
+int RunDownload(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost

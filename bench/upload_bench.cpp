@@ -1,0 +1,57 @@
+// The whole upload against the simulated transmitter: transactions and
+// HART wire time beside the least this device's commands allow for the same
+// variables, and the host's processor time per transaction.
+
+#include <benchmark/benchmark.h>
+
+#include "host/device_connection.h"
+#include "host/reference_host.h"
+#include "host/upload.h"
+#include "host/upload_plan.h"
+
+namespace {
+
+using dd::host::ReferenceHost;
+using dd::host::SimulatedConnection;
+
+ReferenceHost& RegisteredHost() {
+    static ReferenceHost host;
+    static const bool registered = (host.RegisterCatalogue(), true);
+    (void)registered;
+    return host;
+}
+
+void WholeUpload(benchmark::State& state) {
+    auto& host = RegisteredHost();
+    dd::hart::DeviceOptions options;
+    options.trafficMovesClock = false;
+    dd::host::UploadReport report;
+    double hostCpu = 0, deviceCpu = 0;
+    int transactions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SimulatedConnection connection(host, options);
+        state.ResumeTiming();
+        report = dd::host::Upload(host, connection);
+        hostCpu += report.figures.hostCpuSeconds;
+        deviceCpu += report.figures.deviceCpuSeconds;
+        transactions += report.figures.transactions;
+    }
+    state.counters["transactions"] = report.figures.transactions;
+    state.counters["wire_s"] = report.figures.wireSeconds;
+    const auto least = dd::host::LeastUploadCost(host);
+    state.counters["min_transactions"] = least.transactions;
+    state.counters["min_wire_s"] = least.Seconds();
+    state.counters["host_cpu_us_per_tx"] = transactions ? hostCpu / transactions * 1e6 : 0;
+    state.counters["device_cpu_us_per_tx"] = transactions ? deviceCpu / transactions * 1e6 : 0;
+}
+BENCHMARK(WholeUpload)->Unit(benchmark::kMillisecond);
+
+// The part of the upload's host time that goes into planning the reads.
+void PlanningTheUpload(benchmark::State& state) {
+    auto& host = RegisteredHost();
+    for (auto _ : state) benchmark::DoNotOptimize(dd::host::PlanUpload(host));
+}
+BENCHMARK(PlanningTheUpload)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "host/download.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "host/device_addressing.h"
+#include "host/device_connection.h"
+#include "host/multilingual_text.h"
+#include "host/reference_host.h"
+#include "host/upload.h"
+#include "host/upload_plan.h"
+#include "host/value_check.h"
+
+namespace dd::host {
+namespace {
+
+constexpr const char* kInitDownload = "__ZEB__init_download";
+constexpr const char* kPreDownload = "__ZEB__pre_download";
+constexpr const char* kPostDownload = "__ZEB__post_download";
+constexpr const char* kVerdict = "__ZEB__abort_process";
+constexpr const char* kDownloadActive = "DownloadActive";
+constexpr const char* kUploadList = "UploadMenuDTM";
+constexpr const char* kParameterArray = "variable_array_val";
+constexpr const char* kTableArrays[] = {"XValue_00_00_com", "YValue_00_00_com"};
+constexpr const char* kParameterIndex = "variable_array_index";
+constexpr std::int32_t kWriteIndexParameter = 175;
+constexpr std::int32_t kParameterTransaction = 1;
+constexpr std::int32_t kReadOnlyQualifier = 1;
+constexpr std::int32_t kHandlingWrite = 0;
+constexpr std::int32_t kHostLocalFlag = 12;
+
+std::string Identity(const DeviceIdentity& device) {
+    return "manufacturer " + std::to_string(device.manufacturer) + ", device type " +
+           std::to_string(device.deviceType) + ", device revision " + std::to_string(device.deviceRevision);
+}
+
+bool HostLocal(const HostVariable& variable) {
+    const auto& flags = variable.classFlags->flags;
+    const auto it = flags.find(kHostLocalFlag);
+    return it != flags.end() && it->second;
+}
+
+std::string VerdictText(ReferenceHost& host, std::int64_t verdict) {
+    const auto variable = host.ComputeVariable(kVerdict);
+    if (variable->varType) {
+        const auto& type = static_cast<const HostVarType&>(*variable->varType);
+        if (const auto entry = type.EnumValue(static_cast<std::int32_t>(verdict))) {
+            return std::string(TextInLanguage(entry->Description(), "en"));
+        }
+    }
+    return "the download was refused (verdict " + std::to_string(verdict) + ")";
+}
+
+// Whether the download may go on after `method`; fills the report when not.
+bool VerdictAllows(ReferenceHost& host, const std::string& method, DownloadReport& report) {
+    report.verdict = host.values().Get(kVerdict).ToInteger();
+    if (report.verdict == 0) return true;
+    report.refused = true;
+    report.refusedAfter = method;
+    report.verdictText = VerdictText(host, report.verdict);
+    return false;
+}
+
+struct Parameter {
+    std::string name;
+    std::int32_t index;
+};
+
+// The device parameters of the data set in the order of the upload list,
+// then those the list does not name in index order; sorted into what may be
+// written now and what not.
+void ChooseParameters(ReferenceHost& host, const DataSetFile& file, std::vector<Parameter>& writable,
+                      std::vector<std::string>& notWritable) {
+    const auto indices = ElementIndices(host, kParameterArray);
+    std::vector<std::string> order;
+    std::set<std::string> readOnly;
+    const auto menu = host.ComputeMenu(kUploadList);
+    if (menu->entries) {
+        for (const auto& entry : static_cast<const HostMenuItemList&>(*menu->entries).entries) {
+            const auto& item = static_cast<const HostMenuItem&>(*entry);
+            if (!item.reference || item.reference->Kind() != ItemKind::Variable) continue;
+            order.push_back(item.reference->Name());
+            const auto qualifier = item.qualifiers.find(kReadOnlyQualifier);
+            if (qualifier != item.qualifiers.end() && qualifier->second) readOnly.insert(order.back());
+        }
+    }
+    std::map<std::int32_t, std::string> unlisted;
+    for (const auto& [name, index] : indices) {
+        if (std::find(order.begin(), order.end(), name) == order.end()) unlisted[index] = name;
+    }
+    for (const auto& [index, name] : unlisted) order.push_back(name);
+
+    std::set<std::string> seen;
+    for (const auto& name : order) {
+        const auto index = indices.find(name);
+        if (index == indices.end() || !file.values.count(name) || !seen.insert(name).second) continue;
+        bool allowed = !readOnly.count(name);
+        if (allowed) {
+            const auto variable = host.ComputeVariable(name);
+            const auto write = variable->handling.find(kHandlingWrite);
+            allowed = write == variable->handling.end() || write->second;
+        }
+        if (allowed) {
+            writable.push_back({name, index->second});
+        } else {
+            notWritable.push_back(name);
+        }
+    }
+}
+
+void WriteParameters(ReferenceHost& host, TransferSession& session, const std::vector<Parameter>& parameters,
+                     DownloadReport& report) {
+    const int total = static_cast<int>(parameters.size());
+    for (int done = 0; done < total; ++done) {
+        session.control().Report({"write", done, total});
+        const auto& parameter = parameters[static_cast<std::size_t>(done)];
+        session.CheckStop("before writing " + parameter.name);
+        host.values().Set(kParameterIndex, parameter.index);
+        const auto result = session.Send(kWriteIndexParameter, kParameterTransaction, parameter.name);
+        if (result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode)) {
+            report.refusedByDevice.push_back({parameter.name, result.responseCode,
+                                              session.DescribeResponse(kWriteIndexParameter, result.responseCode)});
+            continue;
+        }
+        report.written.push_back(parameter.name);
+        session.RunActions(host.ComputeVariable(parameter.name)->postWrite);
+    }
+    session.control().Report({"write", total, total});
+}
+
+}  // namespace
+
+void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
+    const DeviceIdentity described = DescribedDevice();
+    if (!SameDeviceKind(file.device, described)) {
+        throw DataSetFileError("the data set is of another device (" + Identity(file.device) + "), not of the " +
+                               described.deviceName + " (" + Identity(described) + ")");
+    }
+    std::vector<std::string> unknown;
+    for (const auto& [name, value] : file.values) {
+        if (!host.model()->items->Find(name, ItemKind::Variable)) unknown.push_back(name);
+    }
+    if (!unknown.empty()) {
+        std::string message = "the data set names '" + unknown.front() + "', which is no variable of this device";
+        if (unknown.size() > 1) message += " (and " + std::to_string(unknown.size() - 1) + " more)";
+        throw DataSetFileError(message);
+    }
+    for (const auto& [name, value] : file.values) host.values().Set(name, value);
+    // The device holds what the host does not keep for itself, and the
+    // points of the linearisation table, which the host keeps as well.
+    std::set<std::string> tablePoints;
+    for (const char* array : kTableArrays) {
+        for (const auto& [name, index] : ElementIndices(host, array)) tablePoints.insert(name);
+    }
+    for (const auto& [name, value] : file.values) {
+        if (!tablePoints.count(name) && HostLocal(*host.ComputeVariable(name))) continue;
+        if (const auto problem = ValueProblem(host, name, value)) throw DataSetFileError(name + ": " + *problem);
+    }
+}
+
+DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, const DataSetFile& file,
+                        const TransferControl& control) {
+    LoadDataSet(host, file);
+    TransferSession session(host, connection, control);
+    DownloadReport report;
+    session.Identify();
+    const DeviceIdentity device = IdentifiedDevice(host);
+    if (!SameDeviceKind(device, DescribedDevice())) {
+        throw TransferError("the connected device (" + Identity(device) + ") is not a " + DescribedDevice().deviceName);
+    }
+    host.values().Set(kDownloadActive, 0);
+    host.values().Set(kVerdict, 0);
+
+    for (const char* method : {kInitDownload, kPreDownload}) {
+        session.RunMethod(method);
+        if (!VerdictAllows(host, method, report)) {
+            report.figures = session.Figures();
+            report.methodsRun = session.methodsRun();
+            return report;
+        }
+    }
+    std::vector<Parameter> parameters;
+    ChooseParameters(host, file, parameters, report.notWritable);
+    WriteParameters(host, session, parameters, report);
+    session.RunMethod(kPostDownload);
+    report.figures = session.Figures();
+    report.methodsRun = session.methodsRun();
+    return report;
+}
+
+}  // namespace dd::host

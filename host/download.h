@@ -1,0 +1,69 @@
+#pragma once
+
+// The download of a data set into the device, framed as the description
+// expects: identification, __ZEB__init_download and __ZEB__pre_download,
+// each followed by the verdict __ZEB__abort_process (anything but 0 refuses
+// the download and nothing is written), the writable device parameters of
+// the data set one by one with command 175, then __ZEB__post_download.
+//
+// Which parameters are written: the device parameters (the elements of
+// "variable_array_val") that the data set holds, taken in the order of the
+// upload list (unit and mode come first there, so that ranges the device
+// checks follow them), leaving out
+//   - those the upload list marks read-only (among them the unlock
+//     parameter, the operating mode and the polling address, which the
+//     methods or the user handle on their own), and
+//   - those whose handling, computed under the data set's values after
+//     __ZEB__pre_download, does not allow writing. A variable whose
+//     description gives no handling may be written.
+// After each write the variable's post-write actions run. A write the
+// device refuses is reported and the download goes on with the next one.
+//
+// The host resets DownloadActive and the verdict to 0 before it starts, so
+// that an earlier download that was stopped cannot block this one.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/data_set_file.h"
+#include "host/transfer.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+class SimulatedConnection;
+
+struct WriteRefusal {
+    std::string variable;
+    std::uint8_t responseCode = 0;
+    std::string description;  // "response code 16 (Access restricted)"
+};
+
+struct DownloadReport {
+    bool refused = false;      // the verdict stopped it before anything was written
+    std::int64_t verdict = 0;  // __ZEB__abort_process after the last method that ran
+    std::string verdictText;   // its English description; empty for 0
+    std::string refusedAfter;  // the method after which the verdict was read
+    std::vector<std::string> written;
+    std::vector<std::string> notWritable;  // device parameters of the data set left alone
+    std::vector<WriteRefusal> refusedByDevice;
+    TransferFigures figures;
+    std::vector<std::string> methodsRun;
+};
+
+// Checks a data set against this description before anything is sent: the
+// device kind, that every name is a variable of the description, and that
+// the value of every variable the device holds fits its type and size, is
+// an entry of its enumeration and lies in its range (ranges computed under
+// the data set's own values). Raises DataSetFileError with one line that
+// names the first problem. Leaves the data set's values in the host.
+void LoadDataSet(ReferenceHost& host, const DataSetFile& file);
+
+// Downloads into a connection that has not been identified yet; loads and
+// checks the data set first, so that a bad one sends nothing. Raises
+// DataSetFileError, TransferInterrupted or TransferError.
+DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, const DataSetFile& file,
+                        const TransferControl& control = {});
+
+}  // namespace dd::host

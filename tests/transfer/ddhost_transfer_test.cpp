@@ -1,0 +1,186 @@
+// ddhost upload and download as a script sees them: the summary on
+// standard output, one line on standard error when something is wrong, the
+// exit code, and the data set file.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/transfer/transfer_fixture.h"
+
+namespace dd::host {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testing::ReadText;
+using testing::TempFolder;
+using testing::WriteText;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    Json Summary() const { return Json::parse(out); }
+};
+
+class DdhostTransfer : public ::testing::Test {
+protected:
+    // Runs ddhost with the words and an empty standard input.
+    Outcome Ddhost(const std::string& words) {
+        const std::string errors = folder.File("stderr.txt");
+        const std::string command = std::string(DDHOST_PATH) + " " + words + " </dev/null 2>" + errors;
+        Outcome outcome;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return outcome;
+        char buffer[4096];
+        while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, read);
+        const int status = pclose(pipe);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.err = ReadText(errors);
+        std::remove(errors.c_str());
+        return outcome;
+    }
+
+    std::string Uploaded() {
+        const std::string path = folder.File("dataset.json");
+        const auto upload = Ddhost("upload --device sim --out " + path);
+        EXPECT_EQ(upload.exitCode, 0) << upload.err;
+        return path;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
+    const std::string path = folder.File("dataset.json");
+    const auto upload = Ddhost("upload --device sim --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    EXPECT_EQ(upload.err, "") << "no progress line when standard error is no terminal";
+    const Json summary = upload.Summary();
+    EXPECT_EQ(summary["upload"], "ok");
+    EXPECT_EQ(summary["file"], path);
+    EXPECT_EQ(summary["device"]["deviceId"], 0x0A17C3);
+    EXPECT_EQ(summary["transactions"], 164);
+    EXPECT_EQ(summary["minimum"]["transactions"], 161);
+    EXPECT_GT(summary["wireSeconds"].get<double>(), summary["minimum"]["wireSeconds"].get<double>());
+    EXPECT_GT(summary["hostCpuMicrosecondsPerTransaction"].get<double>(), 0.0);
+
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["format"], "ddhost-dataset");
+    EXPECT_EQ(file["device"]["deviceName"], "Velomir M / KVT 2xx / V2.00");
+    EXPECT_EQ(file["values"].size(), summary["variables"].get<std::size_t>());
+    EXPECT_EQ(file["values"]["parTankShape"], 0);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dataset.json"});
+}
+
+TEST_F(DdhostTransfer, DownloadIntoTheLockedFactoryDeviceIsRefusedWithTheVerdict) {
+    const std::string path = Uploaded();
+    const std::string before = ReadText(path);
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.err, "ddhost download: Download aborted, device is locked. \n");
+    const Json summary = download.Summary();
+    EXPECT_EQ(summary["download"], "refused");
+    EXPECT_EQ(summary["verdict"], 2);
+    EXPECT_EQ(summary["written"], 0);
+    EXPECT_EQ(ReadText(path), before);
+}
+
+TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
+    const std::string path = folder.File("dataset.json");
+    const auto upload =
+        Ddhost("upload --device sim --device-set parOperationCode=412 --device-set parTankShape=3 --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parTankShape"], 3);
+    EXPECT_EQ(file["values"]["parOperationCodeOffP"], 412);
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    ASSERT_EQ(download.exitCode, 0) << download.err;
+    const Json summary = download.Summary();
+    EXPECT_EQ(summary["download"], "ok");
+    EXPECT_GT(summary["written"].get<int>(), 40);
+    EXPECT_EQ(summary["refusedByDevice"], Json::array());
+}
+
+struct BadFile {
+    const char* name;
+    const char* content;  // nullptr: no file at all; "" keeps the uploaded one and spoils a value
+    const char* message;
+};
+
+class DdhostBadFile : public DdhostTransfer, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(DdhostBadFile, IsOneLineAndNothingIsWrittenOrChanged) {
+    const BadFile& bad = GetParam();
+    std::string path = folder.File("missing.json");
+    if (bad.content && *bad.content) {
+        path = folder.File("bad.json");
+        WriteText(path, bad.content);
+    } else if (bad.content) {
+        path = Uploaded();
+        Json file = Json::parse(ReadText(path));
+        file["values"]["parTankShape"] = 17;
+        WriteText(path, file.dump(2));
+    }
+    const std::string before = bad.content ? ReadText(path) : "";
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.out, "");
+    EXPECT_NE(download.err.find(bad.message), std::string::npos) << download.err;
+    EXPECT_NE(download.err.find("; nothing was written\n"), std::string::npos) << download.err;
+    EXPECT_EQ(download.err.find('\n'), download.err.size() - 1) << "one line: " << download.err;
+    if (bad.content) {
+        EXPECT_EQ(ReadText(path), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DdhostBadFile,
+                         ::testing::Values(BadFile{"Missing", nullptr, "cannot read"},
+                                           BadFile{"NotJson", "{\"format\": ddhost", "not JSON"},
+                                           BadFile{"NotADataSet", "{\"values\": {}}", "not a ddhost data set"},
+                                           BadFile{"NotAnEntry", "", "parTankShape: '17' is not an entry"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
+    const std::string path = Uploaded();
+    const auto download = Ddhost("download --device sim --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.out, "");
+    EXPECT_NE(download.err.find("into the device? [y/N]"), std::string::npos) << download.err;
+    EXPECT_NE(download.err.find("not confirmed; nothing was written"), std::string::npos) << download.err;
+}
+
+struct Misuse {
+    const char* words;
+    const char* message;
+};
+
+class DdhostTransferMisuse : public DdhostTransfer, public ::testing::WithParamInterface<Misuse> {};
+
+TEST_P(DdhostTransferMisuse, IsAUsageError) {
+    const auto outcome = Ddhost(GetParam().words);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_NE(outcome.err.find(GetParam().message), std::string::npos) << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, DdhostTransferMisuse,
+                         ::testing::Values(Misuse{"upload", "upload needs --device sim"},
+                                           Misuse{"upload --device usb", "unknown device 'usb'"},
+                                           Misuse{"upload --device sim --out /no/such/folder/x.json",
+                                                  "no folder /no/such/folder"},
+                                           Misuse{"download --device sim", "download needs --in FILE"},
+                                           Misuse{"download --in x.json", "download needs --device sim"}));
+
+TEST_F(DdhostTransfer, HelpTellsWhatTheCommandsDo) {
+    for (const char* command : {"upload", "download"}) {
+        const auto help = Ddhost(std::string(command) + " --help");
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.out.rfind(std::string("usage: ddhost ") + command, 0), 0u) << help.out;
+    }
+}
+
+}  // namespace
+}  // namespace dd::host

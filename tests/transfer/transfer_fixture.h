@@ -1,0 +1,117 @@
+#pragma once
+
+// A reference host connected to a simulated transmitter of its own, with
+// every transaction recorded, and data set files in a folder of the test.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hart/frame_codec.h"
+#include "host/device_connection.h"
+#include "host/reference_host.h"
+
+namespace dd::host::testing {
+
+struct Sent {
+    std::int32_t command = 0;
+    std::optional<std::int32_t> transaction;
+    std::vector<std::uint8_t> data;  // request data
+    bool operator==(const Sent&) const = default;
+    auto operator<=>(const Sent&) const = default;
+};
+
+// The device's clock stands still, so that its measured values do too.
+inline hart::DeviceOptions StillDevice(hart::DeviceOptions options = {}) {
+    options.trafficMovesClock = false;
+    return options;
+}
+
+inline std::string Text(const Variant& value) {
+    if (value.IsString()) return "'" + value.AsString() + "'";
+    std::ostringstream text;
+    text << value.ToReal();
+    return text.str();
+}
+
+inline ReferenceHost& Registered(ReferenceHost& host) {
+    host.RegisterCatalogue();
+    return host;
+}
+
+class Station {
+public:
+    explicit Station(hart::DeviceOptions options = StillDevice()) : connection(Registered(host), std::move(options)) {
+        connection.master().onTransaction = [this](const hart::TransactionRecord& record) {
+            sent.push_back({record.command, record.transaction, hart::DecodeFrame(record.request).data});
+            frameBytes.push_back(record.request.size() + record.reply.size());
+            if (afterTransaction) afterTransaction(static_cast<int>(sent.size()));
+        };
+    }
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    hart::DeviceMemory& memory() { return connection.device().memory(); }
+    int Count(std::int32_t command) const {
+        int count = 0;
+        for (const auto& s : sent) count += s.command == command ? 1 : 0;
+        return count;
+    }
+
+    ReferenceHost host;
+    SimulatedConnection connection;
+    std::vector<Sent> sent;
+    std::vector<std::size_t> frameBytes;  // request and reply of each transaction sent
+    std::function<void(int transactions)> afterTransaction;
+};
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name =
+            "transfer_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
+        for (auto& c : name) {
+            if (c == '/') c = '_';
+        }
+        path_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+}  // namespace dd::host::testing

@@ -1,0 +1,288 @@
+// ddhost upload and ddhost download: the whole data set between the
+// simulated transmitter and a data set file, with a progress bar on the
+// terminal, Ctrl-C stopping at the next transaction and a JSON summary.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "host/device_connection.h"
+#include "host/download.h"
+#include "host/reference_host.h"
+#include "host/upload.h"
+#include "tools/ddhost/command_line.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/subcommands.h"
+#include "tools/ddhost/terminal_prompt.h"
+
+namespace dd::ddhost {
+namespace {
+
+constexpr const char* kDefaultDataSetFile = "velomir-dataset.json";
+constexpr int kInterruptedExitCode = 130;
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt flag is set from a signal handler");
+std::atomic<bool> gInterrupted{false};
+
+extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+
+// Ctrl-C sets the stop flag of the transfer while this lives; a second
+// Ctrl-C ends the program as usual.
+class InterruptGuard {
+public:
+    InterruptGuard() {
+        gInterrupted.store(false);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+    struct sigaction previous_ {};
+};
+
+// One line on standard error, redrawn in place, only when it is a terminal.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::string title) : title_(std::move(title)), shown_(isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() { Finish(); }
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+
+    void Show(const host::TransferProgress& progress) {
+        if (!shown_) return;
+        std::string line = title_ + ": " + progress.phase;
+        if (progress.total > 0) {
+            constexpr int kWidth = 30;
+            const int filled = progress.done * kWidth / progress.total;
+            line += " [" + std::string(static_cast<std::size_t>(filled), '#') +
+                    std::string(static_cast<std::size_t>(kWidth - filled), '.') + "] " + std::to_string(progress.done) +
+                    "/" + std::to_string(progress.total);
+        } else if (progress.done > 0) {
+            line += " " + std::to_string(progress.done) + (progress.done == 1 ? " transaction" : " transactions");
+        }
+        const std::size_t length = line.size();
+        if (line.size() < width_) line += std::string(width_ - line.size(), ' ');
+        width_ = length;
+        std::cerr << "\r" << line << std::flush;
+        drawn_ = true;
+    }
+    void Finish() {
+        if (!drawn_) return;
+        std::cerr << "\r" << std::string(width_, ' ') << "\r" << std::flush;
+        drawn_ = false;
+        width_ = 0;
+    }
+
+private:
+    std::string title_;
+    bool shown_;
+    bool drawn_ = false;
+    std::size_t width_ = 0;
+};
+
+void RequireSimulatedDevice(const Arguments& arguments, const char* command) {
+    const auto device = arguments.Get("--device");
+    if (!device) throw UsageError(std::string(command) + " needs --device sim");
+    if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
+}
+
+void SetDevice(host::SimulatedConnection& connection, const Arguments& arguments) {
+    for (const auto& [name, value] : arguments.deviceAssignments) connection.device().memory().Set(name, value);
+}
+
+void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
+    if (arguments.Has("--yes")) {
+        host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+    } else {
+        host.methods().prompt = AskOnTerminal;
+    }
+}
+
+double Rounded(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
+}
+
+Json DeviceJson(const host::DeviceIdentity& device) {
+    return Json{{"manufacturer", device.manufacturer},
+                {"deviceType", device.deviceType},
+                {"deviceRevision", device.deviceRevision},
+                {"deviceId", device.deviceId}};
+}
+
+// The methods that ran, each with how often, in the order of their first run.
+Json MethodsJson(const std::vector<std::string>& methods) {
+    Json counts = Json::object();
+    for (const auto& method : methods) counts[method] = counts.value(method, 0) + 1;
+    return counts;
+}
+
+void AddFigures(Json& json, const host::TransferFigures& figures) {
+    json["transactions"] = figures.transactions;
+    json["bytes"] = figures.bytes;
+    json["wireSeconds"] = Rounded(figures.wireSeconds, 3);
+    json["hostCpuMicrosecondsPerTransaction"] = Rounded(figures.HostCpuPerTransaction() * 1e6, 1);
+    json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
+}
+
+// The file must be able to land where it is asked for: its folder exists.
+void RequireFolderOf(const std::string& path) {
+    const auto folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
+        throw UsageError("no folder " + folder.string() + " for " + path);
+    }
+}
+
+int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
+    std::cerr << "ddhost " << command << ": " << what << " (Ctrl-C); " << aftermath << "\n";
+    return kInterruptedExitCode;
+}
+
+}  // namespace
+
+int RunUpload(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--out"});
+    if (arguments.help) return -1;
+    if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
+    if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
+    RequireSimulatedDevice(arguments, "upload");
+    const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
+    RequireFolderOf(out);
+
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    AnswerPrompts(host, arguments);
+    host::SimulatedConnection connection(host);
+    SetDevice(connection, arguments);
+
+    ProgressLine progress("upload");
+    host::TransferControl control;
+    control.stop = &gInterrupted;
+    control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
+
+    host::UploadReport report;
+    try {
+        InterruptGuard guard;
+        report = host::UploadToFile(host, connection, out, control);
+    } catch (const host::TransferInterrupted& stop) {
+        progress.Finish();
+        return Interrupted("upload", stop.what(), out + " was left as it was");
+    } catch (const host::TransferError& error) {
+        progress.Finish();
+        std::cerr << "ddhost upload: " << error.what() << "; " << out << " was left as it was\n";
+        return 1;
+    }
+    progress.Finish();
+
+    Json summary{{"upload", "ok"},
+                 {"file", out},
+                 {"device", DeviceJson(report.dataSet.device)},
+                 {"time", report.dataSet.time},
+                 {"variables", report.dataSet.values.size()},
+                 {"methods", MethodsJson(report.methodsRun)},
+                 {"stepsPlanned", report.stepsPlanned},
+                 {"stepsSent", report.stepsSent}};
+    AddFigures(summary, report.figures);
+    const auto least = host::LeastUploadCost(host);
+    summary["minimum"] = Json{
+        {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
+    std::cout << summary.dump(2) << "\n";
+    return 0;
+}
+
+int RunDownload(const std::vector<std::string>& words) {
+    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in"});
+    if (arguments.help) return -1;
+    if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
+    if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
+    RequireSimulatedDevice(arguments, "download");
+    const auto in = arguments.Get("--in");
+    if (!in) throw UsageError("download needs --in FILE");
+
+    host::DataSetFile file;
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    try {
+        file = host::ReadDataSetFile(*in);
+        host::LoadDataSet(host, file);
+    } catch (const host::DataSetFileError& error) {
+        std::cerr << "ddhost download: " << *in << ": " << error.what() << "; nothing was written\n";
+        return 1;
+    }
+    if (!arguments.Has("--yes") &&
+        !Confirm("Write the data set " + *in + " (device id " + std::to_string(file.device.deviceId) + ", taken " +
+                 file.time + ") into the device?")) {
+        std::cerr << "ddhost download: not confirmed; nothing was written (--yes skips the question)\n";
+        return 1;
+    }
+    AnswerPrompts(host, arguments);
+    host::SimulatedConnection connection(host);
+    SetDevice(connection, arguments);
+
+    ProgressLine progress("download");
+    host::TransferControl control;
+    control.stop = &gInterrupted;
+    control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
+
+    host::DownloadReport report;
+    try {
+        InterruptGuard guard;
+        report = host::Download(host, connection, file, control);
+    } catch (const host::TransferInterrupted& stop) {
+        progress.Finish();
+        return Interrupted("download", stop.what(),
+                           "the device may hold part of the data set and stay unlocked until it is locked again");
+    } catch (const host::TransferError& error) {
+        progress.Finish();
+        std::cerr << "ddhost download: " << error.what()
+                  << "; the device may hold part of the data set and stay unlocked\n";
+        return 1;
+    }
+    progress.Finish();
+
+    const char* result = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
+    Json summary{{"download", result},
+                 {"file", *in},
+                 {"dataSetDevice", DeviceJson(file.device)},
+                 {"device", DeviceJson(host::IdentifiedDevice(host))}};
+    summary["verdict"] = report.verdict;
+    if (report.refused) {
+        summary["refusedAfter"] = report.refusedAfter;
+        summary["message"] = report.verdictText;
+    }
+    summary["methods"] = MethodsJson(report.methodsRun);
+    summary["written"] = report.written.size();
+    summary["notWritable"] = report.notWritable.size();
+    Json refusals = Json::array();
+    for (const auto& refusal : report.refusedByDevice) {
+        refusals.push_back(Json{{"variable", refusal.variable},
+                                {"responseCode", refusal.responseCode},
+                                {"description", refusal.description}});
+    }
+    summary["refusedByDevice"] = refusals;
+    AddFigures(summary, report.figures);
+    std::cout << summary.dump(2) << "\n";
+
+    if (report.refused) {
+        std::cerr << "ddhost download: " << report.verdictText << "\n";
+        return 1;
+    }
+    if (!report.refusedByDevice.empty()) {
+        std::cerr << "ddhost download: the device refused " << report.refusedByDevice.size() << " of "
+                  << report.refusedByDevice.size() + report.written.size() << " parameters (see refusedByDevice)\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace dd::ddhost
