@@ -11,11 +11,5 @@ ddhost=build/default/bin/ddhost
 dataset=velomir-dataset.json
 echo "== identity"; "$ddhost" identity
 echo "== upload"; "$ddhost" upload --device sim --out "$dataset"
-echo "== $dataset"
-# TODO(lead): keep only the first branch once `ddhost show` is on main.
-if "$ddhost" show --help >/dev/null 2>&1; then
-  "$ddhost" show --in "$dataset" --lang en
-else
-  "$ddhost" menu OfflineMenuDTM --lang en
-  cat "$dataset"
-fi
+echo "== $dataset in English"
+"$ddhost" show --in "$dataset" --lang en --text

@@ -6,12 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data_set_file.h"
-#include "tests/showset/ddhost_runner.h"
+#include "tests/showset/temporary_folder.h"
+#include "tests/support/ddhost_process.h"
 
 namespace dd::host {
 namespace {
 
 using Json = nlohmann::json;
+using dd::testing::ErrorStream;
+using dd::testing::RunDdhostProcess;
 using ::testing::HasSubstr;
 
 // The first node of the tree that shows the variable.
@@ -45,8 +48,8 @@ protected:
     }
 
     Json Show(const std::string& options) {
-        const auto run = dd::test::Ddhost("show --in " + path + " " + options);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto run = RunDdhostProcess("show --in " + path + " " + options);
+        EXPECT_EQ(run.exitCode, 0);
         return Json::parse(run.out);
     }
 
@@ -87,8 +90,8 @@ TEST_F(ShowFromFile, LabelsAndEntryTextsInTheChosenLanguageWithUnitsAndFormats) 
 }
 
 TEST_F(ShowFromFile, TextFormForAPersonAndOneMenuOnly) {
-    const auto run = dd::test::Ddhost("show --in " + path + " CALIBRATION_OFFLINE --text --lang de");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto run = RunDdhostProcess("show --in " + path + " CALIBRATION_OFFLINE --text --lang de");
+    ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Grundabgleich");
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  Tankgeometrie +Schwallrohr\n"));
     EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  Abgleich leer +32.808 ft\n"));
@@ -110,24 +113,24 @@ TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     other.device = {38, 12, 1, 5, "another transmitter"};
     other.time = "2026-12-12T10:00:00Z";
     WriteDataSetFile(folder.File("other.json"), other);
-    const auto run = dd::test::Ddhost("show --in " + folder.File("other.json"));
+    const auto run = RunDdhostProcess("show --in " + folder.File("other.json"), ErrorStream::Merge);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.err, HasSubstr("data set of another device"));
-    EXPECT_TRUE(run.out.empty());
+    EXPECT_THAT(run.out, HasSubstr("data set of another device"));
+    EXPECT_THAT(run.out, ::testing::Not(HasSubstr("{")));
 
-    EXPECT_EQ(dd::test::Ddhost("show --in " + folder.File("missing.json")).exitCode, 1);
-    EXPECT_EQ(dd::test::Ddhost("show").exitCode, 2) << "a source is needed";
-    EXPECT_EQ(dd::test::Ddhost("show --in x --device sim").exitCode, 2) << "one source only";
+    EXPECT_EQ(RunDdhostProcess("show --in " + folder.File("missing.json")).exitCode, 1);
+    EXPECT_EQ(RunDdhostProcess("show").exitCode, 2) << "a source is needed";
+    EXPECT_EQ(RunDdhostProcess("show --in x --device sim").exitCode, 2) << "one source only";
 }
 
 TEST(Show, FromTheDeviceReadsWhatTheTreeShows) {
-    const auto run = dd::test::Ddhost("show --device sim --lang de");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto run = RunDdhostProcess("show --device sim --lang de --device-set parTagNumber=TANK7");
+    ASSERT_EQ(run.exitCode, 0);
     const Json tree = Json::parse(run.out);
     EXPECT_EQ(tree["menu"], "root_menu");
     const Json* tag = FindVariable(tree, "parTagNumber");
     ASSERT_NE(tag, nullptr);
-    EXPECT_EQ((*tag)["text"], "VELOMIR");
+    EXPECT_EQ((*tag)["text"], "TANK7");
     const Json* unit = FindVariable(tree, "parEmptyCalibration");
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ((*unit)["text"], "   10.000");

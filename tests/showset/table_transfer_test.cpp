@@ -14,7 +14,9 @@
 #include "hart/device_state.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
-#include "tests/showset/ddhost_runner.h"
+#include "tests/showset/temporary_folder.h"
+#include "tests/support/ddhost_process.h"
+#include "tests/support/variant_printer.h"
 
 namespace dd::host {
 namespace {
@@ -171,46 +173,54 @@ TEST_F(TableTransfer, TableWithAMissingOrOutOfRangePointIsNotLoaded) {
 // The command line: status names and plain progress lines on standard
 // error when it is not a terminal, the table as JSON, a refusal as a
 // message and exit code 1.
+using dd::testing::ErrorStream;
+using dd::testing::RunDdhostProcess;
+
 TEST(DdhostTable, ReadShowsStatusAndProgressAndPrintsTheTable) {
-    const auto run = dd::test::Ddhost("table read --device sim");
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("status ENTRY_READ_TABLE (7)\npoint 1/32\npoint 2/32\n"));
-    EXPECT_THAT(run.err, HasSubstr("point 32/32\nstatus EXIT_READ_TABLE (8)\n"));
-    const auto json = nlohmann::json::parse(run.out);
+    const auto shown = RunDdhostProcess("table read --device sim", ErrorStream::Merge);
+    ASSERT_EQ(shown.exitCode, 0) << shown.out;
+    EXPECT_THAT(shown.out, HasSubstr("status ENTRY_READ_TABLE (7)\npoint 1/32\npoint 2/32\n"));
+    EXPECT_THAT(shown.out, HasSubstr("point 32/32\nstatus EXIT_READ_TABLE (8)\n"));
+
+    const auto printed = RunDdhostProcess("table read --device sim --device-set LE_InputVolume_1_31=77.5");
+    ASSERT_EQ(printed.exitCode, 0);
+    const auto json = nlohmann::json::parse(printed.out);
     EXPECT_EQ(json["status"], "EXIT_READ_TABLE");
-    EXPECT_EQ(json["points"].size(), 32u);
+    ASSERT_EQ(json["points"].size(), 32u);
     EXPECT_EQ(json["points"][31]["point"], 31);
+    EXPECT_EQ(json["points"][31]["volume"], 77.5);
 }
 
 TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
     dd::test::TemporaryFolder folder;
     const std::string file = folder.File("table.json");
-    ASSERT_EQ(dd::test::Ddhost("table read --device sim --out " + file).exitCode, 0);
+    ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
     auto json = nlohmann::json::parse(dd::test::ReadAll(file));
     for (int n = 0; n < kPoints; ++n) json["values"][Level(n)] = n * 0.5;
     std::ofstream(file) << json.dump();
 
-    const auto locked = dd::test::Ddhost("table write --device sim --in " + file);
+    const auto locked = RunDdhostProcess("table write --device sim --in " + file, ErrorStream::Merge);
     EXPECT_EQ(locked.exitCode, 1);
-    EXPECT_THAT(locked.err, HasSubstr("the table was not written: the device refused: command 175 answered "
+    EXPECT_THAT(locked.out, HasSubstr("the table was not written: the device refused: command 175 answered "
                                       "response code 16: Access restricted"));
 
-    const auto written = dd::test::Ddhost("table write --device sim --unlock 412 --in " + file);
-    ASSERT_EQ(written.exitCode, 0) << written.err;
+    const auto written = RunDdhostProcess("table write --device sim --unlock 412 --in " + file);
+    ASSERT_EQ(written.exitCode, 0);
     const auto table = nlohmann::json::parse(written.out);
     EXPECT_EQ(table["status"], "EXIT_WRITE_TABLE");
     EXPECT_EQ(table["points"][5]["level"], 2.5);
 
     json["values"][Level(2)] = 40000.0;
     std::ofstream(file) << json.dump();
-    const auto refused = dd::test::Ddhost("table write --device sim --unlock 412 --in " + file);
+    const auto refused = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_THAT(refused.err, HasSubstr("point 2: 40000 is above the maximum"));
-    EXPECT_THAT(refused.err, ::testing::Not(HasSubstr("status")));  // the method never ran
+    EXPECT_THAT(refused.out, HasSubstr("point 2: 40000 is above the maximum"));
+    EXPECT_THAT(refused.out, ::testing::Not(HasSubstr("status")));  // the method never ran
 
-    const auto missing = dd::test::Ddhost("table write --device sim --in " + folder.File("none.json"));
-    EXPECT_NE(missing.exitCode, 0);
-    EXPECT_FALSE(missing.err.empty());
+    const auto missing =
+        RunDdhostProcess("table write --device sim --in " + folder.File("none.json"), ErrorStream::Merge);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.out, HasSubstr("none.json"));
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
-#include "tests/showset/ddhost_runner.h"
+#include "tests/support/ddhost_process.h"
+#include "tests/support/variant_printer.h"
 
 namespace dd::host {
 namespace {
@@ -163,19 +164,22 @@ TEST_F(WriteProtectedDevice, RefusalCarriesTheDescriptionsTextOfTheResponseCode)
 }
 
 TEST(DdhostSet, UnlocksThenWritesAndStopsAtTheFirstRefusal) {
-    const auto run = dd::test::Ddhost(
+    const auto run = dd::testing::RunDdhostProcess(
         "set parOperationCode=412 parTankShape=bypass parEmptyCalibration=99 "
-        "parFullCalibration=5 --device sim");
+        "parFullCalibration=5 --device sim",
+        dd::testing::ErrorStream::Merge);
     EXPECT_EQ(run.exitCode, 1);
     std::vector<nlohmann::json> lines;
     std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(out, line);) {
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    }
     ASSERT_EQ(lines.size(), 3u) << "nothing after the refusal";
     EXPECT_EQ(lines[1]["text"], "bypass");
     EXPECT_EQ(lines[1]["refreshed"].size(), 1u);
     EXPECT_EQ(lines[2]["written"], false);
     EXPECT_EQ(lines[2]["unit"], "m");
-    EXPECT_THAT(run.err, HasSubstr("parEmptyCalibration not written: 99 is above the maximum 20"));
+    EXPECT_THAT(run.out, HasSubstr("parEmptyCalibration not written: 99 is above the maximum 20"));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ const Subcommand kSubcommands[] = {
     {"table", "read or write the customer linearisation table of the device",
      "usage: ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
      "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"
+     "       [--device-set NAME=VALUE]...\n"
      "Moves the 32 points of the linearisation table (level and volume) between\n"
      "the device and the host with the description's methods\n"
      "ReadTableFromDevice_StdLin and WriteTableToDevice_StdLin. Standard error\n"
@@ -130,10 +131,13 @@ const Subcommand kSubcommands[] = {
      "  --unlock CODE  writes CODE to the unlock parameter parOperationCode first\n"
      "                 (the simulated device leaves the factory locked, and every\n"
      "                 ddhost call starts a new one; 412 opens user level)\n"
+     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
+     "                 before the host connects\n"
      "  --yes          answers the methods' prompts with continue\n",
      RunTable},
     {"show", "show a data set through a menu tree, in a language",
-     "usage: ddhost show (--device sim | --in FILE) [MENU] [--lang xx] [--text] [--all] [--yes]\n"
+     "usage: ddhost show (--device sim [--device-set NAME=VALUE]... | --in FILE) [MENU]\n"
+     "                   [--lang xx] [--text] [--all] [--yes]\n"
      "Shows the values of a data set along the menus under MENU: with --device sim\n"
      "the host first reads every variable of the tree from the device (each with\n"
      "the command that carries it, with its read actions); with --in FILE the\n"
@@ -149,12 +153,14 @@ const Subcommand kSubcommands[] = {
      "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
      "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
      "display format the host would not use (the text is then the plain number).\n"
+     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
+     "          before the host connects\n"
      "  --text  the same as indented text for a person to read\n"
      "  --all   also variables that are not valid under the values (marked)\n"
      "  --yes   answers prompts of read actions with continue\n",
      RunShow},
     {"set", "change values in the device, checked as the description says",
-     "usage: ddhost set NAME=VALUE... --device sim [--lang xx] [--yes]\n"
+     "usage: ddhost set NAME=VALUE... --device sim [--device-set NAME=VALUE]... [--lang xx] [--yes]\n"
      "For each assignment in order: reads the variable, its write command's other\n"
      "values and what its rules depend on from the device; checks VALUE against the\n"
      "variable's handling, type, enumeration (a value or an entry's text) and\n"
@@ -173,6 +179,8 @@ const Subcommand kSubcommands[] = {
      "Every ddhost call starts a new simulated device, which leaves the factory\n"
      "locked: unlock it in the same call, e.g.\n"
      "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n"
+     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
+     "             before the host connects\n"
      "  --lang xx  language of the entry texts in the output (default en)\n"
      "  --yes      answers the methods' prompts with continue\n",
      RunSet},

@@ -11,7 +11,9 @@ std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     const auto kind = arguments.Get("--device");
     if (!kind) throw UsageError("--device sim is needed: the command talks to a device");
     if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (only 'sim' is offered)");
+    if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
     auto session = std::make_unique<host::OnlineSession>();
+    for (const auto& [name, value] : arguments.deviceAssignments) session->device().memory().Set(name, value);
     session->Connect();
     return session;
 }

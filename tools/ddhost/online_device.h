@@ -15,8 +15,10 @@
 
 namespace dd::ddhost {
 
-// "--device sim": a connected session with a new simulated transmitter. A
-// usage error for any other device or none.
+// "--device sim": a connected session with a new simulated transmitter,
+// its memory holding the values of --device-set. A usage error for any
+// other device or none, and for --set (host values are read from the
+// device here).
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
 

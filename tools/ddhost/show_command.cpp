@@ -176,12 +176,12 @@ int RunShow(const std::vector<std::string>& words) {
     std::unique_ptr<host::ReferenceHost> offlineHost;
     host::ReferenceHost* host = nullptr;
     if (online) {
-        if (*arguments.Get("--device") != "sim") {
-            throw UsageError("unknown device '" + *arguments.Get("--device") + "' (only 'sim' is offered)");
-        }
-        session = std::make_unique<host::OnlineSession>();
+        session = OpenDevice(arguments);
         host = &session->host();
     } else {
+        if (!arguments.assignments.empty() || !arguments.deviceAssignments.empty()) {
+            throw UsageError("--set and --device-set do not go with --in: the file holds the values");
+        }
         const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
         offlineHost = std::make_unique<host::ReferenceHost>();
         offlineHost->RegisterCatalogue();
@@ -190,7 +190,6 @@ int RunShow(const std::vector<std::string>& words) {
     }
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
     if (online) {
-        session->Connect();
         AnswerPrompts(*host, arguments.Has("--yes"));
         UploadTree(*session, root);
     }
