@@ -14,7 +14,7 @@ Ref<IItemIdList> NewActionList(const BuildContext& context, std::span<const std:
 
 }  // namespace
 
-void WriteActionLists(const BuildContext& context, const ActionSpec& actions, IVariable& variable) {
+void WriteActionLists(const BuildContext& context, const ActionLists& actions, IVariable& variable) {
     if (!actions.preEdit.empty()) variable.SetPreEditActions(NewActionList(context, actions.preEdit));
     if (!actions.postEdit.empty()) variable.SetPostEditActions(NewActionList(context, actions.postEdit));
     if (!actions.preRead.empty()) variable.SetPreReadActions(NewActionList(context, actions.preRead));

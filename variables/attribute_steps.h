@@ -22,11 +22,11 @@ void WriteHandling(const BuildContext& context, const VariableRow& row, IVariabl
 void WriteTexts(const BuildContext& context, const VariableRow& row, IVariable& variable);
 // Type code, size, numeric defaults, formats, range, entries, index type.
 void WriteType(const BuildContext& context, const VariableRow& row, IVariable& variable);
-void WriteEnumeration(const BuildContext& context, const EnumSpec& spec, IVarType& type);
-void WriteBitEnumeration(const BuildContext& context, const BitSpec& spec, IVarType& type);
+void WriteEnumeration(const BuildContext& context, const Enumeration& enumeration, IVarType& type);
+void WriteBitEnumeration(const BuildContext& context, const BitEnumeration& enumeration, IVarType& type);
 void WriteIndexType(const BuildContext& context, IndexRule rule, IVarType& type);
 // One new list per action attribute the row has, then assigned.
-void WriteActionLists(const BuildContext& context, const ActionSpec& actions, IVariable& variable);
+void WriteActionLists(const BuildContext& context, const ActionLists& actions, IVariable& variable);
 
 // The description of a code table's entry, read through the kernel from the
 // table variable at this moment. A table without that entry is an error.

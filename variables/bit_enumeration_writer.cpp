@@ -5,10 +5,10 @@
 namespace dd {
 namespace {
 
-std::int32_t LargestBit(const BitSpec& spec) {
+std::int32_t LargestBit(const BitEnumeration& enumeration) {
     std::int32_t largest = 0;
-    for (const BitEntry& bit : spec.bits) largest = std::max(largest, bit.value);
-    for (const std::int32_t value : spec.copiedValues) largest = std::max(largest, value);
+    for (const BitEntry& bit : enumeration.bits) largest = std::max(largest, bit.value);
+    for (const std::int32_t value : enumeration.copiedValues) largest = std::max(largest, value);
     return largest;
 }
 
@@ -31,12 +31,12 @@ void AddOwnBit(const BuildContext& context, IVarType& type, const BitEntry& entr
     classes->SetOutputClasses(context.classes().NewOutputClassList());
     bit->SetStatusClasses(classes);
     for (const std::int32_t index : entry.statusClasses) classes->Set(index, true);
-    for (const OutputClassSpec& spec : entry.outputClasses) {
+    for (const OutputClassEntry& outputClass : entry.outputClasses) {
         auto output = context.classes().NewOutputClass();
         Need(output, "new OutputClass");
-        output->SetOutputKind(spec.kind);
-        output->SetFlag(0, spec.flag0);
-        output->SetFlag(1, spec.flag1);
+        output->SetOutputKind(outputClass.kind);
+        output->SetFlag(0, outputClass.flag0);
+        output->SetFlag(1, outputClass.flag1);
         Need(classes->OutputClasses(), "StatusClasses.OutputClasses").Add(output);
     }
     type.AddBitValue(entry.value, bit);
@@ -51,10 +51,10 @@ void AddCopiedBit(const BuildContext& context, IVarType& type, std::string_view 
 
 }  // namespace
 
-void WriteBitEnumeration(const BuildContext& context, const BitSpec& spec, IVarType& type) {
-    type.SetMaxBitValue(LargestBit(spec));
-    for (const BitEntry& entry : spec.bits) AddOwnBit(context, type, entry);
-    for (const std::int32_t value : spec.copiedValues) AddCopiedBit(context, type, spec.copiedFrom, value);
+void WriteBitEnumeration(const BuildContext& context, const BitEnumeration& enumeration, IVarType& type) {
+    type.SetMaxBitValue(LargestBit(enumeration));
+    for (const BitEntry& entry : enumeration.bits) AddOwnBit(context, type, entry);
+    for (const std::int32_t value : enumeration.copiedValues) AddCopiedBit(context, type, enumeration.copiedFrom, value);
 }
 
 }  // namespace dd

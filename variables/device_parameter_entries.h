@@ -86,8 +86,8 @@ inline constexpr EnumEntry kOutputOnAlarmEntries[] = {
     {0, "|en|MAX (22mA)|de|MAX (22mA)|fr|MAX (22mA)|es|MAX (22mA)|it|MAX (22mA)|nl|MAX (22mA)"},
     {239, kHold},
     {253,
-     "|en|user specific|de|anwenderspez.|fr|spéc. utilisat.|es|espec. usuario|it|spec. utente"
-     "|nl|gebruikersspec."},
+     "|en|user specific|de|anwenderspez.|fr|spéc. utilisat.|es|espec. usuario|it|specif. utente"
+     "|nl|gebr.specifiek"},
 };
 
 inline constexpr EnumEntry kReactionLostEchoEntries[] = {

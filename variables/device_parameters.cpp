@@ -35,7 +35,7 @@ constexpr std::string_view kCopyCustomerUnit[] = {"m_CustomerUnit_CopyLocalToDev
 constexpr std::string_view kStartMappingPostRead[] = {"post_read_parStartMappingRecord"};
 constexpr std::string_view kTagNumberPostEdit[] = {"parTagNumber_post_edit_action"};
 
-constexpr EnumSpec Entries(std::span<const EnumEntry> entries) { return {entries}; }
+constexpr Enumeration Entries(std::span<const EnumEntry> entries) { return {entries}; }
 
 // clang-format off
 constexpr VariableRow kDeviceParameters[] = {

@@ -14,18 +14,18 @@ bool HasOwnEntries(EnumRule rule) { return rule != EnumRule::Copied; }
 
 // The largest value among all entries the description lists, written ahead
 // of the entries (not the value of the last one).
-std::int32_t LargestValue(const EnumSpec& spec) {
+std::int32_t LargestValue(const Enumeration& enumeration) {
     std::int32_t largest = 0;
     bool any = false;
     const auto consider = [&](std::int32_t value) {
         largest = any ? std::max(largest, value) : value;
         any = true;
     };
-    if (CopiesFromTable(spec.rule)) {
-        for (const std::int32_t value : spec.copiedValues) consider(value);
+    if (CopiesFromTable(enumeration.rule)) {
+        for (const std::int32_t value : enumeration.copiedValues) consider(value);
     }
-    if (HasOwnEntries(spec.rule)) {
-        for (const EnumEntry& entry : spec.entries) consider(entry.value);
+    if (HasOwnEntries(enumeration.rule)) {
+        for (const EnumEntry& entry : enumeration.entries) consider(entry.value);
     }
     return largest;
 }
@@ -55,21 +55,21 @@ void AddCopiedEntry(const BuildContext& context, IVarType& type, std::string_vie
 
 bool OnlineEntryOffered(const BuildContext& context) { return ValueEquals(context, kIsOnline, 1); }
 
-void WriteEnumeration(const BuildContext& context, const EnumSpec& spec, IVarType& type) {
-    type.SetMaxEnumValue(LargestValue(spec));
-    if (CopiesFromTable(spec.rule)) {
-        for (const std::int32_t value : spec.copiedValues) AddCopiedEntry(context, type, spec.copiedFrom, value);
+void WriteEnumeration(const BuildContext& context, const Enumeration& enumeration, IVarType& type) {
+    type.SetMaxEnumValue(LargestValue(enumeration));
+    if (CopiesFromTable(enumeration.rule)) {
+        for (const std::int32_t value : enumeration.copiedValues) AddCopiedEntry(context, type, enumeration.copiedFrom, value);
     }
-    if (!HasOwnEntries(spec.rule)) return;
-    const std::size_t always = spec.rule == EnumRule::OwnAddedWhenOnline && !spec.entries.empty()
-                                   ? spec.entries.size() - 1
-                                   : spec.entries.size();
+    if (!HasOwnEntries(enumeration.rule)) return;
+    const std::size_t always = enumeration.rule == EnumRule::OwnAddedWhenOnline && !enumeration.entries.empty()
+                                   ? enumeration.entries.size() - 1
+                                   : enumeration.entries.size();
     for (std::size_t i = 0; i < always; ++i) {
-        const EnumEntry& entry = spec.entries[i];
+        const EnumEntry& entry = enumeration.entries[i];
         AddEntry(context, type, entry.value, entry.description, entry.help);
     }
-    if (always < spec.entries.size() && OnlineEntryOffered(context)) {
-        const EnumEntry& entry = spec.entries.back();
+    if (always < enumeration.entries.size() && OnlineEntryOffered(context)) {
+        const EnumEntry& entry = enumeration.entries.back();
         AddEntry(context, type, entry.value, entry.description, entry.help);
     }
 }

@@ -24,7 +24,7 @@ namespace text = host_text;
 constexpr std::string_view kOfflineUnlockPostEdit[] = {"post_edit_parOperationCodeOffP"};
 constexpr std::string_view kCopyLocalCustomerUnit[] = {"m_CopyLocalToDevice_CustomerUnit"};
 
-constexpr EnumSpec Entries(std::span<const EnumEntry> entries) { return {entries}; }
+constexpr Enumeration Entries(std::span<const EnumEntry> entries) { return {entries}; }
 
 // clang-format off
 constexpr VariableRow kHostStateVariables[] = {

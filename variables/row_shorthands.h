@@ -15,14 +15,14 @@ inline constexpr ClassFlagMask kDiagnosticCopy = Flags({2});
 inline constexpr ClassFlagMask kHostLocal = Flags({12});
 
 // Units.
-constexpr UnitSpec FixedUnit(const char* text) { return {UnitRule::Fixed, text}; }
-inline constexpr UnitSpec kSmallLengthUnit{UnitRule::SmallLengthUnit};
-inline constexpr UnitSpec kSpeedUnit{UnitRule::SpeedUnit};
+constexpr UnitSource FixedUnit(const char* text) { return {UnitRule::Fixed, text}; }
+inline constexpr UnitSource kSmallLengthUnit{UnitRule::SmallLengthUnit};
+inline constexpr UnitSource kSpeedUnit{UnitRule::SpeedUnit};
 
 // The same format for editing and display, written edit first.
-constexpr FormatSpec Formats(const char* format) { return {format, format}; }
+constexpr FormatPair Formats(const char* format) { return {format, format}; }
 // The same format for display and editing, written display first.
-constexpr FormatSpec FormatsDisplayFirst(const char* format) { return {format, format, true}; }
+constexpr FormatPair FormatsDisplayFirst(const char* format) { return {format, format, true}; }
 
 // Bounds.
 constexpr Bound IntBound(long long value) { return Const(Int(value)); }
@@ -42,11 +42,11 @@ constexpr Bound MmToDistanceUnit(long long millimetres) { return Rule(BoundRule:
 // A value in the customer unit.
 constexpr Bound CustomerScaled(long long value) { return Rule(BoundRule::CustomerScaled, Int(value)); }
 
-constexpr RangeSpec Range(Bound min, Bound max) { return {min, max}; }
-constexpr RangeSpec RangeMaxFirst(Bound min, Bound max) { return {min, max, true}; }
-constexpr RangeSpec MinOnly(Bound min) { return {min, {}}; }
+constexpr RangeBounds Range(Bound min, Bound max) { return {min, max}; }
+constexpr RangeBounds RangeMaxFirst(Bound min, Bound max) { return {min, max, true}; }
+constexpr RangeBounds MinOnly(Bound min) { return {min, {}}; }
 
 // The customer-unit range of volume-like values.
-inline constexpr RangeSpec kCustomerScaledRange = Range(CustomerScaled(-99999), CustomerScaled(99999));
+inline constexpr RangeBounds kCustomerScaledRange = Range(CustomerScaled(-99999), CustomerScaled(99999));
 
 }  // namespace dd::rows

@@ -34,7 +34,7 @@ constexpr EnumEntry kAntennaTypeEntries[] = {
 constexpr std::string_view kRecalculateSpecialDistance[] = {"parAbsMaxMessDist_special_recalc"};
 constexpr std::string_view kReadMaxDistance[] = {"read_MaxDist"};
 
-constexpr EnumSpec Entries(std::span<const EnumEntry> entries) { return {entries}; }
+constexpr Enumeration Entries(std::span<const EnumEntry> entries) { return {entries}; }
 
 // clang-format off
 constexpr VariableRow kServiceParameters[] = {

@@ -236,14 +236,14 @@ inline constexpr char kRequestPreamblesHelp[] =
     ".b.2.e. kara .b.20.e. made.";
 
 inline constexpr char kUniversalRevisionHelp[] =
-    "Universal Revision - Revision of the HART universal command specification that the field device implements. It "
+    "Universal Revision - Revision of the HART universal command set that the field device implements. It "
     "tells the host which universal commands and data layouts the device supports."
-    "|fr|Révision universelle - Révision de la spécification des commandes universelles HART mise en œuvre par "
+    "|fr|Révision universelle - Révision du jeu de commandes universelles HART mis en œuvre par "
     "l'appareil de terrain. Elle indique à l'hôte quelles commandes universelles et quelles structures de données "
     "l'appareil prend en charge."
-    "|de|Universal-Revision - Revision der HART-Spezifikation der universellen Kommandos, die das Feldgerät umsetzt. "
+    "|de|Universal-Revision - Revision der universellen HART-Kommandos, die das Feldgerät umsetzt. "
     "Sie sagt dem Host, welche universellen Kommandos und Datenformate das Gerät unterstützt."
-    "|kt|yunibaasaru ribijon - firudo debaisu ga jissou suru .b.HART.e. yunibaasaru komando shiyou no ribijon desu. "
+    "|kt|yunibaasaru ribijon - firudo debaisu ga jissou suru .b.HART.e. yunibaasaru komando no ribijon desu. "
     "debaisu ga dono yunibaasaru komando to deeta keishiki wo sapooto suru ka wo hosuto ni shimeshimasu.";
 
 inline constexpr char kFieldDeviceRevisionHelp[] =

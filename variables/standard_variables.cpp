@@ -52,9 +52,9 @@ constexpr std::int32_t kEchoStateClasses[] = {2, 9};   // E641, E651 on bits 16 
 constexpr std::int32_t kWarningClasses[] = {7, 8};     // messages W...
 constexpr std::int32_t kUnusedBitClasses[] = {15};
 
-constexpr OutputClassSpec kProcessOutOfLimits[] = {{0, false, true}};
-constexpr OutputClassSpec kOutputSaturated[] = {{2, false, true}};
-constexpr OutputClassSpec kOutputFixed[] = {{2, true, false}};
+constexpr OutputClassEntry kProcessOutOfLimits[] = {{0, false, true}};
+constexpr OutputClassEntry kOutputSaturated[] = {{2, false, true}};
+constexpr OutputClassEntry kOutputFixed[] = {{2, true, false}};
 
 constexpr BitEntry kCommStatusBits[] = {
     {2, kBufferOverflow, kCommunicationClasses},       {8, kLongitudinalParityError, kCommunicationClasses},
@@ -122,7 +122,7 @@ VariableRow CodeTable(std::string_view name, std::span<const EnumEntry> entries)
     return {.name = name, .type = TypeEnumerated, .size = 1, .flags = kHostLocal, .enumeration = {.entries = entries}};
 }
 
-EnumSpec CopiedFrom(std::string_view table, std::span<const std::int32_t> values) {
+Enumeration CopiedFrom(std::string_view table, std::span<const std::int32_t> values) {
     return {.rule = EnumRule::Copied, .copiedFrom = table, .copiedValues = values};
 }
 

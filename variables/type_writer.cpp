@@ -25,7 +25,7 @@ Ref<IVarType> DescriptorFor(const BuildContext& context, VarTypeCode code, IVari
     return current;
 }
 
-void WriteFormats(const BuildContext& context, const FormatSpec& formats, IVarType& type) {
+void WriteFormats(const BuildContext& context, const FormatPair& formats, IVarType& type) {
     const auto writeEdit = [&] {
         if (formats.edit != nullptr) type.SetEditFormat(formats.edit);
     };
@@ -45,7 +45,7 @@ void WriteFormats(const BuildContext& context, const FormatSpec& formats, IVarTy
     }
 }
 
-void WriteRange(const BuildContext& context, const RangeSpec& range, IVarType& type) {
+void WriteRange(const BuildContext& context, const RangeBounds& range, IVarType& type) {
     const auto writeMin = [&] {
         if (range.min.rule != BoundRule::None) type.SetMinValue(0, EvaluateBound(context, range.min));
     };

@@ -69,7 +69,7 @@ enum class UnitRule : std::uint8_t {
     SpeedUnit,        // "" first, then "mm/s" or "in/s"
 };
 
-struct UnitSpec {
+struct UnitSource {
     UnitRule rule = UnitRule::None;
     const char* text = nullptr;
 };
@@ -105,7 +105,7 @@ struct Bound {
 constexpr Bound Const(Number number) { return {BoundRule::Constant, number}; }
 constexpr Bound Rule(BoundRule rule, Number number = {}) { return {rule, number}; }
 
-struct RangeSpec {
+struct RangeBounds {
     Bound min{};
     Bound max{};
     bool maxFirst = false;  // write MaxValue before MinValue
@@ -116,7 +116,7 @@ enum class DisplayFormatRule : std::uint8_t {
     ByNoOfDecimals,  // "9.0f" .. "9.3f" by parNoOfDecimals
 };
 
-struct FormatSpec {
+struct FormatPair {
     const char* edit = nullptr;     // nullptr: keeps "%G"
     const char* display = nullptr;  // nullptr: keeps "%G"
     bool displayFirst = false;      // the description writes display before edit
@@ -136,14 +136,14 @@ enum class EnumRule : std::uint8_t {
     FirstCopiedThenOwn, // copiedValues from the table first, then the row's own entries
 };
 
-struct EnumSpec {
+struct Enumeration {
     std::span<const EnumEntry> entries{};
     EnumRule rule = EnumRule::Own;
     std::string_view copiedFrom{};
     std::span<const std::int32_t> copiedValues{};
 };
 
-struct OutputClassSpec {
+struct OutputClassEntry {
     std::int32_t kind;
     bool flag0;
     bool flag1;
@@ -153,10 +153,10 @@ struct BitEntry {
     std::int32_t value;
     const char* description;
     std::span<const std::int32_t> statusClasses{};
-    std::span<const OutputClassSpec> outputClasses{};
+    std::span<const OutputClassEntry> outputClasses{};
 };
 
-struct BitSpec {
+struct BitEnumeration {
     std::span<const BitEntry> bits{};
     // Copied bits: descriptions read from this table; StatusClasses nothing.
     std::string_view copiedFrom{};
@@ -168,7 +168,7 @@ enum class IndexRule : std::uint8_t {
     FormatTable,  // IndexedArray "format_table", its element numbers as IndexValues
 };
 
-struct ActionSpec {
+struct ActionLists {
     std::span<const std::string_view> preEdit{};
     std::span<const std::string_view> postEdit{};
     std::span<const std::string_view> preRead{};
@@ -192,13 +192,13 @@ struct VariableRow {
     ValidityRule validity = ValidityRule::None;
     const char* label = nullptr;  // nullptr: not written
     const char* help = nullptr;
-    UnitSpec unit{};
-    FormatSpec formats{};
-    RangeSpec range{};
-    EnumSpec enumeration{};
-    BitSpec bits{};
+    UnitSource unit{};
+    FormatPair formats{};
+    RangeBounds range{};
+    Enumeration enumeration{};
+    BitEnumeration bits{};
     IndexRule index = IndexRule::None;
-    ActionSpec actions{};
+    ActionLists actions{};
     HandlingOrder handlingOrder = HandlingOrder::BeforeTexts;
 };
 

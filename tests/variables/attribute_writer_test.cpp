@@ -205,7 +205,7 @@ TEST_F(AttributeWriter, NumericDefaultsThenTheRowsFormatsInTheRowsOrder) {
                                             "IVarType.SetScalingFactor(1)",   "IVarType.SetDisplayFormat(\"%G\")",
                                             "IVarType.SetEditFormat(\"%G\")", "IVarType.SetNumericOption(0)"};
     struct Case {
-        FormatSpec formats;
+        FormatPair formats;
         std::vector<std::string> then;
     };
     const Case cases[] = {
@@ -340,7 +340,7 @@ TEST_F(AttributeWriter, AValueTheTableLacksIsAClearError) {
 // ---- bits ----
 
 constexpr std::int32_t kClasses[] = {5, 15};
-constexpr OutputClassSpec kOutputs[] = {{2, true, false}};
+constexpr OutputClassEntry kOutputs[] = {{2, true, false}};
 constexpr BitEntry kBits[] = {{1, "one", {}, kOutputs}, {64, "sixty-four", kClasses}};
 
 TEST_F(AttributeWriter, BitsWithStatusAndOutputClasses) {
