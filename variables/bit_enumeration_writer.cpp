@@ -54,7 +54,8 @@ void AddCopiedBit(const BuildContext& context, IVarType& type, std::string_view 
 void WriteBitEnumeration(const BuildContext& context, const BitEnumeration& enumeration, IVarType& type) {
     type.SetMaxBitValue(LargestBit(enumeration));
     for (const BitEntry& entry : enumeration.bits) AddOwnBit(context, type, entry);
-    for (const std::int32_t value : enumeration.copiedValues) AddCopiedBit(context, type, enumeration.copiedFrom, value);
+    for (const std::int32_t value : enumeration.copiedValues)
+        AddCopiedBit(context, type, enumeration.copiedFrom, value);
 }
 
 }  // namespace dd

@@ -58,7 +58,8 @@ bool OnlineEntryOffered(const BuildContext& context) { return ValueEquals(contex
 void WriteEnumeration(const BuildContext& context, const Enumeration& enumeration, IVarType& type) {
     type.SetMaxEnumValue(LargestValue(enumeration));
     if (CopiesFromTable(enumeration.rule)) {
-        for (const std::int32_t value : enumeration.copiedValues) AddCopiedEntry(context, type, enumeration.copiedFrom, value);
+        for (const std::int32_t value : enumeration.copiedValues)
+            AddCopiedEntry(context, type, enumeration.copiedFrom, value);
     }
     if (!HasOwnEntries(enumeration.rule)) return;
     const std::size_t always = enumeration.rule == EnumRule::OwnAddedWhenOnline && !enumeration.entries.empty()

@@ -83,19 +83,19 @@ constexpr Number Int(long long value) { return {static_cast<double>(value), fals
 constexpr Number Real(double value) { return {value, true}; }
 
 enum class BoundRule : std::uint8_t {
-    None,                // bound not written
-    Constant,            // the number itself
-    MaxAbsDistance,      // current value of parAbsMaxMessDist
-    MinusMaxAbsDistance, // negated current value of parAbsMaxMessDist
-    MaxEditDistance,     // current value of parEditRangeMaxSampleDist
-    MaxSpecialDistance,  // current value of parAbsMaxMessDist_special
-    MmOrInch,            // number / 25.4 for feet and inches, else number
-    MmToDistanceUnit,    // number converted from mm to parDistanceUnit
-    CustomerScaled,      // number scaled by parCustomerUnit
-    TableLevelMax,       // maximum of the linearisation level points
-    UnlockRange,         // 48205 or 48203 by parOperationCode
-    OfflineUnlockRange,  // 48204 or 48203 by parOperationMode
-    WireTypeAlarmMin,    // 3.6 or 2.4 by parWireType
+    None,                 // bound not written
+    Constant,             // the number itself
+    MaxAbsDistance,       // current value of parAbsMaxMessDist
+    MinusMaxAbsDistance,  // negated current value of parAbsMaxMessDist
+    MaxEditDistance,      // current value of parEditRangeMaxSampleDist
+    MaxSpecialDistance,   // current value of parAbsMaxMessDist_special
+    MmOrInch,             // number / 25.4 for feet and inches, else number
+    MmToDistanceUnit,     // number converted from mm to parDistanceUnit
+    CustomerScaled,       // number scaled by parCustomerUnit
+    TableLevelMax,        // maximum of the linearisation level points
+    UnlockRange,          // 48205 or 48203 by parOperationCode
+    OfflineUnlockRange,   // 48204 or 48203 by parOperationMode
+    WireTypeAlarmMin,     // 3.6 or 2.4 by parWireType
 };
 
 struct Bound {
@@ -130,10 +130,10 @@ struct EnumEntry {
 };
 
 enum class EnumRule : std::uint8_t {
-    Own,                // the row's entries, in order
-    OwnAddedWhenOnline, // the row's entries; the last one only while IsOnline = 1
-    Copied,             // descriptions of copiedValues read from the copiedFrom table
-    FirstCopiedThenOwn, // copiedValues from the table first, then the row's own entries
+    Own,                 // the row's entries, in order
+    OwnAddedWhenOnline,  // the row's entries; the last one only while IsOnline = 1
+    Copied,              // descriptions of copiedValues read from the copiedFrom table
+    FirstCopiedThenOwn,  // copiedValues from the table first, then the row's own entries
 };
 
 struct Enumeration {
