@@ -57,6 +57,18 @@ bool SameDeviceKind(const DeviceIdentity& a, const DeviceIdentity& b) {
     return a.manufacturer == b.manufacturer && a.deviceType == b.deviceType && a.deviceRevision == b.deviceRevision;
 }
 
+std::string DescribeKind(const DeviceIdentity& device) {
+    return "manufacturer " + std::to_string(device.manufacturer) + ", device type " +
+           std::to_string(device.deviceType) + ", device revision " + std::to_string(device.deviceRevision);
+}
+
+void RequireDescribedDevice(const DataSetFile& file) {
+    const DeviceIdentity described = DescribedDevice();
+    if (SameDeviceKind(file.device, described)) return;
+    throw DataSetFileError("a data set of another device (" + DescribeKind(file.device) + "), not of the " +
+                           described.deviceName + " (" + DescribeKind(described) + ")");
+}
+
 std::string FormatDataSetFile(const DataSetFile& file) {
     Json values = Json::object();
     for (const auto& [name, value] : file.values) values[name] = ValueToJson(value);

@@ -57,4 +57,11 @@ DataSetFile ReadDataSetFile(const std::string& path);
 // manufacturer, device type and device revision).
 bool SameDeviceKind(const DeviceIdentity& a, const DeviceIdentity& b);
 
+// "manufacturer 227, device type 93, device revision 2"
+std::string DescribeKind(const DeviceIdentity& device);
+
+// Raises DataSetFileError when the data set comes from another kind of
+// device than the one this description is for.
+void RequireDescribedDevice(const DataSetFile& file);
+
 }  // namespace dd::host

@@ -30,11 +30,6 @@ constexpr std::int32_t kReadOnlyQualifier = 1;
 constexpr std::int32_t kHandlingWrite = 0;
 constexpr std::int32_t kHostLocalFlag = 12;
 
-std::string Identity(const DeviceIdentity& device) {
-    return "manufacturer " + std::to_string(device.manufacturer) + ", device type " +
-           std::to_string(device.deviceType) + ", device revision " + std::to_string(device.deviceRevision);
-}
-
 bool HostLocal(const HostVariable& variable) {
     const auto& flags = variable.classFlags->flags;
     const auto it = flags.find(kHostLocalFlag);
@@ -132,11 +127,7 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
 }  // namespace
 
 void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
-    const DeviceIdentity described = DescribedDevice();
-    if (!SameDeviceKind(file.device, described)) {
-        throw DataSetFileError("the data set is of another device (" + Identity(file.device) + "), not of the " +
-                               described.deviceName + " (" + Identity(described) + ")");
-    }
+    RequireDescribedDevice(file);
     std::vector<std::string> unknown;
     for (const auto& [name, value] : file.values) {
         if (!host.model()->items->Find(name, ItemKind::Variable)) unknown.push_back(name);
@@ -167,7 +158,8 @@ DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, co
     session.Identify();
     const DeviceIdentity device = IdentifiedDevice(host);
     if (!SameDeviceKind(device, DescribedDevice())) {
-        throw TransferError("the connected device (" + Identity(device) + ") is not a " + DescribedDevice().deviceName);
+        throw TransferError("the connected device (" + DescribeKind(device) + ") is not a " +
+                            DescribedDevice().deviceName);
     }
     host.values().Set(kDownloadActive, 0);
     host.values().Set(kVerdict, 0);

@@ -33,11 +33,10 @@ void AnswerPrompts(host::ReferenceHost& host, bool yes) {
 
 host::DataSetFile ReadDeviceDataSet(const std::string& path) {
     auto file = host::ReadDataSetFile(path);
-    if (!host::SameDeviceKind(file.device, host::DescribedDevice())) {
-        throw HostError(path + " holds a data set of another device (manufacturer " +
-                        std::to_string(file.device.manufacturer) + ", device type " +
-                        std::to_string(file.device.deviceType) + ", revision " +
-                        std::to_string(file.device.deviceRevision) + ")");
+    try {
+        host::RequireDescribedDevice(file);
+    } catch (const host::DataSetFileError& error) {
+        throw HostError(path + " holds " + error.what());
     }
     return file;
 }
