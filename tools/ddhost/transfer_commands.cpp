@@ -150,9 +150,7 @@ int Interrupted(const char* command, const std::string& what, const std::string&
 
 }  // namespace
 
-int RunUpload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--out"});
-    if (arguments.help) return -1;
+int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "upload");
@@ -200,9 +198,7 @@ int RunUpload(const std::vector<std::string>& words) {
     return 0;
 }
 
-int RunDownload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in"});
-    if (arguments.help) return -1;
+int RunDownload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "download");
