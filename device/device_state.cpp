@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "device/device_wire.h"
 
@@ -12,6 +13,37 @@ namespace {
 // description's own handling rules decide for every variable that has one;
 // these codes decide for the values it leaves to the host (the tag, the
 // linearisation points), which the transmitter keeps at user level.
+// The distances the device holds in its distance unit; the measured ones
+// follow from these at the next measurement.
+constexpr const char* kDistances[] = {
+    "parEmptyCalibration", "parFullCalibration", "parBlockingDistance", "parAbsMaxMessDist",
+    "parEditRangeMaxSampleDist", "parCylinderVessel", "parLevelWithinSafetyDist", "parOffsetOfMeasuredDist",
+    "parSimulationValueLevel", "sensor_upper_limit", "sensor_lower_limit", "sensor_minimum_span"};
+
+// Metres in one of each distance unit the device offers.
+std::optional<double> Metres(std::int64_t unit) {
+    switch (unit) {
+        case 44: return 0.3048;  // ft
+        case 45: return 1.0;     // m
+        case 47: return 0.0254;  // in
+        case 48: return 0.01;    // cm
+        case 49: return 0.001;   // mm
+        default: return std::nullopt;
+    }
+}
+
+// A new distance unit: the distances held are converted, so that the
+// device goes on measuring the same tank.
+void ConvertDistances(DeviceMemory& memory, std::int64_t from, std::int64_t to) {
+    const auto old = Metres(from);
+    const auto wanted = Metres(to);
+    if (!old || !wanted || from == to) return;
+    for (const char* name : kDistances) {
+        if (!memory.Has(name)) continue;
+        memory.Set(name, static_cast<double>(static_cast<float>(memory.Real(name) * *old / *wanted)));
+    }
+}
+
 constexpr std::int64_t kUserUnlockCodes[] = {412, 673, 437};
 
 constexpr const char* kUnlockParameter = "parOperationCode";
@@ -50,6 +82,11 @@ std::uint8_t DeviceState::Write(const std::vector<Assignment>& assignments, cons
     }
     for (std::size_t i = 0; i < assignments.size(); ++i) {
         if (const auto code = CheckValue(assignments[i], rules[i], codes); code != response::kSuccess) return code;
+    }
+    for (const auto& assignment : assignments) {
+        if (assignment.variable == "parDistanceUnit") {
+            ConvertDistances(memory_, memory_.Integer("parDistanceUnit"), assignment.value.ToInteger());
+        }
     }
     for (const auto& assignment : assignments) memory_.Set(assignment.variable, assignment.value);
     configurationChanged_ = true;

@@ -1,6 +1,7 @@
 #include "tools/ddhost/device_link.h"
 
 #include "device/simulated_link.h"
+#include "links/hart_ip_link.h"
 
 namespace dd::ddhost {
 
@@ -12,7 +13,17 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
         for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
         return link;
     }
-    throw UsageError("unknown device '" + *kind + "' (only 'sim' is offered)");
+    if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
+    if (kind->rfind("hart-ip://", 0) == 0) {
+        links::HartIpOptions options;
+        try {
+            options = links::ParseHartIpAddress(*kind);
+        } catch (const hart::LinkError& error) {
+            throw UsageError(error.what());
+        }
+        return std::make_shared<links::HartIpLink>(options);
+    }
+    throw UsageError("unknown device '" + *kind + "' (sim or hart-ip://HOST[:PORT][?transport=udp|tcp])");
 }
 
 }  // namespace dd::ddhost

@@ -1,0 +1,359 @@
+#include "links/hart_ip_link.h"
+
+#include <asio.hpp>
+#include <deque>
+#include <future>
+#include <optional>
+#include <thread>
+
+#include "hart/hart_ip.h"
+
+namespace dd::links {
+namespace {
+
+using asio::ip::tcp;
+using asio::ip::udp;
+using hart::LinkError;
+namespace ip = hart::ip;
+
+constexpr std::uint32_t kLongestInactivity = 24u * 3600u * 1000u;
+
+std::uint16_t ParsePort(const std::string& text, const std::string& address) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
+        throw LinkError("bad port in '" + address + "'");
+    }
+    const unsigned long port = std::stoul(text);
+    if (port == 0 || port > 65535) throw LinkError("bad port in '" + address + "'");
+    return static_cast<std::uint16_t>(port);
+}
+
+}  // namespace
+
+HartIpOptions ParseHartIpAddress(const std::string& address) {
+    const std::string scheme = "hart-ip://";
+    if (address.rfind(scheme, 0) != 0) throw LinkError("'" + address + "' is not a hart-ip:// address");
+    std::string rest = address.substr(scheme.size());
+    HartIpOptions options;
+    if (const auto query = rest.find('?'); query != std::string::npos) {
+        const std::string parameter = rest.substr(query + 1);
+        rest.erase(query);
+        if (parameter == "transport=udp") {
+            options.transport = IpTransport::Udp;
+        } else if (parameter == "transport=tcp") {
+            options.transport = IpTransport::Tcp;
+        } else {
+            throw LinkError("unknown '" + parameter + "' in '" + address + "' (transport=udp or transport=tcp)");
+        }
+    }
+    if (!rest.empty() && rest.front() == '[') {  // [IPv6]:port
+        const auto close = rest.find(']');
+        if (close == std::string::npos) throw LinkError("bad host in '" + address + "'");
+        options.host = rest.substr(1, close - 1);
+        rest.erase(0, close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') throw LinkError("bad host in '" + address + "'");
+            options.port = ParsePort(rest.substr(1), address);
+        }
+    } else {
+        const auto colon = rest.rfind(':');
+        options.host = rest.substr(0, colon);
+        if (colon != std::string::npos) options.port = ParsePort(rest.substr(colon + 1), address);
+    }
+    if (options.host.empty()) throw LinkError("no host in '" + address + "'");
+    return options;
+}
+
+// Everything on the wire happens on one thread of its own: the replies, the
+// reply time-outs and the Keep-Alives of an idle session. Callers hand it a
+// request and wait for the outcome.
+class HartIpLink::Session {
+public:
+    explicit Session(HartIpOptions options)
+        : options_(std::move(options)),
+          peer_(options_.host + ":" + std::to_string(options_.port) +
+                (options_.transport == IpTransport::Tcp ? " (TCP)" : " (UDP)")),
+          work_(asio::make_work_guard(io_)),
+          udp_(io_),
+          tcp_(io_),
+          replyTimer_(io_),
+          idleTimer_(io_) {
+        Connect();
+        thread_ = std::thread([this] { io_.run(); });
+        try {
+            Open();
+        } catch (...) {
+            Stop();
+            throw;
+        }
+    }
+
+    ~Session() {
+        try {
+            Call(ip::MessageId::SessionClose, {});
+        } catch (const std::exception&) {
+            // the session is gone either way
+        }
+        Stop();
+    }
+
+    ip::Message Call(ip::MessageId id, std::vector<std::uint8_t> body) {
+        std::promise<ip::Message> promise;
+        auto outcome = promise.get_future();
+        asio::post(io_, [this, id, &body, &promise] { Enqueue({id, std::move(body), &promise}); });
+        return outcome.get();
+    }
+
+    std::chrono::milliseconds granted() const { return granted_; }
+    const std::string& peer() const { return peer_; }
+
+private:
+    struct Job {
+        ip::MessageId id;
+        std::vector<std::uint8_t> body;
+        std::promise<ip::Message>* promise;  // none for the link's own Keep-Alive
+    };
+
+    void Connect() {
+        try {
+            if (options_.transport == IpTransport::Udp) {
+                udp::resolver resolver(io_);
+                const auto endpoints = resolver.resolve(udp::v4(), options_.host, std::to_string(options_.port));
+                asio::connect(udp_, endpoints);
+            } else {
+                tcp::resolver resolver(io_);
+                const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port));
+                asio::connect(tcp_, endpoints);
+                tcp_.set_option(tcp::no_delay(true));
+            }
+        } catch (const std::system_error& error) {
+            throw LinkError("cannot reach " + peer_ + ": " + error.code().message());
+        }
+    }
+
+    void Open() {
+        const auto asked = static_cast<std::uint32_t>(
+            std::min<std::int64_t>(options_.inactivityClose.count(), kLongestInactivity));
+        const auto reply = Call(ip::MessageId::SessionInitiate, ip::SessionInitiateBody(true, asked));
+        if (reply.status != ip::status::kSuccess && reply.status != ip::status::kSetToNearestValue) {
+            throw LinkError(peer_ + " refused the HART-IP session: " + ip::StatusText(reply.status));
+        }
+        granted_ = options_.inactivityClose;
+        if (const auto granted = ip::ReadSessionInitiate(reply.body); granted && granted->inactivityMilliseconds > 0) {
+            granted_ = std::chrono::milliseconds(granted->inactivityMilliseconds);
+        }
+        asio::post(io_, [this] { ArmIdleTimer(); });
+    }
+
+    void Stop() {
+        asio::post(io_, [this] {
+            asio::error_code ignored;
+            replyTimer_.cancel();
+            idleTimer_.cancel();
+            udp_.close(ignored);
+            tcp_.close(ignored);
+            work_.reset();
+        });
+        if (thread_.joinable()) thread_.join();
+    }
+
+    // On the wire thread from here on.
+
+    void Enqueue(Job job) {
+        if (!failure_.empty()) {
+            Finish(job, std::nullopt);
+            return;
+        }
+        queue_.push_back(std::move(job));
+        if (!current_) Next();
+    }
+
+    void Next() {
+        if (queue_.empty()) {
+            ArmIdleTimer();
+            return;
+        }
+        current_ = std::move(queue_.front());
+        queue_.pop_front();
+        ip::Message request;
+        request.type = ip::MessageType::Request;
+        request.id = static_cast<std::uint8_t>(current_->id);
+        request.sequence = ++sequence_;
+        request.body = std::move(current_->body);
+        sent_ = ip::EncodeMessage(request);
+        sendsLeft_ = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
+        if (!receiving_) Receive();
+        Send();
+    }
+
+    void Send() {
+        --sendsLeft_;
+        const auto done = [this](const asio::error_code& error, std::size_t) {
+            if (error && error != asio::error::operation_aborted) Fail("cannot send to " + peer_ + ": " + error.message());
+        };
+        if (options_.transport == IpTransport::Udp) {
+            udp_.async_send(asio::buffer(sent_), done);
+        } else {
+            asio::async_write(tcp_, asio::buffer(sent_), done);
+        }
+        replyTimer_.expires_after(options_.replyTimeout);
+        replyTimer_.async_wait([this](const asio::error_code& error) {
+            if (error || !current_) return;
+            if (sendsLeft_ > 0) {
+                Send();
+                return;
+            }
+            const int sends = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
+            Complete(std::nullopt, "no HART-IP reply from " + peer_ + " after " + std::to_string(sends) +
+                                       (sends == 1 ? " try" : " tries"));
+        });
+    }
+
+    void Receive() {
+        receiving_ = true;
+        if (options_.transport == IpTransport::Udp) {
+            udp_.async_receive(asio::buffer(inbox_), [this](const asio::error_code& error, std::size_t size) {
+                receiving_ = false;
+                if (error) {
+                    // A port that refuses (ICMP) shows up here; the reply
+                    // time-out reports the missing device.
+                    if (error == asio::error::operation_aborted) return;
+                    if (error != asio::error::connection_refused) {
+                        Fail("cannot receive from " + peer_ + ": " + error.message());
+                        return;
+                    }
+                } else {
+                    OnMessage(std::span(inbox_).first(size));
+                }
+                if (udp_.is_open()) Receive();
+            });
+            return;
+        }
+        asio::async_read(tcp_, asio::buffer(inbox_.data(), ip::kHeaderSize),
+                         [this](const asio::error_code& error, std::size_t) {
+                             if (error) return ClosedByPeer(error);
+                             const std::size_t length = *ip::AnnouncedLength(std::span(inbox_).first(ip::kHeaderSize));
+                             if (length < ip::kHeaderSize || length > inbox_.size()) {
+                                 Fail("malformed HART-IP message from " + peer_ + ": byte count " +
+                                      std::to_string(length));
+                                 return;
+                             }
+                             asio::async_read(tcp_, asio::buffer(inbox_.data() + ip::kHeaderSize, length - ip::kHeaderSize),
+                                              [this, length](const asio::error_code& bodyError, std::size_t) {
+                                                  if (bodyError) return ClosedByPeer(bodyError);
+                                                  receiving_ = false;
+                                                  OnMessage(std::span(inbox_).first(length));
+                                                  if (failure_.empty()) Receive();
+                                              });
+                         });
+    }
+
+    void ClosedByPeer(const asio::error_code& error) {
+        receiving_ = false;
+        if (error == asio::error::operation_aborted) return;
+        Fail(error == asio::error::eof ? peer_ + " closed the HART-IP connection"
+                                        : "connection to " + peer_ + " lost: " + error.message());
+    }
+
+    void OnMessage(std::span<const std::uint8_t> bytes) {
+        const auto decoded = ip::DecodeMessage(bytes);
+        if (!current_) return;  // nothing asked: a late answer to a request that was sent again
+        if (!decoded.message) {
+            Complete(std::nullopt, "malformed HART-IP message from " + peer_ + ": " + decoded.problem);
+            return;
+        }
+        const auto& message = *decoded.message;
+        if (message.sequence != sequence_) return;  // the answer to an earlier request
+        if (message.type == ip::MessageType::Error || message.type == ip::MessageType::Nak) {
+            Complete(std::nullopt, peer_ + " answered with a HART-IP error: " + ip::StatusText(message.status));
+            return;
+        }
+        if (message.type != ip::MessageType::Response || !message.Is(current_->id)) {
+            Complete(std::nullopt, "unexpected HART-IP message from " + peer_ + " (type " +
+                                       std::to_string(static_cast<int>(message.type)) + ", id " +
+                                       std::to_string(message.id) + ")");
+            return;
+        }
+        Complete(message, {});
+    }
+
+    void Complete(std::optional<ip::Message> reply, const std::string& error) {
+        replyTimer_.cancel();
+        Job job = std::move(*current_);
+        current_.reset();
+        if (!reply) {
+            if (job.promise) job.promise->set_exception(std::make_exception_ptr(LinkError(error)));
+        } else {
+            Finish(job, std::move(reply));
+        }
+        Next();
+    }
+
+    void Finish(Job& job, std::optional<ip::Message> reply) {
+        if (!job.promise) return;
+        if (reply) {
+            job.promise->set_value(std::move(*reply));
+        } else {
+            job.promise->set_exception(std::make_exception_ptr(LinkError(failure_)));
+        }
+    }
+
+    // The link is broken for good: everyone waiting hears why.
+    void Fail(const std::string& why) {
+        if (!failure_.empty()) return;
+        failure_ = why;
+        replyTimer_.cancel();
+        idleTimer_.cancel();
+        if (current_) {
+            Finish(*current_, std::nullopt);
+            current_.reset();
+        }
+        for (auto& job : queue_) Finish(job, std::nullopt);
+        queue_.clear();
+    }
+
+    void ArmIdleTimer() {
+        if (!failure_.empty() || granted_.count() == 0) return;
+        idleTimer_.expires_after(granted_ / 3);
+        idleTimer_.async_wait([this](const asio::error_code& error) {
+            if (error || current_ || !failure_.empty()) return;
+            Enqueue({ip::MessageId::KeepAlive, {}, nullptr});
+        });
+    }
+
+    HartIpOptions options_;
+    std::string peer_;
+    asio::io_context io_;
+    asio::executor_work_guard<asio::io_context::executor_type> work_;
+    udp::socket udp_;
+    tcp::socket tcp_;
+    asio::steady_timer replyTimer_;
+    asio::steady_timer idleTimer_;
+    std::thread thread_;
+    std::array<std::uint8_t, ip::kLargestMessage> inbox_{};
+    std::deque<Job> queue_;
+    std::optional<Job> current_;
+    std::vector<std::uint8_t> sent_;
+    int sendsLeft_ = 0;
+    std::uint16_t sequence_ = 0;
+    bool receiving_ = false;
+    std::string failure_;
+    std::chrono::milliseconds granted_{0};
+};
+
+HartIpLink::HartIpLink(HartIpOptions options) : session_(std::make_unique<Session>(std::move(options))) {}
+
+HartIpLink::~HartIpLink() = default;
+
+std::chrono::milliseconds HartIpLink::inactivityClose() const { return session_->granted(); }
+
+std::vector<std::uint8_t> HartIpLink::Exchange(std::span<const std::uint8_t> request) {
+    const auto reply = session_->Call(ip::MessageId::TokenPassingPdu, ip::WithoutPreambles(request));
+    if (reply.status != ip::status::kSuccess) {
+        throw LinkError(session_->peer() + " answered the HART frame with HART-IP status " +
+                        std::to_string(reply.status) + " (" + ip::StatusText(reply.status) + ")");
+    }
+    if (reply.body.empty()) return {};
+    return ip::WithPreambles(reply.body);
+}
+
+}  // namespace dd::links

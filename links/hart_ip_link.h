@@ -1,0 +1,54 @@
+#pragma once
+
+// The host's side of HART-IP: a session as primary master with a HART-IP
+// device or gateway over UDP or TCP. Each exchange is one token-passing PDU
+// and the reply with the same sequence number; on UDP a request that gets no
+// reply in time is sent again a bounded number of times. A Keep-Alive goes
+// out while the link is idle, so that the session outlives pauses such as a
+// question on the terminal, and the session is closed when the link goes.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hart/link.h"
+
+namespace dd::links {
+
+enum class IpTransport { Udp, Tcp };
+
+struct HartIpOptions {
+    std::string host = "127.0.0.1";
+    std::uint16_t port = 5094;
+    IpTransport transport = IpTransport::Udp;
+    std::chrono::milliseconds replyTimeout{1500};
+    int retries = 2;  // UDP: sends of a request after the first
+    // The inactivity close time asked for at Session Initiate; Keep-Alive
+    // goes out after a third of it without traffic.
+    std::chrono::milliseconds inactivityClose{60000};
+};
+
+// "hart-ip://HOST[:PORT][?transport=udp|tcp]"; a LinkError naming what is
+// wrong otherwise.
+HartIpOptions ParseHartIpAddress(const std::string& address);
+
+class HartIpLink final : public hart::Link {
+public:
+    // Connects and opens the session; a LinkError when that fails.
+    explicit HartIpLink(HartIpOptions options);
+    ~HartIpLink() override;
+    HartIpLink(const HartIpLink&) = delete;
+    HartIpLink& operator=(const HartIpLink&) = delete;
+
+    std::vector<std::uint8_t> Exchange(std::span<const std::uint8_t> request) override;
+
+    // The inactivity close time the server granted.
+    std::chrono::milliseconds inactivityClose() const;
+
+private:
+    class Session;
+    std::unique_ptr<Session> session_;
+};
+
+}  // namespace dd::links

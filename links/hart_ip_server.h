@@ -1,0 +1,54 @@
+#pragma once
+
+// A HART-IP server for one device: UDP and TCP on the same address and
+// port at once, one session per UDP peer or TCP connection, each closed
+// after its inactivity time. Every message is checked before it is acted
+// on; a broken one is answered with the HART-IP status that names the fault
+// or dropped, and the server goes on serving everyone else.
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "hart/hart_ip.h"
+
+namespace dd::links {
+
+struct HartIpServerOptions {
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 5094;  // 0: a free port, the same for UDP and TCP
+    std::size_t sessions = 8;
+    std::chrono::milliseconds shortestInactivity{1000};
+    std::chrono::milliseconds longestInactivity{3600 * 1000};
+};
+
+class HartIpServer {
+public:
+    // The device: the reply frame to a request frame, preambles included on
+    // both; empty when the device stays silent.
+    using Device = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)>;
+
+    // Binds both sockets; a std::system_error when the address cannot be
+    // had. Serves while `io` runs.
+    HartIpServer(asio::io_context& io, HartIpServerOptions options, Device device);
+    ~HartIpServer();
+    HartIpServer(const HartIpServer&) = delete;
+    HartIpServer& operator=(const HartIpServer&) = delete;
+
+    std::uint16_t port() const;
+    std::size_t openSessions() const;
+    void Stop();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dd::links
