@@ -1,0 +1,157 @@
+// The host against the simulated transmitter served over HART-IP on
+// loopback: whole jobs over UDP and TCP, state kept between ddhost calls,
+// a server that goes away mid-upload, and the client's own errors.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "device/simulated_link.h"
+#include "hart/link.h"
+#include "host/device_connection.h"
+#include "host/reference_host.h"
+#include "host/transfer.h"
+#include "host/upload.h"
+#include "links/hart_ip_link.h"
+#include "tests/links/served_device.h"
+#include "tests/support/ddhost_process.h"
+
+namespace dd::testing {
+namespace {
+
+using host::DeviceConnection;
+using host::ReferenceHost;
+using links::HartIpLink;
+using links::HartIpOptions;
+using links::IpTransport;
+
+HartIpOptions Quick(std::uint16_t port, IpTransport transport) {
+    HartIpOptions options;
+    options.port = port;
+    options.transport = transport;
+    options.replyTimeout = std::chrono::milliseconds(300);
+    options.retries = 1;
+    return options;
+}
+
+struct RegisteredHost : ReferenceHost {
+    RegisteredHost() { RegisterCatalogue(); }
+};
+
+class OverHartIp : public ::testing::TestWithParam<IpTransport> {};
+
+TEST_P(OverHartIp, UploadBringsWhatTheSameUploadInProcessBrings) {
+    ServedDevice served;
+    RegisteredHost remoteHost;
+    HartIpLink link(Quick(served.port(), GetParam()));
+    DeviceConnection remote(remoteHost, link);
+    const auto overIp = host::Upload(remoteHost, remote);
+
+    RegisteredHost localHost;
+    device::SimulatedLink sim;
+    DeviceConnection local(localHost, sim);
+    const auto inProcess = host::Upload(localHost, local);
+
+    ASSERT_EQ(overIp.dataSet.values.size(), inProcess.dataSet.values.size());
+    EXPECT_EQ(overIp.figures.transactions, inProcess.figures.transactions);
+    for (const char* name : {"tag", "parDistanceUnit", "parEmptyCalibration", "device_id", "descriptor"}) {
+        EXPECT_EQ(overIp.dataSet.values.at(name), inProcess.dataSet.values.at(name)) << name;
+    }
+    EXPECT_EQ(served.OpenSessions(), 1u);
+}
+
+TEST_P(OverHartIp, ClosingTheLinkClosesTheSession) {
+    ServedDevice served;
+    {
+        HartIpLink link(Quick(served.port(), GetParam()));
+        EXPECT_EQ(served.OpenSessions(), 1u);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (served.OpenSessions() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(served.OpenSessions(), 0u);
+}
+
+TEST_P(OverHartIp, ServerGoneMidUploadIsAClearErrorAndLeavesTheFileAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("links-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(GetParam())));
+    std::filesystem::create_directories(folder);
+    const auto path = (folder / "data.json").string();
+    std::ofstream(path) << "the old data set\n";
+
+    ServedDevice served;
+    served.beforeAnswer = [&served](int frames) {
+        if (frames == 20) served.StopServingNow();
+    };
+    RegisteredHost host;
+    HartIpLink link(Quick(served.port(), GetParam()));
+    DeviceConnection connection(host, link);
+    try {
+        host::UploadToFile(host, connection, path);
+        ADD_FAILURE() << "the upload went through";
+    } catch (const host::TransferError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("127.0.0.1:" + std::to_string(served.port())), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "the old data set\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, OverHartIp, ::testing::Values(IpTransport::Udp, IpTransport::Tcp),
+                         [](const auto& info) { return info.param == IpTransport::Udp ? "Udp" : "Tcp"; });
+
+TEST(HartIpClient, NoServerIsAOneLineErrorAfterItsRetries) {
+    // A port just given up by a server: nothing answers there.
+    std::uint16_t port = 0;
+    {
+        ServedDevice served;
+        port = served.port();
+    }
+    for (const auto transport : {IpTransport::Udp, IpTransport::Tcp}) {
+        try {
+            HartIpLink link(Quick(port, transport));
+            ADD_FAILURE() << "a session without a server";
+        } catch (const hart::LinkError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
+    }
+}
+
+TEST(HartIpClient, AddressesAreParsedOrRefused) {
+    const auto udp = links::ParseHartIpAddress("hart-ip://10.0.0.7");
+    EXPECT_EQ(udp.host, "10.0.0.7");
+    EXPECT_EQ(udp.port, 5094);
+    EXPECT_EQ(udp.transport, IpTransport::Udp);
+    const auto tcp = links::ParseHartIpAddress("hart-ip://[::1]:6000?transport=tcp");
+    EXPECT_EQ(tcp.host, "::1");
+    EXPECT_EQ(tcp.port, 6000);
+    EXPECT_EQ(tcp.transport, IpTransport::Tcp);
+    for (const char* bad : {"hart-ip://", "hart-ip://host:0", "hart-ip://host:70000", "hart-ip://host:5094?transport=sctp",
+                            "hart-ip://host:x", "http://host"}) {
+        EXPECT_THROW(links::ParseHartIpAddress(bad), hart::LinkError) << bad;
+    }
+}
+
+TEST(HartIpDdhost, ValuesSetInOneCallAreReadByTheNextAndDistancesFollowTheUnit) {
+    ServedDevice served;
+    const auto set = RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes --device \"" +
+                                          served.Address("udp") + "\"",
+                                      ErrorStream::Merge);
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+
+    const auto show = RunDdhostProcess("show --yes --device \"" + served.Address("tcp") + "\"");
+    ASSERT_EQ(show.exitCode, 0) << show.out;
+    EXPECT_NE(show.out.find("32.808\""), std::string::npos) << "10 m shown in feet by the next call";
+    EXPECT_EQ(served.device().memory().Integer("parDistanceUnit"), 44);
+    EXPECT_NEAR(served.device().memory().Real("parEmptyCalibration"), 32.808, 0.001) << "10 m read in feet";
+}
+
+}  // namespace
+}  // namespace dd::testing

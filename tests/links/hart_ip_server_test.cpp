@@ -1,0 +1,169 @@
+// Malformed and unexpected HART-IP messages sent to the server over UDP on
+// loopback: each is answered with the status that names the fault or
+// dropped, and the server goes on serving.
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <optional>
+
+#include "hart/frame_codec.h"
+#include "hart/hart_ip.h"
+#include "tests/links/served_device.h"
+
+namespace dd::testing {
+namespace {
+
+namespace ip = hart::ip;
+using Bytes = std::vector<std::uint8_t>;
+using asio::ip::udp;
+
+Bytes Message(ip::MessageId id, std::uint16_t sequence, Bytes body = {}, ip::MessageType type = ip::MessageType::Request) {
+    ip::Message message;
+    message.type = type;
+    message.id = static_cast<std::uint8_t>(id);
+    message.sequence = sequence;
+    message.body = std::move(body);
+    return ip::EncodeMessage(message);
+}
+
+Bytes Command0Pdu() {
+    hart::Frame request;
+    request.address = hart::Address::Short(0);
+    return ip::WithoutPreambles(hart::EncodeFrame(request));
+}
+
+// A UDP peer of the server with a short wait for answers.
+class Peer {
+public:
+    explicit Peer(std::uint16_t port) : socket_(io_, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+        socket_.connect(udp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    }
+
+    std::optional<ip::Message> Ask(const Bytes& bytes, std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
+        socket_.send(asio::buffer(bytes));
+        std::array<std::uint8_t, 2048> inbox{};
+        std::optional<ip::Message> answer;
+        socket_.async_receive(asio::buffer(inbox), [&](const asio::error_code& error, std::size_t size) {
+            if (!error) answer = ip::DecodeMessage(std::span(inbox).first(size)).message;
+        });
+        io_.restart();
+        io_.run_for(wait);
+        if (!io_.stopped()) {
+            socket_.cancel();
+            io_.restart();
+            io_.run();
+        }
+        return answer;
+    }
+
+    void OpenSession() {
+        const auto answer = Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
+        ASSERT_TRUE(answer);
+        ASSERT_EQ(answer->status, ip::status::kSuccess);
+    }
+
+private:
+    asio::io_context io_;
+    udp::socket socket_;
+};
+
+struct Malformed {
+    const char* name;
+    Bytes bytes;
+    std::optional<std::uint8_t> status;  // none: dropped
+};
+
+Bytes WithByteCount(Bytes bytes, std::size_t count) {
+    bytes[6] = static_cast<std::uint8_t>(count >> 8);
+    bytes[7] = static_cast<std::uint8_t>(count);
+    return bytes;
+}
+
+Bytes WithVersion(Bytes bytes, std::uint8_t version) {
+    bytes[0] = version;
+    return bytes;
+}
+
+TEST(HartIpServer, MalformedMessagesAreAnsweredOrDroppedAndServingGoesOn) {
+    const Bytes keepAlive = Message(ip::MessageId::KeepAlive, 7);
+    Bytes brokenFrame = Command0Pdu();
+    brokenFrame.back() ^= 0x55;  // check byte
+    const std::vector<Malformed> cases{
+        {"short header", Bytes{1, 0, 2, 0, 0}, std::nullopt},
+        {"version 2", WithVersion(keepAlive, 2), ip::status::kVersionNotSupported},
+        {"byte count beyond the message", WithByteCount(keepAlive, 20), ip::status::kTooFewDataBytes},
+        {"byte count short of the message", WithByteCount(Message(ip::MessageId::TokenPassingPdu, 8, Command0Pdu()), 9),
+         ip::status::kTooFewDataBytes},
+        {"byte count below the header", WithByteCount(keepAlive, 3), ip::status::kTooFewDataBytes},
+        {"unknown message id", Message(static_cast<ip::MessageId>(9), 9), ip::status::kNotImplemented},
+        {"unknown message type", Message(ip::MessageId::KeepAlive, 10, {}, static_cast<ip::MessageType>(7)),
+         std::nullopt},
+        {"a response sent to the server", Message(ip::MessageId::KeepAlive, 11, {}, ip::MessageType::Response),
+         std::nullopt},
+        {"token-passing PDU without a frame", Message(ip::MessageId::TokenPassingPdu, 12), ip::status::kTooFewDataBytes},
+        {"frame with a bad check byte", Message(ip::MessageId::TokenPassingPdu, 13, brokenFrame), ip::status::kSuccess},
+        {"second Session Initiate", Message(ip::MessageId::SessionInitiate, 14, ip::SessionInitiateBody(true, 60000)),
+         ip::status::kSessionAlreadyOpen},
+        {"Session Initiate without its time", Message(ip::MessageId::SessionInitiate, 15, Bytes{1}),
+         ip::status::kSessionAlreadyOpen},
+    };
+    ServedDevice served;
+    Peer peer(served.port());
+    peer.OpenSession();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = peer.Ask(c.bytes);
+        if (!c.status) {
+            EXPECT_FALSE(answer);
+        } else {
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->type, ip::MessageType::Response);
+            EXPECT_EQ(answer->status, *c.status);
+            EXPECT_EQ(answer->sequence, static_cast<std::uint16_t>(c.bytes[4] << 8 | c.bytes[5]));
+            EXPECT_TRUE(answer->body.empty()) << "a broken frame gets no reply frame";
+        }
+        const auto alive = peer.Ask(keepAlive);
+        ASSERT_TRUE(alive) << "the server stopped serving";
+        EXPECT_EQ(alive->status, ip::status::kSuccess);
+    }
+    const auto reply = peer.Ask(Message(ip::MessageId::TokenPassingPdu, 20, Command0Pdu()));
+    ASSERT_TRUE(reply);
+    EXPECT_NO_THROW(hart::DecodeFrame(ip::WithPreambles(reply->body)));
+}
+
+TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
+    links::HartIpServerOptions options;
+    options.sessions = 2;
+    options.shortestInactivity = std::chrono::milliseconds(100);
+    ServedDevice served(options);
+    const auto initiate = [](std::uint8_t master, std::uint32_t milliseconds) {
+        auto body = ip::SessionInitiateBody(true, milliseconds);
+        body[0] = master;
+        return Message(ip::MessageId::SessionInitiate, 1, body);
+    };
+    Peer stranger(served.port());
+    EXPECT_FALSE(stranger.Ask(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu()))) << "no session, no answer";
+    EXPECT_EQ(stranger.Ask(initiate(7, 60000))->status, ip::status::kInvalidSelection);
+    EXPECT_EQ(stranger.Ask(Message(ip::MessageId::SessionInitiate, 3, Bytes{1, 0}))->status,
+              ip::status::kTooFewDataBytes);
+
+    Peer first(served.port()), second(served.port()), third(served.port());
+    const auto granted = first.Ask(initiate(1, 10));
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(granted->status, ip::status::kSetToNearestValue);
+    EXPECT_EQ(ip::ReadSessionInitiate(granted->body)->inactivityMilliseconds, 100u);
+    EXPECT_EQ(second.Ask(initiate(0, 60000))->status, ip::status::kSuccess) << "a secondary master too";
+    EXPECT_EQ(third.Ask(initiate(1, 60000))->status, ip::status::kAllSessionsInUse);
+
+    // The first session closes after its 100 ms without traffic.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (served.OpenSessions() != 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(served.OpenSessions(), 1u);
+    EXPECT_EQ(third.Ask(initiate(1, 60000))->status, ip::status::kSuccess);
+    EXPECT_EQ(third.Ask(Message(ip::MessageId::SessionClose, 4))->status, ip::status::kSuccess);
+    EXPECT_EQ(served.OpenSessions(), 1u);
+}
+
+}  // namespace
+}  // namespace dd::testing
