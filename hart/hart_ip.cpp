@@ -16,16 +16,26 @@ bool KnownType(std::uint8_t type) {
 
 std::string StatusText(std::uint8_t code) {
     switch (code) {
-        case status::kSuccess: return "success";
-        case status::kInvalidSelection: return "invalid selection";
-        case status::kTooFewDataBytes: return "too few data bytes";
-        case status::kSetToNearestValue: return "set to the nearest possible value";
-        case status::kVersionNotSupported: return "HART-IP version not supported";
-        case status::kAllSessionsInUse: return "all sessions in use";
-        case status::kSessionAlreadyOpen: return "session already open";
-        case status::kBusy: return "busy";
-        case status::kNotImplemented: return "message not implemented";
-        default: return "status " + std::to_string(code);
+        case status::kSuccess:
+            return "success";
+        case status::kInvalidSelection:
+            return "invalid selection";
+        case status::kTooFewDataBytes:
+            return "too few data bytes";
+        case status::kSetToNearestValue:
+            return "set to the nearest possible value";
+        case status::kVersionNotSupported:
+            return "HART-IP version not supported";
+        case status::kAllSessionsInUse:
+            return "all sessions in use";
+        case status::kSessionAlreadyOpen:
+            return "session already open";
+        case status::kBusy:
+            return "busy";
+        case status::kNotImplemented:
+            return "message not implemented";
+        default:
+            return "status " + std::to_string(code);
     }
 }
 
@@ -86,8 +96,8 @@ Decoded DecodeMessage(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> SessionInitiateBody(bool primaryMaster, std::uint32_t inactivityMilliseconds) {
     return {static_cast<std::uint8_t>(primaryMaster ? 1 : 0), static_cast<std::uint8_t>(inactivityMilliseconds >> 24),
-            static_cast<std::uint8_t>(inactivityMilliseconds >> 16), static_cast<std::uint8_t>(inactivityMilliseconds >> 8),
-            static_cast<std::uint8_t>(inactivityMilliseconds)};
+            static_cast<std::uint8_t>(inactivityMilliseconds >> 16),
+            static_cast<std::uint8_t>(inactivityMilliseconds >> 8), static_cast<std::uint8_t>(inactivityMilliseconds)};
 }
 
 std::optional<SessionRequest> ReadSessionInitiate(std::span<const std::uint8_t> body, std::uint8_t* masterType) {

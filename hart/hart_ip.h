@@ -85,7 +85,8 @@ struct SessionRequest {
 };
 // None when the body is too short; a master type other than 0 or 1 is
 // given back as it is for the server to refuse.
-std::optional<SessionRequest> ReadSessionInitiate(std::span<const std::uint8_t> body, std::uint8_t* masterType = nullptr);
+std::optional<SessionRequest> ReadSessionInitiate(std::span<const std::uint8_t> body,
+                                                  std::uint8_t* masterType = nullptr);
 
 // A HART frame as a token-passing PDU carries it: from the delimiter on.
 std::vector<std::uint8_t> WithoutPreambles(std::span<const std::uint8_t> frame);

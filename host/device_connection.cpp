@@ -1,5 +1,7 @@
 #include "host/device_connection.h"
 
+#include "frame/host/host_error.h"
+#include "host/data_set_file.h"
 #include "host/reference_host.h"
 
 namespace dd::host {
@@ -14,7 +16,22 @@ DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, std::u
 bool DeviceConnection::Connect() {
     host_.methods().SetDeviceLink(deviceLink_);
     identification_ = master_->Connect(pollingAddress_);
-    return identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
+    const bool identified =
+        identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
+    if (identified) RequireDescribedKind();
+    return identified;
+}
+
+void DeviceConnection::RequireDescribedKind() const {
+    const auto described = DescribedDevice();
+    const auto manufacturer = host_.values().Get("manufacturer_id").ToInteger();
+    const auto deviceType = host_.values().Get("device_type").ToInteger();
+    if (manufacturer == described.manufacturer && deviceType == described.deviceType) return;
+    throw HostError("the device at polling address " + std::to_string(pollingAddress_) + " is manufacturer " +
+                    std::to_string(manufacturer) + ", device type " + std::to_string(deviceType) + ", not a " +
+                    described.deviceName + " (manufacturer " + std::to_string(described.manufacturer) +
+                    ", device type " + std::to_string(described.deviceType) +
+                    "); nothing of this description is sent to it");
 }
 
 }  // namespace dd::host

@@ -25,7 +25,9 @@ public:
                      hart::MasterOptions options = {});
 
     // Command 0 at the polling address; false when the device does not
-    // answer or refuses. Installs the link for method sends either way.
+    // answer or refuses. Installs the link for method sends either way. A
+    // device of another kind than this description's is a HostError, so
+    // that no job sends it device-specific commands.
     bool Connect();
     // The reply to the identification of the last Connect.
     const SendResult& identification() const { return identification_; }
@@ -39,6 +41,8 @@ public:
     const std::shared_ptr<HartDeviceLink>& linkRef() const { return deviceLink_; }
 
 private:
+    void RequireDescribedKind() const;
+
     ReferenceHost& host_;
     hart::Link& link_;
     std::uint8_t pollingAddress_;

@@ -131,8 +131,8 @@ private:
     }
 
     void Open() {
-        const auto asked = static_cast<std::uint32_t>(
-            std::min<std::int64_t>(options_.inactivityClose.count(), kLongestInactivity));
+        const auto asked =
+            static_cast<std::uint32_t>(std::min<std::int64_t>(options_.inactivityClose.count(), kLongestInactivity));
         const auto reply = Call(ip::MessageId::SessionInitiate, ip::SessionInitiateBody(true, asked));
         if (reply.status != ip::status::kSuccess && reply.status != ip::status::kSetToNearestValue) {
             throw LinkError(peer_ + " refused the HART-IP session: " + ip::StatusText(reply.status));
@@ -188,7 +188,8 @@ private:
     void Send() {
         --sendsLeft_;
         const auto done = [this](const asio::error_code& error, std::size_t) {
-            if (error && error != asio::error::operation_aborted) Fail("cannot send to " + peer_ + ": " + error.message());
+            if (error && error != asio::error::operation_aborted)
+                Fail("cannot send to " + peer_ + ": " + error.message());
         };
         if (options_.transport == IpTransport::Udp) {
             udp_.async_send(asio::buffer(sent_), done);
@@ -228,30 +229,29 @@ private:
             });
             return;
         }
-        asio::async_read(tcp_, asio::buffer(inbox_.data(), ip::kHeaderSize),
-                         [this](const asio::error_code& error, std::size_t) {
-                             if (error) return ClosedByPeer(error);
-                             const std::size_t length = *ip::AnnouncedLength(std::span(inbox_).first(ip::kHeaderSize));
-                             if (length < ip::kHeaderSize || length > inbox_.size()) {
-                                 Fail("malformed HART-IP message from " + peer_ + ": byte count " +
-                                      std::to_string(length));
-                                 return;
-                             }
-                             asio::async_read(tcp_, asio::buffer(inbox_.data() + ip::kHeaderSize, length - ip::kHeaderSize),
-                                              [this, length](const asio::error_code& bodyError, std::size_t) {
-                                                  if (bodyError) return ClosedByPeer(bodyError);
-                                                  receiving_ = false;
-                                                  OnMessage(std::span(inbox_).first(length));
-                                                  if (failure_.empty()) Receive();
-                                              });
-                         });
+        asio::async_read(
+            tcp_, asio::buffer(inbox_.data(), ip::kHeaderSize), [this](const asio::error_code& error, std::size_t) {
+                if (error) return ClosedByPeer(error);
+                const std::size_t length = *ip::AnnouncedLength(std::span(inbox_).first(ip::kHeaderSize));
+                if (length < ip::kHeaderSize || length > inbox_.size()) {
+                    Fail("malformed HART-IP message from " + peer_ + ": byte count " + std::to_string(length));
+                    return;
+                }
+                asio::async_read(tcp_, asio::buffer(inbox_.data() + ip::kHeaderSize, length - ip::kHeaderSize),
+                                 [this, length](const asio::error_code& bodyError, std::size_t) {
+                                     if (bodyError) return ClosedByPeer(bodyError);
+                                     receiving_ = false;
+                                     OnMessage(std::span(inbox_).first(length));
+                                     if (failure_.empty()) Receive();
+                                 });
+            });
     }
 
     void ClosedByPeer(const asio::error_code& error) {
         receiving_ = false;
         if (error == asio::error::operation_aborted) return;
         Fail(error == asio::error::eof ? peer_ + " closed the HART-IP connection"
-                                        : "connection to " + peer_ + " lost: " + error.message());
+                                       : "connection to " + peer_ + " lost: " + error.message());
     }
 
     void OnMessage(std::span<const std::uint8_t> bytes) {

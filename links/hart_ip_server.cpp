@@ -105,8 +105,8 @@ private:
         if (request.Is(ip::MessageId::TokenPassingPdu)) {
             if (request.body.empty()) return AnswerTo(request, ip::status::kTooFewDataBytes);
             const auto reply = device_(ip::WithPreambles(request.body));
-            return AnswerTo(request, ip::status::kSuccess, reply.empty() ? std::vector<std::uint8_t>{}
-                                                                         : ip::WithoutPreambles(reply));
+            return AnswerTo(request, ip::status::kSuccess,
+                            reply.empty() ? std::vector<std::uint8_t>{} : ip::WithoutPreambles(reply));
         }
         return AnswerTo(request, ip::status::kNotImplemented);
     }
@@ -147,19 +147,20 @@ private:
     }
 
     void ReceiveDatagram() {
-        udp_.async_receive_from(asio::buffer(datagram_), sender_, [this](const asio::error_code& error, std::size_t size) {
-            if (error == asio::error::operation_aborted || !udp_.is_open()) return;
-            if (!error) {
-                const Key key = UdpKey(sender_);
-                bool closeAfter = false;
-                if (const auto answer = Answer(key, std::span(datagram_).first(size), nullptr, closeAfter)) {
-                    asio::error_code ignored;
-                    udp_.send_to(asio::buffer(ip::EncodeMessage(*answer)), sender_, 0, ignored);
+        udp_.async_receive_from(
+            asio::buffer(datagram_), sender_, [this](const asio::error_code& error, std::size_t size) {
+                if (error == asio::error::operation_aborted || !udp_.is_open()) return;
+                if (!error) {
+                    const Key key = UdpKey(sender_);
+                    bool closeAfter = false;
+                    if (const auto answer = Answer(key, std::span(datagram_).first(size), nullptr, closeAfter)) {
+                        asio::error_code ignored;
+                        udp_.send_to(asio::buffer(ip::EncodeMessage(*answer)), sender_, 0, ignored);
+                    }
+                    if (closeAfter) Close(key);
                 }
-                if (closeAfter) Close(key);
-            }
-            ReceiveDatagram();
-        });
+                ReceiveDatagram();
+            });
     }
 
     void Accept() {
@@ -177,28 +178,27 @@ private:
 
     void ReadHeader(std::shared_ptr<tcp::socket> connection, std::shared_ptr<std::vector<std::uint8_t>> buffer) {
         buffer->assign(ip::kHeaderSize, 0);
-        asio::async_read(*connection, asio::buffer(*buffer),
-                         [this, connection, buffer](const asio::error_code& error, std::size_t) {
-                             if (error) return Dropped(*connection);
-                             const std::size_t length = *ip::AnnouncedLength(*buffer);
-                             if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
-                                 // A stream whose byte count cannot be trusted
-                                 // cannot be read on: answer and hang up.
-                                 bool closeAfter = false;
-                                 if (auto answer = Answer(TcpKey(*connection), *buffer, connection, closeAfter)) {
-                                     asio::error_code ignored;
-                                     asio::write(*connection, asio::buffer(ip::EncodeMessage(*answer)), ignored);
-                                 }
-                                 return Hangup(connection);
-                             }
-                             buffer->resize(length);
-                             asio::async_read(*connection,
-                                              asio::buffer(buffer->data() + ip::kHeaderSize, length - ip::kHeaderSize),
-                                              [this, connection, buffer](const asio::error_code& bodyError, std::size_t) {
-                                                  if (bodyError) return Dropped(*connection);
-                                                  OnTcpMessage(connection, buffer);
-                                              });
-                         });
+        asio::async_read(
+            *connection, asio::buffer(*buffer), [this, connection, buffer](const asio::error_code& error, std::size_t) {
+                if (error) return Dropped(*connection);
+                const std::size_t length = *ip::AnnouncedLength(*buffer);
+                if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
+                    // A stream whose byte count cannot be trusted
+                    // cannot be read on: answer and hang up.
+                    bool closeAfter = false;
+                    if (auto answer = Answer(TcpKey(*connection), *buffer, connection, closeAfter)) {
+                        asio::error_code ignored;
+                        asio::write(*connection, asio::buffer(ip::EncodeMessage(*answer)), ignored);
+                    }
+                    return Hangup(connection);
+                }
+                buffer->resize(length);
+                asio::async_read(*connection, asio::buffer(buffer->data() + ip::kHeaderSize, length - ip::kHeaderSize),
+                                 [this, connection, buffer](const asio::error_code& bodyError, std::size_t) {
+                                     if (bodyError) return Dropped(*connection);
+                                     OnTcpMessage(connection, buffer);
+                                 });
+            });
     }
 
     void OnTcpMessage(const std::shared_ptr<tcp::socket>& connection,

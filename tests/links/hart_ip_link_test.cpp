@@ -2,6 +2,8 @@
 // loopback: whole jobs over UDP and TCP, state kept between ddhost calls,
 // a server that goes away mid-upload, and the client's own errors.
 
+#include "links/hart_ip_link.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "host/reference_host.h"
 #include "host/transfer.h"
 #include "host/upload.h"
-#include "links/hart_ip_link.h"
 #include "tests/links/served_device.h"
 #include "tests/support/ddhost_process.h"
 
@@ -133,17 +134,17 @@ TEST(HartIpClient, AddressesAreParsedOrRefused) {
     EXPECT_EQ(tcp.host, "::1");
     EXPECT_EQ(tcp.port, 6000);
     EXPECT_EQ(tcp.transport, IpTransport::Tcp);
-    for (const char* bad : {"hart-ip://", "hart-ip://host:0", "hart-ip://host:70000", "hart-ip://host:5094?transport=sctp",
-                            "hart-ip://host:x", "http://host"}) {
+    for (const char* bad : {"hart-ip://", "hart-ip://host:0", "hart-ip://host:70000",
+                            "hart-ip://host:5094?transport=sctp", "hart-ip://host:x", "http://host"}) {
         EXPECT_THROW(links::ParseHartIpAddress(bad), hart::LinkError) << bad;
     }
 }
 
 TEST(HartIpDdhost, ValuesSetInOneCallAreReadByTheNextAndDistancesFollowTheUnit) {
     ServedDevice served;
-    const auto set = RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes --device \"" +
-                                          served.Address("udp") + "\"",
-                                      ErrorStream::Merge);
+    const auto set =
+        RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes --device \"" + served.Address("udp") + "\"",
+                         ErrorStream::Merge);
     ASSERT_EQ(set.exitCode, 0) << set.out;
 
     const auto show = RunDdhostProcess("show --yes --device \"" + served.Address("tcp") + "\"");
@@ -151,6 +152,31 @@ TEST(HartIpDdhost, ValuesSetInOneCallAreReadByTheNextAndDistancesFollowTheUnit) 
     EXPECT_NE(show.out.find("32.808\""), std::string::npos) << "10 m shown in feet by the next call";
     EXPECT_EQ(served.device().memory().Integer("parDistanceUnit"), 44);
     EXPECT_NEAR(served.device().memory().Real("parEmptyCalibration"), 32.808, 0.001) << "10 m read in feet";
+}
+
+TEST(Scan, ListsWhatAnswersAndTheJobsRefuseAForeignDevice) {
+    struct Case {
+        const char* device;
+        int address;
+        bool described;
+    };
+    for (const Case& c : {Case{"", 0, true}, Case{" --device-set polling_address=5", 5, true},
+                          Case{" --device-set manufacturer_id=17", 0, false}}) {
+        SCOPED_TRACE(c.device);
+        const auto scan = RunDdhostProcess(std::string("scan --device sim") + c.device);
+        ASSERT_EQ(scan.exitCode, 0) << scan.out;
+        const auto found = nlohmann::json::parse(scan.out)["scan"];
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]["address"], c.address);
+        EXPECT_EQ(found[0]["described"], c.described);
+        EXPECT_EQ(found[0]["tag"], "VELOMIR");
+        if (c.described) continue;
+        const auto upload =
+            RunDdhostProcess(std::string("upload --yes --out never.json --device sim") + c.device, ErrorStream::Merge);
+        EXPECT_EQ(upload.exitCode, 1);
+        EXPECT_NE(upload.out.find("manufacturer 17, device type 93, not a"), std::string::npos) << upload.out;
+        EXPECT_FALSE(std::filesystem::exists("never.json"));
+    }
 }
 
 }  // namespace

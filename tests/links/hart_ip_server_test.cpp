@@ -18,7 +18,8 @@ namespace ip = hart::ip;
 using Bytes = std::vector<std::uint8_t>;
 using asio::ip::udp;
 
-Bytes Message(ip::MessageId id, std::uint16_t sequence, Bytes body = {}, ip::MessageType type = ip::MessageType::Request) {
+Bytes Message(ip::MessageId id, std::uint16_t sequence, Bytes body = {},
+              ip::MessageType type = ip::MessageType::Request) {
     ip::Message message;
     message.type = type;
     message.id = static_cast<std::uint8_t>(id);
@@ -40,7 +41,8 @@ public:
         socket_.connect(udp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     }
 
-    std::optional<ip::Message> Ask(const Bytes& bytes, std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
+    std::optional<ip::Message> Ask(const Bytes& bytes,
+                                   std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
         socket_.send(asio::buffer(bytes));
         std::array<std::uint8_t, 2048> inbox{};
         std::optional<ip::Message> answer;
@@ -101,7 +103,8 @@ TEST(HartIpServer, MalformedMessagesAreAnsweredOrDroppedAndServingGoesOn) {
          std::nullopt},
         {"a response sent to the server", Message(ip::MessageId::KeepAlive, 11, {}, ip::MessageType::Response),
          std::nullopt},
-        {"token-passing PDU without a frame", Message(ip::MessageId::TokenPassingPdu, 12), ip::status::kTooFewDataBytes},
+        {"token-passing PDU without a frame", Message(ip::MessageId::TokenPassingPdu, 12),
+         ip::status::kTooFewDataBytes},
         {"frame with a bad check byte", Message(ip::MessageId::TokenPassingPdu, 13, brokenFrame), ip::status::kSuccess},
         {"second Session Initiate", Message(ip::MessageId::SessionInitiate, 14, ip::SessionInitiateBody(true, 60000)),
          ip::status::kSessionAlreadyOpen},

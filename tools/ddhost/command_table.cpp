@@ -217,6 +217,17 @@ const std::vector<Subcommand>& Subcommands() {
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
          RunSet},
+        {"scan",
+         "list the devices that answer at the polling addresses of a link",
+         "ddhost scan --device DEVICE",
+         "Sends command 0 to each polling address 0 to 15 and lists what answers as\n"
+         "JSON {\"scan\":[{\"address\",\"manufacturer\",\"deviceType\",\"deviceId\",\"tag\",\n"
+         "\"described\"}]}: the tag where command 13 answers, \"described\":false and a note\n"
+         "for a device that is not of this description (manufacturer 227, device\n"
+         "type 93), which the other jobs refuse.\n",
+         nullptr,
+         {kDevice, kDeviceSet},
+         RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
          "ddhost simulate [--listen ADDRESS:PORT] [--state FILE] [--device-set NAME=VALUE]...",

@@ -95,8 +95,8 @@ int RunSimulate(const Arguments& arguments) {
     const std::string where = options.address.find(':') != std::string::npos
                                   ? "[" + options.address + "]:" + std::to_string(server->port())
                                   : options.address + ":" + std::to_string(server->port());
-    std::cout << "{\"simulate\":\"serving\",\"hartIp\":\"" << where << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":"
-              << server->port() << "}" << std::endl;
+    std::cout << "{\"simulate\":\"serving\",\"hartIp\":\"" << where
+              << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":" << server->port() << "}" << std::endl;
     io.run();
     save();
     std::cerr << "ddhost simulate: stopped" << (statePath ? "; state kept in " + *statePath : std::string()) << "\n";

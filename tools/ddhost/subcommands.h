@@ -36,5 +36,6 @@ int RunSet(const Arguments& arguments);
 int RunUpload(const Arguments& arguments);
 int RunDownload(const Arguments& arguments);
 int RunSimulate(const Arguments& arguments);
+int RunScan(const Arguments& arguments);
 
 }  // namespace dd::ddhost
