@@ -32,6 +32,18 @@ SendOutcome ScriptedDeviceLink::Send(const SendRequest&) {
     return outcome;
 }
 
+const char* AbortCauseName(AbortCause cause) {
+    switch (cause) {
+        case AbortCause::User:
+            return "user";
+        case AbortCause::DeviceResponse:
+            return "device response";
+        case AbortCause::Communication:
+            break;
+    }
+    return "communication";
+}
+
 // ---- observer records ----
 
 std::string ServicesCall::Text() const {
@@ -167,6 +179,7 @@ std::int32_t HostMethodServices::Acknowledge(const std::string& prompt, std::int
     Observe("Acknowledge", Json::array({prompt, flags}));
     if (session_->Ask(prompt) == PromptAnswer::Continue) return 0;
     aborted_ = true;
+    session_->NoteAbort(AbortCause::User);
     return 1;
 }
 
@@ -240,9 +253,13 @@ std::int32_t HostMethodServices::SaveValues() {
 }
 
 void HostMethodServices::Transmit(const SendRequest& request, HostByteArray* status) {
+    session_->NoteSend();
     const SendOutcome outcome = session_->link().Send(request);
     if (status != nullptr) std::copy(outcome.status.begin(), outcome.status.end(), status->bytes.begin());
-    if (outcome.abort) aborted_ = true;
+    if (outcome.abort) {
+        aborted_ = true;
+        session_->NoteAbort(outcome.cause);
+    }
 }
 
 std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray>& status) {
