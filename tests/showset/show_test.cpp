@@ -123,6 +123,23 @@ TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     EXPECT_EQ(RunDdhostProcess("show --in x --device sim").exitCode, 2) << "one source only";
 }
 
+TEST(Show, UnknownNamesValuesAndLanguagesAreRefusedWithWhatIsAllowed) {
+    struct Case {
+        const char* words;
+        const char* message;
+    };
+    for (const auto& c :
+         {Case{"show --device sim --device-set parDistanceUnit=banana",
+               "--device-set parDistanceUnit: 'banana' is not an entry of parDistanceUnit (entries: "},
+          Case{"show --device sim --device-set parNoSuchThing=1", "--device-set parNoSuchThing: no variable"},
+          Case{"show --device sim --lang xx", "unknown language 'xx': the description has texts in de, en, "}}) {
+        const auto run = RunDdhostProcess(c.words, ErrorStream::Merge);
+        EXPECT_EQ(run.exitCode, 2) << c.words;
+        EXPECT_EQ(run.Lines().size(), 1u) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
+}
+
 TEST(Show, FromTheDeviceReadsWhatTheTreeShows) {
     const auto run = RunDdhostProcess("show --device sim --lang de --device-set parTagNumber=TANK7");
     ASSERT_EQ(run.exitCode, 0);

@@ -76,17 +76,62 @@ TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dataset.json"});
 }
 
-TEST_F(DdhostTransfer, DownloadIntoTheLockedFactoryDeviceIsRefusedWithTheVerdict) {
+TEST_F(DdhostTransfer, ALockedDataSetIsRefusedBeforeAnythingIsSentWithWhereTheCodeGoes) {
     const std::string path = Uploaded();
     const std::string before = ReadText(path);
     const auto download = Ddhost("download --device sim --yes --in " + path);
     EXPECT_EQ(download.exitCode, 1);
-    EXPECT_EQ(download.err, "ddhost download: Download aborted, device is locked. \n");
+    EXPECT_NE(download.err.find("unlock code parOperationCodeOffP (menu Offline > "), std::string::npos)
+        << download.err;
+    EXPECT_NE(download.err.find("is 0, which does not unlock the device: enter 412 (user), 673 (service) or 437"),
+              std::string::npos)
+        << download.err;
+    EXPECT_NE(download.err.find("nothing was sent"), std::string::npos) << download.err;
+    EXPECT_EQ(download.err.find('\n'), download.err.size() - 1) << "one line: " << download.err;
     const Json summary = download.Summary();
     EXPECT_EQ(summary["download"], "refused");
-    EXPECT_EQ(summary["verdict"], 2);
-    EXPECT_EQ(summary["written"], 0);
+    EXPECT_EQ(summary["refusedAfter"], "check");
     EXPECT_EQ(ReadText(path), before);
+}
+
+// The round trip of a device that was locked: the user enters the unlock
+// code for the download in the data set (or with --unlock), and the
+// parameters are judged as the unlocked device will judge them.
+TEST_F(DdhostTransfer, RoundTripWithTheUnlockCodeEnteredWritesTheUsersEdits) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parOperationCode"], 0);
+    file["values"]["parTankShape"] = 3;
+    const std::string edited = folder.File("edited.json");
+    for (const bool inFile : {true, false}) {
+        SCOPED_TRACE(inFile ? "code in the file" : "code by --unlock");
+        file["values"]["parOperationCodeOffP"] = inFile ? 412 : 0;
+        WriteText(edited, file.dump(2));
+        const auto download = Ddhost("download --device sim --yes --in " + edited + (inFile ? "" : " --unlock 412"));
+        ASSERT_EQ(download.exitCode, 0) << download.err;
+        const Json summary = download.Summary();
+        EXPECT_EQ(summary["download"], "ok");
+        EXPECT_EQ(summary["deviceLock"], "user");
+        EXPECT_GT(summary["written"].get<int>(), 40);
+        EXPECT_EQ(summary["leftOut"], Json::array());
+    }
+}
+
+TEST_F(DdhostTransfer, EditsTheDeviceDoesNotAllowNowAreListedAndTheDownloadIsIncomplete) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parOperationCodeOffP"] = 412;  // user level: service parameters stay read-only
+    file["values"]["parAntennaType"] = file["values"]["parAntennaType"].get<int>() == 1 ? 0 : 1;
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    const Json summary = download.Summary();
+    EXPECT_EQ(summary["download"], "incomplete");
+    ASSERT_EQ(summary["leftOut"].size(), 1u) << summary["leftOut"].dump();
+    EXPECT_EQ(summary["leftOut"][0]["variable"], "parAntennaType");
+    EXPECT_NE(download.err.find("not written, because the device does not allow writing them now: parAntennaType"),
+              std::string::npos)
+        << download.err;
 }
 
 TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
@@ -175,7 +220,7 @@ TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
 
 TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     const std::string path = Uploaded();
-    const auto download = Ddhost("download --device sim --in " + path);
+    const auto download = Ddhost("download --device sim --unlock 412 --in " + path);
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_EQ(download.out, "");
     EXPECT_NE(download.err.find("into the device? [y/N]"), std::string::npos) << download.err;

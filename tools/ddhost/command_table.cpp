@@ -109,7 +109,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunUpload},
         {"download",
          "write a data set file into the device",
-         "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]",
+         "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
          "enumeration and range (under the data set's own values); any problem is one\n"
@@ -118,11 +118,19 @@ const std::vector<Subcommand>& Subcommands() {
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
          "refuses the download with the verdict's text (exit code 1) and nothing is\n"
-         "written. Otherwise writes every device parameter of the data set that the\n"
+         "written. The data set carries the code that unlocks the device for the\n"
+         "download in parOperationCodeOffP (offline menu: diagnostics > unlock\n"
+         "parameter); a data set whose code is not 412, 673 or 437 is refused before\n"
+         "anything is sent, with where to enter one (or give --unlock CODE).\n"
+         "__ZEB__pre_download unlocks the device; the host reads the unlock parameter\n"
+         "back (deviceLock) and writes every device parameter of the data set that the\n"
          "upload list does not mark read-only and whose handling under the data set's\n"
-         "values allows writing (command 175, in the order of the upload list, with\n"
-         "their post-write actions), then runs __ZEB__post_download. A write the device\n"
-         "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
+         "values and the device's lock allows writing (command 175, in the order of the\n"
+         "upload list, with their post-write actions), then runs __ZEB__post_download.\n"
+         "A parameter left out for its handling whose device value differs from the\n"
+         "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
+         "device refuses is listed under refusedByDevice and the download goes on\n"
+         "(exit code 1).\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,

@@ -187,6 +187,7 @@ int RunShow(const Arguments& arguments) {
         host = offlineHost.get();
     }
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
+    RequireDescribedLanguage(*host, options.language);
     if (online) {
         AnswerPrompts(*host, arguments.Has("--yes"));
         UploadTree(*session, root);

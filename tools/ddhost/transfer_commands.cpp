@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "host/device_connection.h"
+#include "host/device_lock.h"
 #include "host/download.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -143,6 +144,13 @@ void RequireFolderOf(const std::string& path) {
     }
 }
 
+// CODE of --unlock: a whole number.
+Variant UnlockCode(const std::string& text) {
+    const Variant code = ParseValue(text);
+    if (!code.IsInteger()) throw UsageError("--unlock needs a whole number such as 412, not '" + text + "'");
+    return code;
+}
+
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
     std::cerr << "ddhost " << command << ": " << what << " (Ctrl-C); " << aftermath << "\n";
     return kInterruptedExitCode;
@@ -210,6 +218,9 @@ int RunDownload(const Arguments& arguments) {
     host.RegisterCatalogue();
     try {
         file = host::ReadDataSetFile(*in);  // its errors name the file
+        // --unlock enters the code where the data set keeps it, as the user
+        // would in the offline menus.
+        if (const auto code = arguments.Get("--unlock")) file.values[host::kDataSetUnlockCode] = UnlockCode(*code);
         try {
             host::LoadDataSet(host, file);
         } catch (const host::DataSetFileError& error) {
@@ -217,6 +228,16 @@ int RunDownload(const Arguments& arguments) {
         }
     } catch (const host::DataSetFileError& error) {
         std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
+        return 1;
+    }
+    if (const auto problem = host::DataSetLockProblem(host, file)) {
+        Json summary{{"download", "refused"},
+                     {"file", *in},
+                     {"dataSetDevice", DeviceJson(file.device)},
+                     {"refusedAfter", "check"},
+                     {"message", *problem}};
+        std::cout << summary.dump(2) << "\n";
+        std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
     if (!arguments.Has("--yes") &&
@@ -250,7 +271,9 @@ int RunDownload(const Arguments& arguments) {
     }
     progress.Finish();
 
-    const char* result = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
+    const char* result = report.refused                                             ? "refused"
+                         : report.refusedByDevice.empty() && report.leftOut.empty() ? "ok"
+                                                                                    : "incomplete";
     Json summary{{"download", result},
                  {"file", *in},
                  {"dataSetDevice", DeviceJson(file.device)},
@@ -270,6 +293,14 @@ int RunDownload(const Arguments& arguments) {
                                 {"description", refusal.description}});
     }
     summary["refusedByDevice"] = refusals;
+    Json leftOut = Json::array();
+    for (const auto& entry : report.leftOut) {
+        leftOut.push_back(Json{{"variable", entry.variable},
+                               {"value", ValueJson(entry.value)},
+                               {"deviceValue", ValueJson(entry.deviceValue)}});
+    }
+    summary["leftOut"] = leftOut;
+    if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
     AddFigures(summary, report.figures);
     std::cout << summary.dump(2) << "\n";
 
@@ -277,12 +308,20 @@ int RunDownload(const Arguments& arguments) {
         std::cerr << "ddhost download: " << report.verdictText << "\n";
         return 1;
     }
+    if (!report.leftOut.empty()) {
+        std::string names;
+        for (const auto& entry : report.leftOut) names += (names.empty() ? "" : ", ") + entry.variable;
+        std::cerr << "ddhost download: " << report.leftOut.size()
+                  << " values of the data set differ from the device's and were not written, because the device "
+                     "does not allow writing them now: "
+                  << names << " (see leftOut)\n";
+    }
     if (!report.refusedByDevice.empty()) {
         std::cerr << "ddhost download: the device refused " << report.refusedByDevice.size() << " of "
                   << report.refusedByDevice.size() + report.written.size() << " parameters (see refusedByDevice)\n";
         return 1;
     }
-    return 0;
+    return report.leftOut.empty() ? 0 : 1;
 }
 
 }  // namespace dd::ddhost
