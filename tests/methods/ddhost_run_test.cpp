@@ -57,9 +57,9 @@ TEST(DdhostRun, PrintsEveryServicesCallWithAbortMethodsInlineAndTheAssignedValue
         run.lines[15],
         Json::parse(
             R"({"method":"abort_ReadTableFromDevice_StdLin","call":"AssignLong","args":["StatusCallback_StdLin",21]})"));
-    EXPECT_EQ(run.End(), Json::parse(R"({"end":"aborted","by":"communication","device":"none","sends":1,
-                                          "values":{"Lin2index":212,"ProgressCallback_StdLin":0,
-                                          "StatusCallback_StdLin":21,"variable_array_index":26}})"));
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"aborted","values":{"Lin2index":212,"ProgressCallback_StdLin":0,
+                                          "StatusCallback_StdLin":21,"variable_array_index":26},
+                                          "device":"none","sends":1,"by":"communication"})"));
 }
 
 TEST(DdhostRun, GetCallsPrintTheirResultAndSetValuesReachTheMethod) {

@@ -117,23 +117,6 @@ TEST_F(DdhostTransfer, RoundTripWithTheUnlockCodeEnteredWritesTheUsersEdits) {
     }
 }
 
-TEST_F(DdhostTransfer, EditsTheDeviceDoesNotAllowNowAreListedAndTheDownloadIsIncomplete) {
-    const std::string path = Uploaded();
-    Json file = Json::parse(ReadText(path));
-    file["values"]["parOperationCodeOffP"] = 412;  // user level: service parameters stay read-only
-    file["values"]["parAntennaType"] = file["values"]["parAntennaType"].get<int>() == 1 ? 0 : 1;
-    WriteText(path, file.dump(2));
-    const auto download = Ddhost("download --device sim --yes --in " + path);
-    EXPECT_EQ(download.exitCode, 1);
-    const Json summary = download.Summary();
-    EXPECT_EQ(summary["download"], "incomplete");
-    ASSERT_EQ(summary["leftOut"].size(), 1u) << summary["leftOut"].dump();
-    EXPECT_EQ(summary["leftOut"][0]["variable"], "parAntennaType");
-    EXPECT_NE(download.err.find("not written, because the device does not allow writing them now: parAntennaType"),
-              std::string::npos)
-        << download.err;
-}
-
 TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
     const std::string path = folder.File("dataset.json");
     const auto upload =

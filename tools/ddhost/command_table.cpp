@@ -137,6 +137,8 @@ const std::vector<Subcommand>& Subcommands() {
          {kDevice,
           kDeviceSet,
           {"--in", "FILE", "the data set file to write into the device"},
+          {"--unlock", "CODE",
+           "enters CODE as the data set's unlock code parOperationCodeOffP (the file stays as it is)"},
           {"--yes", nullptr, "writes without asking and answers every prompt of a method with continue"}},
          RunDownload},
         {"table",
