@@ -5,9 +5,6 @@
 // reach the same vtable entries as early-bound ones: ITypeInfo::Invoke
 // calls through the vtable.
 
-#include <oleauto.h>
-#include <windows.h>
-
 #include <atomic>
 #include <exception>
 #include <new>
@@ -17,6 +14,7 @@
 #include "frame/server_lifetime.h"
 #include "platform/com/server_module.h"
 #include "platform/com/text.h"
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 

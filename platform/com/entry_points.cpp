@@ -1,9 +1,6 @@
 // The library's four entry points: class factories for the two public
 // classes, the unload check and self-registration.
 
-#include <ole2.h>
-#include <windows.h>
-
 #include <atomic>
 #include <new>
 
@@ -11,6 +8,7 @@
 #include "platform/com/dd_data_model_object.h"
 #include "platform/com/kernel_information_object.h"
 #include "platform/com/registration.h"
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 namespace {

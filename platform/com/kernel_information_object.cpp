@@ -1,11 +1,10 @@
 #include "platform/com/kernel_information_object.h"
 
-#include <olectl.h>
-
 #include <memory>
 
 #include "frame/device_identity.h"
 #include "frame/kernel_information.h"
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 namespace {

@@ -1,12 +1,10 @@
 #include "platform/com/registration.h"
 
-#include <oleauto.h>
-#include <olectl.h>
-
 #include <string>
 
 #include "platform/com/dd_server.h"
 #include "platform/com/server_module.h"
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 

@@ -3,10 +3,9 @@
 // The loaded server library: its module handle and file, and its type
 // library.
 
-#include <oleauto.h>
-#include <windows.h>
-
 #include <string>
+
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 

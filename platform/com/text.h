@@ -3,11 +3,10 @@
 // Strings across the COM boundary: the component works in UTF-8, the
 // platform in UTF-16 (BSTR).
 
-#include <oleauto.h>
-#include <windows.h>
-
 #include <string>
 #include <string_view>
+
+#include "platform/com/windows_api.h"
 
 namespace dd::com {
 
