@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
+#include "frame/host/output_file.h"
 #include "host/device_connection.h"
 #include "host/download.h"
 #include "host/reference_host.h"
@@ -135,12 +135,10 @@ void AddFigures(Json& json, const host::TransferFigures& figures) {
     json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
 }
 
-// The file must be able to land where it is asked for: its folder exists.
-void RequireFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-        throw UsageError("no folder " + folder.string() + " for " + path);
-    }
+// The file must be able to land where it is asked for, known before the
+// device is asked anything.
+void RequireOutputFile(const std::string& path) {
+    if (const auto problem = OutputFile(path).Check()) throw UsageError(*problem);
 }
 
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
@@ -157,7 +155,7 @@ int RunUpload(const std::vector<std::string>& words) {
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
-    RequireFolderOf(out);
+    RequireOutputFile(out);
 
     host::ReferenceHost host;
     host.RegisterCatalogue();
@@ -170,9 +168,11 @@ int RunUpload(const std::vector<std::string>& words) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the new file is in place, a
+    // Ctrl-C no longer stops anything and the upload is reported.
+    InterruptGuard guard;
     host::UploadReport report;
     try {
-        InterruptGuard guard;
         report = host::UploadToFile(host, connection, out, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
@@ -238,9 +238,11 @@ int RunDownload(const std::vector<std::string>& words) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the last write is done, a Ctrl-C
+    // no longer stops anything and the download is reported.
+    InterruptGuard guard;
     host::DownloadReport report;
     try {
-        InterruptGuard guard;
         report = host::Download(host, connection, file, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
