@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/simulated_device.h"
 #include "fuzz/component_pin.h"
 #include "hart/frame_codec.h"
-#include "hart/simulated_device.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PinComponent();
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     // One device for the whole run, as on a loop: building one reads its
     // whole description. What a request writes stays for the next ones.
-    static dd::hart::SimulatedDevice device([] {
-        dd::hart::DeviceOptions options;
+    static dd::device::SimulatedDevice device([] {
+        dd::device::DeviceOptions options;
         options.trafficMovesClock = false;
         return options;
     }());

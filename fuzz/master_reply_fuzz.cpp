@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "fuzz/component_pin.h"
 #include "hart/frame_codec.h"
-#include "hart/hart_master.h"
-#include "hart/transport.h"
+#include "hart/link.h"
+#include "host/hart_master.h"
 #include "host/reference_host.h"
 
 namespace {
@@ -22,11 +23,11 @@ namespace {
 // Commands the host sends: universal, common practice and the device's own.
 constexpr std::int32_t kCommands[] = {0, 1, 2, 3, 6, 12, 13, 15, 16, 17, 18, 38, 48, 128, 175, 176};
 
-class FuzzedReplies final : public dd::hart::Transport {
+class FuzzedReplies final : public dd::hart::Link {
 public:
     bool wellFormed = false;
     std::vector<std::uint8_t> bytes;
-    std::vector<std::uint8_t> Exchange(const std::vector<std::uint8_t>& request) override {
+    std::vector<std::uint8_t> Exchange(std::span<const std::uint8_t> request) override {
         if (!wellFormed) return bytes;
         const auto sent = dd::hart::DecodeFrame(request);
         dd::hart::Frame reply;
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One master for the whole run: building it asks the component for
     // every command.
     static FuzzedReplies transport;
-    static dd::hart::HartMaster master(Host(), transport);
+    static dd::host::HartMaster master(Host(), transport);
     transport.wellFormed = data[1] % 2 == 1;
     transport.bytes.assign(data + 2, data + size);
     const std::int32_t command = kCommands[data[0] % std::size(kCommands)];

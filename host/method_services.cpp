@@ -29,7 +29,7 @@ SendOutcome ScriptedDeviceLink::Send(const SendRequest& request) {
     ++sends_;
     // The scripted reply goes through the run's outcome settings as a
     // device's reply does: a response code the run aborts on aborts it.
-    hart::SendResult reply;
+    SendResult reply;
     reply.answered = true;
     reply.responseCode = script_.responseCode;
     reply.communicationError = (script_.responseCode & 0x80) != 0;
