@@ -7,15 +7,16 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
+#include "frame/host/output_file.h"
 #include "host/device_connection.h"
 #include "host/device_lock.h"
 #include "host/download.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"
 #include "tools/ddhost/terminal_prompt.h"
@@ -91,16 +92,6 @@ private:
     std::size_t width_ = 0;
 };
 
-void RequireSimulatedDevice(const Arguments& arguments, const char* command) {
-    const auto device = arguments.Get("--device");
-    if (!device) throw UsageError(std::string(command) + " needs --device sim");
-    if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
-}
-
-void SetDevice(host::SimulatedConnection& connection, const Arguments& arguments) {
-    for (const auto& [name, value] : arguments.deviceAssignments) connection.device().memory().Set(name, value);
-}
-
 void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
     if (arguments.Has("--yes")) {
         host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
@@ -136,12 +127,10 @@ void AddFigures(Json& json, const host::TransferFigures& figures) {
     json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
 }
 
-// The file must be able to land where it is asked for: its folder exists.
-void RequireFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-        throw UsageError("no folder " + folder.string() + " for " + path);
-    }
+// The file must be able to land where it is asked for, known before the
+// device is asked anything.
+void RequireOutputFile(const std::string& path) {
+    if (const auto problem = OutputFile(path).Check()) throw UsageError(*problem);
 }
 
 // CODE of --unlock: a whole number.
@@ -161,24 +150,25 @@ int Interrupted(const char* command, const std::string& what, const std::string&
 int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
-    RequireSimulatedDevice(arguments, "upload");
+    const auto link = OpenLink(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
-    RequireFolderOf(out);
+    RequireOutputFile(out);
 
     host::ReferenceHost host;
     host.RegisterCatalogue();
     AnswerPrompts(host, arguments);
-    host::SimulatedConnection connection(host);
-    SetDevice(connection, arguments);
+    host::DeviceConnection connection(host, *link);
 
     ProgressLine progress("upload");
     host::TransferControl control;
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the new file is in place, a
+    // Ctrl-C no longer stops anything and the upload is reported.
+    InterruptGuard guard;
     host::UploadReport report;
     try {
-        InterruptGuard guard;
         report = host::UploadToFile(host, connection, out, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
@@ -209,7 +199,7 @@ int RunUpload(const Arguments& arguments) {
 int RunDownload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
-    RequireSimulatedDevice(arguments, "download");
+    const auto link = OpenLink(arguments, "download");
     const auto in = arguments.Get("--in");
     if (!in) throw UsageError("download needs --in FILE");
 
@@ -247,17 +237,18 @@ int RunDownload(const Arguments& arguments) {
         return 1;
     }
     AnswerPrompts(host, arguments);
-    host::SimulatedConnection connection(host);
-    SetDevice(connection, arguments);
+    host::DeviceConnection connection(host, *link);
 
     ProgressLine progress("download");
     host::TransferControl control;
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the last write is done, a Ctrl-C
+    // no longer stops anything and the download is reported.
+    InterruptGuard guard;
     host::DownloadReport report;
     try {
-        InterruptGuard guard;
         report = host::Download(host, connection, file, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
