@@ -25,5 +25,6 @@ int RunShow(const std::vector<std::string>& words);
 int RunSet(const std::vector<std::string>& words);
 int RunUpload(const std::vector<std::string>& words);
 int RunDownload(const std::vector<std::string>& words);
+int RunServe(const std::vector<std::string>& words);
 
 }  // namespace dd::ddhost
