@@ -141,6 +141,20 @@ private:
     host::ValuePresenter values_;
 };
 
+// Measured values change by themselves and the host's own bookkeeping is no
+// setting of the device: neither belongs in a comparison of settings.
+constexpr std::int32_t kDynamicClass = 1;
+constexpr std::int32_t kLocalClass = 12;
+
+bool MeasuredOrLocal(const host::HostVariable& variable) {
+    const auto& flags = variable.classFlags->flags;
+    for (const auto flag : {kDynamicClass, kLocalClass}) {
+        const auto it = flags.find(flag);
+        if (it != flags.end() && it->second) return true;
+    }
+    return false;
+}
+
 std::string LanguageOrEnglish(const std::string& language) { return language.empty() ? "en" : language; }
 
 Json VariantRange(const std::map<std::int32_t, Variant>& bounds) {
@@ -157,6 +171,18 @@ Json DataSetDevice(const host::DeviceIdentity& device) {
 }
 
 }  // namespace
+
+std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
+    const std::vector<std::pair<std::string, Variant>>& memory) {
+    const auto start = std::chrono::steady_clock::now();
+    hart::DeviceOptions options;
+    options.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    options.trafficMovesClock = false;
+    auto session = std::make_unique<host::OnlineSession>(options);
+    for (const auto& [name, value] : memory) session->device().memory().Set(name, value);
+    session->Connect();
+    return session;
+}
 
 DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, EventHub& events, ServiceOptions options)
     : events_(events), options_(options), session_(std::move(session)) {
@@ -228,7 +254,7 @@ void DeviceService::RefreshTree() {
     }
 }
 
-Json DeviceService::Identity() {
+Json DeviceService::Identity(const std::string& language) {
     auto lock = LockHost();
     auto info = host_->NewKernelInformation();
     Json json{{"deviceName", info->DeviceName()},
@@ -243,6 +269,13 @@ Json DeviceService::Identity() {
     json["tag"] = host::PlainText(host_->values().Get("tag"));
     const auto deviceId = host_->values().Get("device_id");
     json["deviceId"] = ValueJson(deviceId);
+    Json methods = Json::array();
+    for (const auto& name : deviceMethods_) {
+        const auto method = host_->ComputeMethod(name);
+        methods.push_back(
+            Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
+    }
+    json["methods"] = methods;
     if (!online()) json["dataSet"] = Json{{"device", DataSetDevice(dataSet_.device)}, {"time", dataSet_.time}};
     return json;
 }
@@ -275,6 +308,8 @@ Json DeviceService::Describe(const std::string& variable, const std::string& lan
         throw ServeError(404, "no variable named '" + variable + "'");
     }
     const std::string lang = LanguageOrEnglish(language);
+    // The range and handling depend on other values: the device's, now.
+    if (online()) session_->reader().Read(host::RuleInputs(*host_, variable));
     const auto computed = host_->ComputeVariable(variable);
     TreeWriter writer(*host_, lang);
     Json json = writer.Variable(variable, *computed, host::LabelIn(computed->label, lang, variable));
@@ -422,6 +457,7 @@ std::set<std::string> DeviceService::Methods() {
     std::set<std::string> methods;
     CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), methods);
     for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), methods);
+    methods.insert(deviceMethods_.begin(), deviceMethods_.end());
     return methods;
 }
 
@@ -451,6 +487,37 @@ void DeviceService::FindExtraMenus() {
         if (opened.count(name) || lists.count(name) || name == kOnlineRoot || name == kOfflineRoot) continue;
         if (!host_->ComputeMenu(name)->label) continue;
         extraMenus_.push_back(name);
+    }
+    FindDeviceMethods();
+}
+
+void DeviceService::FindDeviceMethods() {
+    // Methods a person starts though no menu offers them (the description's
+    // reset and restart): every method of the catalogue that is neither an
+    // action of a variable, nor a hook of the transfers (__ZEB__), nor an
+    // abort method, nor already in a menu.
+    std::set<std::string> used;
+    CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), used);
+    for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), used);
+    std::vector<std::string> methods;
+    for (const auto& item : host_->model()->items->items) {
+        const auto id = item->Id();
+        if (!id) continue;
+        if (id->Kind() == ItemKind::Method) methods.push_back(id->Name());
+        if (id->Kind() != ItemKind::Variable) continue;
+        const auto variable = host_->ComputeVariable(id->Name());
+        for (const auto& list :
+             {variable->preEdit, variable->postEdit, variable->preRead, variable->postRead, variable->postWrite}) {
+            const auto* ids = dynamic_cast<const host::HostItemIdList*>(list.get());
+            if (!ids) continue;
+            for (const auto& entry : ids->entries) {
+                if (entry.id) used.insert(entry.id->Name());
+            }
+        }
+    }
+    for (const auto& name : methods) {
+        if (used.count(name) || name.rfind("__ZEB__", 0) == 0 || name.rfind("abort_", 0) == 0) continue;
+        deviceMethods_.push_back(name);
     }
 }
 
@@ -732,13 +799,18 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
             unknown.push_back(name);
         }
     }
-    if (online()) session_->reader().Read(names);
+    std::vector<std::string> settings;
+    for (const auto& name : names) {
+        if (!MeasuredOrLocal(*host_->ComputeVariable(name))) settings.push_back(name);
+    }
+    if (online()) session_->reader().Read(settings);
     host::ValuePresenter presenter(*host_, lang);
     Json differences = Json::array();
     for (const auto& name : names) {
         const Variant here = host_->values().Get(name);
         const Variant there = file.values.at(name);
         const auto variable = host_->ComputeVariable(name);
+        if (MeasuredOrLocal(*variable)) continue;
         const auto left = presenter.Show(*variable, here);
         const auto right = presenter.Show(*variable, there);
         if (left.text == right.text && host::PlainText(here) == host::PlainText(there)) continue;
@@ -748,7 +820,7 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
                                    {"here", left.text},
                                    {"file", right.text}});
     }
-    return Json{{"compared", names.size()},
+    return Json{{"compared", settings.size()},
                 {"here", online() ? "device" : "data set"},
                 {"fileTime", file.time},
                 {"differences", differences},

@@ -43,6 +43,12 @@ private:
     int status_;
 };
 
+// A simulated transmitter whose tank moves with the wall clock, so that a
+// trend shows what people expect of a running process; its memory holds
+// `memory` before the host connects.
+std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
+    const std::vector<std::pair<std::string, Variant>>& memory);
+
 struct ServiceOptions {
     std::chrono::milliseconds trendInterval{1000};
 };
@@ -60,7 +66,7 @@ public:
     bool online() const { return session_ != nullptr; }
 
     // Names, tag, device id, the roots of the menu trees, the languages.
-    Json Identity();
+    Json Identity(const std::string& language);
     // "manufacturer" or "device": the icon file the description holds.
     std::vector<std::uint8_t> Picture(const std::string& which);
 
@@ -110,6 +116,7 @@ private:
     void TrendLoop();
     std::set<std::string> Methods();
     void FindExtraMenus();
+    void FindDeviceMethods();
     std::string OnlineRoot() const;
     host::DataSetFile ParseUploadedDataSet(const std::string& text);
     host::PromptAnswer Prompt(const std::string& text, const std::string& language);
@@ -124,6 +131,7 @@ private:
     std::vector<std::string> trendVariables_;
     std::vector<std::string> languages_;
     std::vector<std::string> extraMenus_;
+    std::vector<std::string> deviceMethods_;
 
     std::mutex hostMutex_;
     std::atomic<bool> jobRunning_{false};

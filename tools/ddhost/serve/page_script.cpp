@@ -95,6 +95,11 @@ async function loadTree() {
     if (first) { first = false; } else if (roots.indexOf(root) === 1) tree.append(el('div', { class: 'group', textContent: 'More' }));
     tree.append(el('ul', {}, treeItem(menu)));
   }
+  if ((state.identity.methods || []).length) {
+    const methods = el('span', { class: 'menu', textContent: 'Device methods', 'data-menu': '#methods' });
+    methods.addEventListener('click', () => showMenu('#methods'));
+    tree.append(el('ul', {}, el('li', {}, methods)));
+  }
   if (!state.menu) state.menu = state.identity.root;
   await showMenu(state.menu);
 }
@@ -112,6 +117,13 @@ function treeItem(menu) {
 async function showMenu(name) {
   state.menu = name;
   for (const node of document.querySelectorAll('#tree .menu')) node.classList.toggle('selected', node.dataset.menu === name);
+  if (name === '#methods') {
+    renderEntries({ name: name, label: 'Device methods',
+                    entries: state.identity.methods.map((m) => Object.assign({ kind: 'method' }, m)) });
+    $('menu-read').disabled = true;
+    return;
+  }
+  $('menu-read').disabled = !state.identity.online;
   let menu;
   try { menu = await api('/api/menu?root=' + encodeURIComponent(name) + '&' + langParam()); }
   catch (e) { notice(e.message, true); return; }
@@ -149,7 +161,8 @@ function fillVariableRow(row, entry) {
   row.entry = entry;
   const value = el('td', { class: 'value' + (entry.readOnly ? '' : ' editable') });
   value.textContent = entry.text + (entry.unit ? ' ' + entry.unit : '');
-  if (!entry.readOnly) value.addEventListener('click', () => startEdit(row));
+  // Clicks inside the open editor are the editor's own.
+  if (!entry.readOnly) value.addEventListener('click', () => { if (!value.querySelector('.editor')) startEdit(row); });
   const marks = el('td');
   if (entry.readOnly) marks.append(el('span', { class: 'ro', textContent: 'read-only' }));
   const help = el('td');
@@ -246,6 +259,8 @@ async function runMethod(name) {
 }
 
 function onProgress(p) {
+  state.progressEvents = (state.progressEvents || 0) + 1;
+  document.body.dataset.progressEvents = String(state.progressEvents);
   const bar = $('job-progress');
   if (p.total) { bar.max = p.total; bar.value = p.done; } else bar.removeAttribute('value');
   $('job-phase').textContent = p.phase + (p.total ? ' ' + p.done + '/' + p.total : (p.done ? ' ' + p.done : ''));

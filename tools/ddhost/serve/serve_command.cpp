@@ -20,20 +20,6 @@ namespace {
 
 constexpr const char* kDefaultListen = "127.0.0.1:8080";
 
-// The simulated transmitter's tank moves with the wall clock, so that the
-// trend shows what people expect of a running process.
-std::unique_ptr<host::OnlineSession> OpenSimulatedDevice(const Arguments& arguments) {
-    if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
-    const auto start = std::chrono::steady_clock::now();
-    hart::DeviceOptions options;
-    options.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    options.trafficMovesClock = false;
-    auto session = std::make_unique<host::OnlineSession>(options);
-    for (const auto& [name, value] : arguments.deviceAssignments) session->device().memory().Set(name, value);
-    session->Connect();
-    return session;
-}
-
 int IntervalOption(const Arguments& arguments) {
     const auto text = arguments.Get("--trend-interval");
     if (!text) return 1000;
@@ -74,7 +60,9 @@ int RunServe(const std::vector<std::string>& words) {
     std::unique_ptr<serve::DeviceService> service;
     if (const auto device = arguments.Get("--device")) {
         if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
-        service = std::make_unique<serve::DeviceService>(OpenSimulatedDevice(arguments), events, options);
+        if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
+        service = std::make_unique<serve::DeviceService>(serve::OpenSimulatedTransmitter(arguments.deviceAssignments),
+                                                         events, options);
     } else {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
         service = std::make_unique<serve::DeviceService>(ReadDeviceDataSet(*arguments.Get("--in")), events, options);

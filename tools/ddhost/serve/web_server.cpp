@@ -173,8 +173,7 @@ void WebServer::Routes() {
     }
 
     server.Get("/api/identity", Guarded([this](const httplib::Request& request, httplib::Response& response) {
-                   SendJson(response, service_.Identity());
-                   (void)request;
+                   SendJson(response, service_.Identity(Language(request)));
                }));
     server.Get(R"(/api/picture/([a-z]+))",
                Guarded([this](const httplib::Request& request, httplib::Response& response) {
