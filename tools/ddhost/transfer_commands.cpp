@@ -213,10 +213,14 @@ int RunDownload(const std::vector<std::string>& words) {
     host::ReferenceHost host;
     host.RegisterCatalogue();
     try {
-        file = host::ReadDataSetFile(*in);
-        host::LoadDataSet(host, file);
+        file = host::ReadDataSetFile(*in);  // its errors name the file
+        try {
+            host::LoadDataSet(host, file);
+        } catch (const host::DataSetFileError& error) {
+            throw host::DataSetFileError(*in + ": " + error.what());
+        }
     } catch (const host::DataSetFileError& error) {
-        std::cerr << "ddhost download: " << *in << ": " << error.what() << "; nothing was written\n";
+        std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
         return 1;
     }
     if (!arguments.Has("--yes") &&
