@@ -99,6 +99,9 @@ WebServer::WebServer(DeviceService& service, EventHub& events, std::string token
     : service_(service), events_(events), token_(std::move(token)), server_(std::make_unique<httplib::Server>()) {
     server_->set_payload_max_length(kMaxBody);
     server_->set_keep_alive_max_count(100);
+    // Replies go out in several writes (head, body): without this, delayed
+    // acknowledgements hold each answer back by tens of milliseconds.
+    server_->set_tcp_nodelay(true);
     server_->new_task_queue = [] { return new httplib::ThreadPool(12); };
     Routes();
 }
