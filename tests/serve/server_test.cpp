@@ -270,6 +270,16 @@ TEST(ServerTest, TrendIsPushedWhilePagesListenAndMoves) {
     EXPECT_NE(last["values"][1]["value"], first["values"][1]["value"]);  // the distance moves with the tank
 }
 
+TEST(ServerTest, TableMethodOfTheMenuReportsItsPoints) {
+    RunningServer server(kUnlocked);
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    ASSERT_EQ(server.Post("/api/method", Json{{"method", "ReadTableFromDevice_StdLin"}})->status, 202);
+    const Json last = events.Take("progress", [](const Json& p) { return p.value("done", 0) == 32; });
+    EXPECT_EQ(last.value("total", 0), 32) << last.dump();
+    EXPECT_EQ(JobEnd(events, "method")["end"], "ok");
+}
+
 TEST(ServerTest, StatusAndTableViews) {
     RunningServer server;
     const Json status = JsonOf(server.Get("/api/status"));

@@ -26,6 +26,7 @@ constexpr const char* kOnlineRoot = "root_menu";
 constexpr const char* kOfflineRoot = "offline_root_menu";
 constexpr const char* kTrendMenu = "menuObserveTrend";
 constexpr const char* kStatusMenu = "menu_Diagnosis";
+constexpr const char* kTableProgress = "ProgressCallback_StdLin";
 // Reading what a tree shows can open more of it (the service menu under
 // the unlock code read); a few rounds settle it.
 constexpr int kReadRounds = 4;
@@ -593,6 +594,17 @@ Json DeviceService::StartMethod(const std::string& method, const std::string& la
                 "response",
                 Json{{"command", command}, {"code", code}, {"text", host::ResponseCodeText(*host_, command, code)}});
         };
+        // The table methods count their points on a progress variable; the
+        // page shows it as the job's progress.
+        const auto previousObserver = methods.observer;
+        const int points = static_cast<int>(host::TableLayout(*host_).size());
+        methods.observer = [this, method, points](const host::ServicesCall& call) {
+            if (call.call.rfind("Assign", 0) != 0 || call.args.size() != 2 || call.args[0] != kTableProgress) return;
+            if (!call.args[1].is_number_integer()) return;
+            events_.Publish(
+                "progress",
+                Json{{"job", "method"}, {"phase", method}, {"done", call.args[1].get<int>()}, {"total", points}});
+        };
         Json result;
         try {
             host_->RunMethod(method);
@@ -607,6 +619,7 @@ Json DeviceService::StartMethod(const std::string& method, const std::string& la
             result = Json{{"end", "error"}, {"message", error.what()}};
         }
         methods.SetDeviceLink(inner);
+        methods.observer = previousObserver;
         methods.prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
         methods.display = nullptr;
         result["method"] = method;
