@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "device/simulated_link.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
+using dd::host::DeviceConnection;
 using dd::host::ReferenceHost;
-using dd::host::SimulatedConnection;
 
 ReferenceHost& RegisteredHost() {
     static ReferenceHost host;
@@ -23,14 +24,15 @@ ReferenceHost& RegisteredHost() {
 
 void WholeUpload(benchmark::State& state) {
     auto& host = RegisteredHost();
-    dd::hart::DeviceOptions options;
+    dd::device::DeviceOptions options;
     options.trafficMovesClock = false;
     dd::host::UploadReport report;
     double hostCpu = 0, deviceCpu = 0;
     int transactions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        SimulatedConnection connection(host, options);
+        dd::device::SimulatedLink sim(options);
+        DeviceConnection connection(host, sim);
         state.ResumeTiming();
         report = dd::host::Upload(host, connection);
         hostCpu += report.figures.hostCpuSeconds;

@@ -1,36 +1,19 @@
 #include "host/device_connection.h"
 
-#include <ctime>
-
 #include "host/reference_host.h"
 
 namespace dd::host {
-namespace {
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, std::uint8_t pollingAddress,
+                                   hart::MasterOptions options)
+    : host_(host), link_(link), pollingAddress_(pollingAddress) {
+    master_ = std::make_unique<HartMaster>(host_, link_, options);
+    deviceLink_ = std::make_shared<HartDeviceLink>(*master_);
 }
 
-}  // namespace
-
-SimulatedConnection::SimulatedConnection(ReferenceHost& host, hart::DeviceOptions options)
-    : host_(host), options_(std::move(options)) {
-    device_ = std::make_unique<hart::SimulatedDevice>(options_);
-    transport_ = std::make_unique<hart::InProcessTransport>([this](const std::vector<std::uint8_t>& request) {
-        const double start = ThreadCpuSeconds();
-        auto reply = device_->Handle(request);
-        deviceCpuSeconds_ += ThreadCpuSeconds() - start;
-        return reply;
-    });
-    master_ = std::make_unique<hart::HartMaster>(host_, *transport_);
-    link_ = std::make_shared<HartDeviceLink>(*master_);
-}
-
-bool SimulatedConnection::Connect() {
-    host_.methods().SetDeviceLink(link_);
-    identification_ = master_->Connect(options_.pollingAddress);
+bool DeviceConnection::Connect() {
+    host_.methods().SetDeviceLink(deviceLink_);
+    identification_ = master_->Connect(pollingAddress_);
     return identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
 }
 

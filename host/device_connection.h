@@ -1,52 +1,50 @@
 #pragma once
 
-// A reference host connected to a simulated transmitter: the device, the
-// in-process transport between them, the HART master and the device link
-// through which method sends go. Connecting identifies the device with
-// command 0 at its polling address and then talks to its long address.
+// A reference host connected to a device over a link of any kind: the HART
+// master and the device link through which method sends go. Connecting
+// identifies the device with command 0 at its polling address and then
+// talks to its long address.
 
+#include <cstdint>
 #include <memory>
 
-#include "hart/device_options.h"
-#include "hart/hart_master.h"
-#include "hart/simulated_device.h"
-#include "hart/transport.h"
+#include "hart/link.h"
+#include "hart/master.h"
 #include "host/hart_device_link.h"
+#include "host/hart_master.h"
 
 namespace dd::host {
 
 class ReferenceHost;
 
-class SimulatedConnection {
+class DeviceConnection {
 public:
-    // The host must have registered the catalogue.
-    SimulatedConnection(ReferenceHost& host, hart::DeviceOptions options = {});
+    // The host must have registered the catalogue; the link must outlive
+    // the connection.
+    DeviceConnection(ReferenceHost& host, hart::Link& link, std::uint8_t pollingAddress = 0,
+                     hart::MasterOptions options = {});
 
-    // Command 0 at the device's polling address; false when it does not
-    // answer. Installs the link for method sends either way.
+    // Command 0 at the polling address; false when the device does not
+    // answer or refuses. Installs the link for method sends either way.
     bool Connect();
     // The reply to the identification of the last Connect.
-    const hart::SendResult& identification() const { return identification_; }
+    const SendResult& identification() const { return identification_; }
 
-    // Processor time the simulated device spent answering, in seconds: the
-    // device runs in this process, and hosts that measure their own time
-    // take it out.
-    double deviceCpuSeconds() const { return deviceCpuSeconds_; }
+    // Processor time the device spent answering when it runs in this
+    // process, in seconds; hosts that measure their own time take it out.
+    double deviceCpuSeconds() const { return link_.peerCpuSeconds(); }
 
-    hart::SimulatedDevice& device() { return *device_; }
-    hart::HartMaster& master() { return *master_; }
-    HartDeviceLink& link() { return *link_; }
-    const std::shared_ptr<HartDeviceLink>& linkRef() const { return link_; }
+    HartMaster& master() { return *master_; }
+    HartDeviceLink& link() { return *deviceLink_; }
+    const std::shared_ptr<HartDeviceLink>& linkRef() const { return deviceLink_; }
 
 private:
     ReferenceHost& host_;
-    hart::DeviceOptions options_;
-    std::unique_ptr<hart::SimulatedDevice> device_;
-    std::unique_ptr<hart::InProcessTransport> transport_;
-    std::unique_ptr<hart::HartMaster> master_;
-    std::shared_ptr<HartDeviceLink> link_;
-    hart::SendResult identification_;
-    double deviceCpuSeconds_ = 0;
+    hart::Link& link_;
+    std::uint8_t pollingAddress_;
+    std::unique_ptr<HartMaster> master_;
+    std::shared_ptr<HartDeviceLink> deviceLink_;
+    SendResult identification_;
 };
 
 }  // namespace dd::host

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "frame/host/host_error.h"
-#include "hart/command_layout.h"
+#include "host/command_layout.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "host/upload_plan.h"
@@ -65,7 +65,7 @@ DeviceReadReport DeviceReader::Read(const std::vector<std::string>& variables) {
                             (result.error.empty() ? std::string("no answer from the device") : result.error));
         }
         if (result.communicationError ||
-            (result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode))) {
+            (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode))) {
             std::string names;
             for (const auto& name : step.variables) names += (names.empty() ? "" : ", ") + name;
             report.refusals.push_back(names + ": " +
@@ -83,13 +83,13 @@ DeviceReadReport DeviceReader::Read(const std::vector<std::string>& variables) {
 }
 
 void DeviceReader::Identified() {
-    const auto names = hart::CommandNamesByNumber(host_);
+    const auto names = host::CommandNamesByNumber(host_);
     const auto identify = names.find(kIdentifyCommand);
     if (identify == names.end()) return;
-    const auto layout = hart::DescribeCommand(host_, identify->second);
+    const auto layout = host::DescribeCommand(host_, identify->second);
     std::set<std::string> done;
     for (const auto& field : layout.Transaction(std::nullopt).reply) {
-        if (field.kind == hart::LayoutField::Kind::Variable && done.insert(field.variable).second) {
+        if (field.kind == host::LayoutField::Kind::Variable && done.insert(field.variable).second) {
             RunActions(host_, field.variable, ActionList::PostRead);
         }
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hart/hart_master.h"
+#include "host/hart_master.h"
 
 namespace dd::host {
 
@@ -28,7 +28,7 @@ class DeviceReader {
 public:
     // The host must have registered the catalogue; the master talks to the
     // device the host's method sends go to.
-    DeviceReader(ReferenceHost& host, hart::HartMaster& master) : host_(host), master_(master) {}
+    DeviceReader(ReferenceHost& host, host::HartMaster& master) : host_(host), master_(master) {}
 
     // A device that does not answer, or answers what cannot be decoded, is a
     // HostError; a refusal (an error response code) is reported and the
@@ -41,7 +41,7 @@ public:
 
 private:
     ReferenceHost& host_;
-    hart::HartMaster& master_;
+    host::HartMaster& master_;
 };
 
 // The actions a variable has in one of its action lists, run in order.

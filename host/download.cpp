@@ -113,7 +113,7 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
         session.CheckStop("before writing " + parameter.name);
         host.values().Set(kParameterIndex, parameter.index);
         const auto result = session.Send(kWriteIndexParameter, kParameterTransaction, parameter.name);
-        if (result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode)) {
+        if (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode)) {
             report.refusedByDevice.push_back({parameter.name, result.responseCode,
                                               session.DescribeResponse(kWriteIndexParameter, result.responseCode)});
             continue;
@@ -168,7 +168,7 @@ void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
     }
 }
 
-DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, const DataSetFile& file,
+DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const DataSetFile& file,
                         const TransferControl& control) {
     LoadDataSet(host, file);
     TransferSession session(host, connection, control);

@@ -32,7 +32,7 @@
 namespace dd::host {
 
 class ReferenceHost;
-class SimulatedConnection;
+class DeviceConnection;
 
 struct WriteRefusal {
     std::string variable;
@@ -63,7 +63,7 @@ void LoadDataSet(ReferenceHost& host, const DataSetFile& file);
 // Downloads into a connection that has not been identified yet; loads and
 // checks the data set first, so that a bad one sends nothing. Raises
 // DataSetFileError, TransferInterrupted or TransferError.
-DownloadReport Download(ReferenceHost& host, SimulatedConnection& connection, const DataSetFile& file,
+DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const DataSetFile& file,
                         const TransferControl& control = {});
 
 }  // namespace dd::host

@@ -16,12 +16,12 @@ bool BitsAbort(const std::optional<OutcomeSetting>& setting, std::uint8_t bits, 
 
 }  // namespace
 
-bool ReplyAborts(std::int32_t command, const hart::SendResult& result, const OutcomeSettings& settings) {
+bool ReplyAborts(std::int32_t command, const host::SendResult& result, const OutcomeSettings& settings) {
     if (!result.answered) return Aborts(settings.noDevice, true);
     if (result.communicationError) {
         return BitsAbort(settings.commStatus, static_cast<std::uint8_t>(result.responseCode & 0x7F), true);
     }
-    const bool error = result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode);
+    const bool error = result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode);
     const auto& codes = command == kReadAdditionalStatus ? settings.xmtrResponseCodes : settings.allResponseCodes;
     if (error && Aborts(codes, true)) return true;
     return BitsAbort(settings.deviceStatus, result.deviceStatus, false);

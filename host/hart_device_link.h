@@ -11,27 +11,27 @@
 #include <set>
 #include <string>
 
-#include "hart/hart_master.h"
+#include "host/hart_master.h"
 #include "host/method_services.h"
 
 namespace dd::host {
 
 class HartDeviceLink final : public DeviceLink {
 public:
-    explicit HartDeviceLink(hart::HartMaster& master) : master_(master) {}
+    explicit HartDeviceLink(host::HartMaster& master) : master_(master) {}
     SendOutcome Send(const SendRequest& request) override;
 
     // Every variable a reply brought since the link was made.
     const std::set<std::string>& received() const { return received_; }
-    const hart::SendResult& lastResult() const { return last_; }
+    const host::SendResult& lastResult() const { return last_; }
 
 private:
-    hart::HartMaster& master_;
+    host::HartMaster& master_;
     std::set<std::string> received_;
-    hart::SendResult last_;
+    host::SendResult last_;
 };
 
 // Whether a reply aborts a run with these outcome settings.
-bool ReplyAborts(std::int32_t command, const hart::SendResult& result, const OutcomeSettings& settings);
+bool ReplyAborts(std::int32_t command, const host::SendResult& result, const OutcomeSettings& settings);
 
 }  // namespace dd::host

@@ -4,14 +4,19 @@
 
 namespace dd::host {
 
-OnlineSession::OnlineSession(hart::DeviceOptions options) : host_(std::make_unique<ReferenceHost>()) {
+OnlineSession::OnlineSession(std::shared_ptr<hart::Link> link, std::uint8_t pollingAddress)
+    : link_(std::move(link)), host_(std::make_unique<ReferenceHost>()) {
     host_->RegisterCatalogue();
-    connection_ = std::make_unique<SimulatedConnection>(*host_, std::move(options));
+    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, pollingAddress);
     reader_ = std::make_unique<DeviceReader>(*host_, connection_->master());
 }
 
 void OnlineSession::Connect() {
-    if (!connection_->Connect()) throw HostError("the simulated device does not answer");
+    if (!connection_->Connect()) {
+        const auto& result = connection_->identification();
+        if (!result.answered) throw HostError("the device does not answer: " + result.error);
+        throw HostError("the device refused identification with response code " + std::to_string(result.responseCode));
+    }
     reader_->Identified();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// A reference host connected to a simulated transmitter and ready to work
-// online: the catalogue registered, the device identified, the actions of
-// what identification brought run (the host now knows it is online).
+// A reference host connected to a device and ready to work online: the
+// catalogue registered, the device identified, the actions of what
+// identification brought run (the host now knows it is online).
 
 #include <memory>
 
-#include "hart/device_options.h"
+#include "hart/link.h"
 #include "host/device_connection.h"
 #include "host/device_reads.h"
 #include "host/reference_host.h"
@@ -15,21 +15,22 @@ namespace dd::host {
 
 class OnlineSession {
 public:
-    explicit OnlineSession(hart::DeviceOptions options = {});
+    explicit OnlineSession(std::shared_ptr<hart::Link> link, std::uint8_t pollingAddress = 0);
 
-    // A HostError when the device does not answer.
+    // A HostError when the device does not answer or refuses.
     void Connect();
 
     ReferenceHost& host() { return *host_; }
-    SimulatedConnection& connection() { return *connection_; }
-    hart::SimulatedDevice& device() { return connection_->device(); }
-    hart::HartMaster& master() { return connection_->master(); }
+    DeviceConnection& connection() { return *connection_; }
+    hart::Link& deviceLink() { return *link_; }
+    HartMaster& master() { return connection_->master(); }
     HartDeviceLink& link() { return connection_->link(); }
     DeviceReader& reader() { return *reader_; }
 
 private:
+    std::shared_ptr<hart::Link> link_;
     std::unique_ptr<ReferenceHost> host_;
-    std::unique_ptr<SimulatedConnection> connection_;
+    std::unique_ptr<DeviceConnection> connection_;
     std::unique_ptr<DeviceReader> reader_;
 };
 

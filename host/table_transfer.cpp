@@ -101,7 +101,7 @@ TableTransferResult Transfer(ReferenceHost& host, HartDeviceLink& link, const Ta
                          (last.error.empty() ? "" : " (" + last.error + ")");
     } else if (last.communicationError) {
         result.refusal = "communication error on command " + std::to_string(command);
-    } else if (last.responseCode != 0 && !hart::IsWarningResponseCode(last.responseCode)) {
+    } else if (last.responseCode != 0 && !host::IsWarningResponseCode(last.responseCode)) {
         result.refusal = "the device refused: " + RefusalText(host, command, last.responseCode);
     } else if (writing && host.values().Get(kLinearisation).ToInteger() != kManualTable) {
         result.refusal = "the device does not accept a manual table: after " +

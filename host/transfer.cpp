@@ -40,7 +40,7 @@ public:
     struct Failure {
         std::int32_t command;
         std::optional<std::int32_t> transaction;
-        hart::SendResult result;
+        host::SendResult result;
     };
 
     // Forgets what the previous run left.
@@ -79,7 +79,7 @@ std::string CommandName(std::int32_t command, std::optional<std::int32_t> transa
 
 }  // namespace
 
-TransferSession::TransferSession(ReferenceHost& host, SimulatedConnection& connection, const TransferControl& control)
+TransferSession::TransferSession(ReferenceHost& host, DeviceConnection& connection, const TransferControl& control)
     : host_(host),
       connection_(connection),
       control_(control),
@@ -147,10 +147,10 @@ void TransferSession::RunActions(const Ref<IItemIdList>& actions) {
     }
 }
 
-hart::SendResult TransferSession::Send(std::int32_t command, std::optional<std::int32_t> transaction,
+host::SendResult TransferSession::Send(std::int32_t command, std::optional<std::int32_t> transaction,
                                        const std::string& what) {
     CheckStop("before " + what);
-    hart::SendResult result = connection_.master().Send(command, transaction);
+    host::SendResult result = connection_.master().Send(command, transaction);
     for (const auto& [name, value] : result.values) received_.insert(name);
     const std::string send = CommandName(command, transaction);
     if (!result.answered) throw TransferError("no answer to " + send + " for " + what + ": " + result.error);

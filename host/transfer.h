@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "frame/host/item_model.h"
-#include "hart/hart_master.h"
+#include "host/hart_master.h"
 
 namespace dd::host {
 
 class ReferenceHost;
-class SimulatedConnection;
+class DeviceConnection;
 class TransferLink;
 
 // A transfer that could not be completed: the device did not answer or
@@ -75,7 +75,7 @@ class TransferSession {
 public:
     // Method sends go through this session while it lives; the
     // connection's own link is put back afterwards.
-    TransferSession(ReferenceHost& host, SimulatedConnection& connection, const TransferControl& control);
+    TransferSession(ReferenceHost& host, DeviceConnection& connection, const TransferControl& control);
     ~TransferSession();
     TransferSession(const TransferSession&) = delete;
     TransferSession& operator=(const TransferSession&) = delete;
@@ -99,7 +99,7 @@ public:
     // and TransferError when the device does not answer or reports a
     // communication error. A reply with an error response code comes back
     // to the caller to decide.
-    hart::SendResult Send(std::int32_t command, std::optional<std::int32_t> transaction, const std::string& what);
+    host::SendResult Send(std::int32_t command, std::optional<std::int32_t> transaction, const std::string& what);
 
     // "response code 16 (Access restricted)".
     std::string DescribeResponse(std::int32_t command, std::uint8_t code);
@@ -120,7 +120,7 @@ private:
     void Run(const std::string& method);
 
     ReferenceHost& host_;
-    SimulatedConnection& connection_;
+    DeviceConnection& connection_;
     const TransferControl& control_;
     std::shared_ptr<TransferLink> link_;
     std::vector<std::string> methodsRun_;

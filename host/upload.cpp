@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "hart/command_layout.h"
 #include "hart/frame_codec.h"
+#include "host/command_layout.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload_plan.h"
@@ -35,7 +35,7 @@ std::size_t FrameBytes(hart::FrameType type, std::size_t data) {
 // Request and reply frames of every step of the plan, as the component
 // lays the commands out for the step's index.
 std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
-    const auto names = hart::CommandNamesByNumber(host);
+    const auto names = host::CommandNamesByNumber(host);
     std::map<std::string, Variant> kept;
     for (const auto& step : plan.steps) {
         if (!step.indexVariable.empty() && !kept.count(step.indexVariable)) {
@@ -45,10 +45,10 @@ std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
     std::size_t bytes = 0;
     for (const auto& step : plan.steps) {
         if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
-        const auto layout = hart::DescribeCommand(host, names.at(step.command));
+        const auto layout = host::DescribeCommand(host, names.at(step.command));
         const auto& transaction = layout.Transaction(step.transaction);
-        bytes += FrameBytes(hart::FrameType::Request, static_cast<std::size_t>(hart::WireSize(transaction.request)));
-        bytes += FrameBytes(hart::FrameType::Reply, static_cast<std::size_t>(hart::WireSize(transaction.reply)));
+        bytes += FrameBytes(hart::FrameType::Request, static_cast<std::size_t>(host::WireSize(transaction.request)));
+        bytes += FrameBytes(hart::FrameType::Reply, static_cast<std::size_t>(host::WireSize(transaction.reply)));
     }
     for (const auto& [name, value] : kept) host.values().Set(name, value);
     return bytes;
@@ -83,7 +83,7 @@ void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, ReadActio
     // itself.
     if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
     const auto result = session.Send(step.command, step.transaction, Describe(step));
-    if (result.responseCode != 0 && !hart::IsWarningResponseCode(result.responseCode)) {
+    if (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode)) {
         throw TransferError("reading " + Describe(step) + ": command " + std::to_string(step.command) + " answered " +
                             session.DescribeResponse(step.command, result.responseCode));
     }
@@ -114,7 +114,7 @@ DeviceIdentity IdentifiedDevice(ReferenceHost& host) {
     return identity;
 }
 
-UploadReport Upload(ReferenceHost& host, SimulatedConnection& connection, const TransferControl& control) {
+UploadReport Upload(ReferenceHost& host, DeviceConnection& connection, const TransferControl& control) {
     TransferSession session(host, connection, control);
     const UploadPlan plan = PlanUpload(host);
 
@@ -149,7 +149,7 @@ WireCost LeastUploadCost(ReferenceHost& host) {
     return {plan.MinimumTransactions(), PlanBytes(host, plan)};
 }
 
-UploadReport UploadToFile(ReferenceHost& host, SimulatedConnection& connection, const std::string& path,
+UploadReport UploadToFile(ReferenceHost& host, DeviceConnection& connection, const std::string& path,
                           const TransferControl& control) {
     UploadReport report = Upload(host, connection, control);
     WriteDataSetFile(path, report.dataSet);

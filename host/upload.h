@@ -23,7 +23,7 @@
 namespace dd::host {
 
 class ReferenceHost;
-class SimulatedConnection;
+class DeviceConnection;
 
 struct UploadReport {
     DataSetFile dataSet;
@@ -48,12 +48,12 @@ WireCost LeastUploadCost(ReferenceHost& host);
 // Uploads from a connection that has not been identified yet. Raises
 // TransferInterrupted or TransferError; the host's data set then holds
 // whatever came so far.
-UploadReport Upload(ReferenceHost& host, SimulatedConnection& connection, const TransferControl& control = {});
+UploadReport Upload(ReferenceHost& host, DeviceConnection& connection, const TransferControl& control = {});
 
 // Uploads, then writes the data set to `path` through a temporary file and
 // a rename. When the upload fails or is stopped, or the file cannot be
 // written, the file at `path` stays as it was.
-UploadReport UploadToFile(ReferenceHost& host, SimulatedConnection& connection, const std::string& path,
+UploadReport UploadToFile(ReferenceHost& host, DeviceConnection& connection, const std::string& path,
                           const TransferControl& control = {});
 
 // The device this data set came from, as its identification reported it.

@@ -38,7 +38,7 @@ std::string ValuesText(ReferenceHost& host, const std::vector<std::string>& name
 
 }  // namespace
 
-VariableEditor::VariableEditor(ReferenceHost& host, hart::HartMaster& master, DeviceReader& reader)
+VariableEditor::VariableEditor(ReferenceHost& host, host::HartMaster& master, DeviceReader& reader)
     : host_(host), master_(master), reader_(reader) {
     const auto addresses = DeviceAddresses::Of(host_);
     parameters_ = addresses.parameters;
@@ -119,7 +119,7 @@ WriteRecord VariableEditor::Write(const std::string& variable, const WriteRoute&
     record.responseCode = reply.responseCode;
     if (reply.communicationError) {
         record.refusal = "command " + std::to_string(route.command) + ": communication error";
-    } else if (reply.responseCode != 0 && !hart::IsWarningResponseCode(reply.responseCode)) {
+    } else if (reply.responseCode != 0 && !host::IsWarningResponseCode(reply.responseCode)) {
         record.refusal = RefusalText(host_, route.command, reply.responseCode);
     }
     return record;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "frame/host/variant.h"
-#include "hart/hart_master.h"
+#include "host/hart_master.h"
 
 namespace dd::host {
 
@@ -57,7 +57,7 @@ struct EditResult {
 
 class VariableEditor {
 public:
-    VariableEditor(ReferenceHost& host, hart::HartMaster& master, DeviceReader& reader);
+    VariableEditor(ReferenceHost& host, host::HartMaster& master, DeviceReader& reader);
 
     // `requested` may be a text as typed or a number.
     EditResult Edit(const std::string& variable, const Variant& requested);
@@ -72,7 +72,7 @@ private:
     bool HostLocal(const std::string& variable);
 
     ReferenceHost& host_;
-    hart::HartMaster& master_;
+    host::HartMaster& master_;
     DeviceReader& reader_;
     std::map<std::string, std::int32_t> parameters_;
     std::map<std::string, std::int32_t> tablePoints_;

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "hart/hart_master.h"
-#include "hart/simulated_device.h"
+#include "device/simulated_link.h"
 #include "host/device_connection.h"
+#include "host/hart_master.h"
 #include "host/reference_host.h"
 #include "tests/support/variant_printer.h"
 
 namespace dd {
 namespace {
 
+using host::DeviceConnection;
 using host::ReferenceHost;
-using host::SimulatedConnection;
 
 std::string Level(int point) { return "LEInputLevelManual_1_" + std::to_string(point); }
 std::string Volume(int point) { return "LE_InputVolume_1_" + std::to_string(point); }
@@ -22,8 +22,8 @@ class OnTheLoop : public ::testing::Test {
 protected:
     OnTheLoop() {
         host.RegisterCatalogue();
-        connection = std::make_unique<SimulatedConnection>(host);
-        connection->master().onTransaction = [this](const hart::TransactionRecord& record) {
+        connection = std::make_unique<DeviceConnection>(host, sim);
+        connection->master().onTransaction = [this](const host::TransactionRecord& record) {
             sent.emplace_back(record.command, record.transaction.value_or(-1));
         };
         EXPECT_TRUE(connection->Connect());
@@ -31,11 +31,12 @@ protected:
         host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     }
 
-    hart::DeviceMemory& device() { return connection->device().memory(); }
+    device::DeviceMemory& device() { return sim.device().memory(); }
     Variant Value(const std::string& name) { return host.values().Get(name); }
 
     ReferenceHost host;
-    std::unique_ptr<SimulatedConnection> connection;
+    device::SimulatedLink sim;
+    std::unique_ptr<DeviceConnection> connection;
     std::vector<std::pair<int, int>> sent;
 };
 
@@ -138,27 +139,27 @@ TEST_F(OnTheLoop, DownloadIsRefusedInWhgModeAndWhenTheDataSetIsLocked) {
 }
 
 // A loop that stops answering after a number of transactions.
-class FailingTransport final : public hart::Transport {
+class FailingLink final : public hart::Link {
 public:
-    FailingTransport(hart::SimulatedDevice& device, int answers) : device_(device), answers_(answers) {}
-    std::vector<std::uint8_t> Exchange(const std::vector<std::uint8_t>& request) override {
+    FailingLink(device::SimulatedDevice& device, int answers) : device_(device), answers_(answers) {}
+    std::vector<std::uint8_t> Exchange(std::span<const std::uint8_t> request) override {
         if (answers_-- <= 0) return {};
         return device_.Handle(request);
     }
 
 private:
-    hart::SimulatedDevice& device_;
+    device::SimulatedDevice& device_;
     int answers_;
 };
 
 TEST(LoopFailure, AbortInTheTableLoopRunsTheAbortMethodAndStops) {
     ReferenceHost host;
     host.RegisterCatalogue();
-    hart::SimulatedDevice device;
-    FailingTransport transport(device, 1 + 1 + 10);  // identification, customer unit, ten points
-    hart::HartMaster master(host, transport);
+    device::SimulatedDevice device;
+    FailingLink transport(device, 1 + 1 + 10);  // identification, customer unit, ten points
+    host::HartMaster master(host, transport);
     int sends = 0;
-    master.onTransaction = [&](const hart::TransactionRecord&) { ++sends; };
+    master.onTransaction = [&](const host::TransactionRecord&) { ++sends; };
     ASSERT_TRUE(master.Connect().answered);
     host.methods().SetDeviceLink(std::make_shared<host::HartDeviceLink>(master));
     std::vector<std::string> calls;
@@ -173,7 +174,7 @@ TEST(LoopFailure, AbortInTheTableLoopRunsTheAbortMethodAndStops) {
 }
 
 TEST(LoopFailure, DeviceStatusDoesNotAbortButAnErrorResponseDoesByDefault) {
-    hart::SendResult reply;
+    host::SendResult reply;
     reply.answered = true;
     reply.deviceStatus = 64;
     EXPECT_FALSE(host::ReplyAborts(38, reply, {}));
@@ -184,7 +185,7 @@ TEST(LoopFailure, DeviceStatusDoesNotAbortButAnErrorResponseDoesByDefault) {
     EXPECT_FALSE(host::ReplyAborts(38, reply, tolerant));
     reply.responseCode = 8;  // a warning
     EXPECT_FALSE(host::ReplyAborts(34, reply, {}));
-    hart::SendResult silent;
+    host::SendResult silent;
     EXPECT_TRUE(host::ReplyAborts(38, silent, {}));
     host::OutcomeSettings ignoreSilence;
     ignoreSilence.noDevice = 0;

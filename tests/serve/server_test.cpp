@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device/simulated_link.h"
 #include "host/data_set_file.h"
 #include "host/upload.h"
 #include "tests/serve/serve_fixture.h"
@@ -266,7 +267,7 @@ TEST(ServerTest, TrendIsPushedWhilePagesListenAndMoves) {
     ASSERT_TRUE(last.is_object());
     EXPECT_GT(last["sequence"].get<int>(), first["sequence"].get<int>());
     EXPECT_EQ(first["values"][0]["name"], "parMeasuredValue");
-    EXPECT_GT(last["deviceSeconds"].get<double>(), first["deviceSeconds"].get<double>());
+    EXPECT_GT(last["seconds"].get<double>(), first["seconds"].get<double>());
     EXPECT_NE(last["values"][1]["value"], first["values"][1]["value"]);  // the distance moves with the tank
 }
 
@@ -296,8 +297,9 @@ TEST(ServerTest, StatusAndTableViews) {
 }
 
 TEST(ServerTest, OfflineShowsTheOfflineTreeAndKeepsEditsInTheDataSet) {
-    host::OnlineSession device;
-    device.device().memory().Set("parOperationCode", Variant(412));
+    auto link = std::make_shared<device::SimulatedLink>();
+    link->device().memory().Set("parOperationCode", Variant(412));
+    host::OnlineSession device(link);
     const auto file = host::Upload(device.host(), device.connection()).dataSet;
     RunningServer server(file);
     const Json identity = JsonOf(server.Get("/api/identity"));

@@ -11,7 +11,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "hart/device_state.h"
+#include "device/device_state.h"
+#include "device/simulated_link.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "tests/showset/temporary_folder.h"
@@ -29,17 +30,17 @@ constexpr int kPoints = 32;
 std::string Level(int n) { return "LEInputLevelManual_1_" + std::to_string(n); }
 std::string Volume(int n) { return "LE_InputVolume_1_" + std::to_string(n); }
 
-hart::DeviceOptions QuietClock() {
-    hart::DeviceOptions options;
+device::DeviceOptions QuietClock() {
+    device::DeviceOptions options;
     options.trafficMovesClock = false;
     return options;
 }
 
 class TableTransfer : public ::testing::Test {
 protected:
-    TableTransfer() : session(QuietClock()) {
+    TableTransfer() : sim(std::make_shared<device::SimulatedLink>(QuietClock())), session(sim) {
         session.Connect();
-        session.master().onTransaction = [this](const hart::TransactionRecord& record) {
+        session.master().onTransaction = [this](const host::TransactionRecord& record) {
             sent.push_back(std::to_string(record.command) + "/" +
                            (record.transaction ? std::to_string(*record.transaction) : std::string("-")));
             if (afterEachTransaction) afterEachTransaction(record);
@@ -51,7 +52,7 @@ protected:
     }
 
     ReferenceHost& host() { return session.host(); }
-    hart::DeviceMemory& memory() { return session.device().memory(); }
+    device::DeviceMemory& memory() { return sim->device().memory(); }
 
     void FillDevice(double levelStep, double volumeStep) {
         for (int n = 0; n < kPoints; ++n) {
@@ -77,12 +78,13 @@ protected:
 
     int Sent(const std::string& what) const { return static_cast<int>(std::count(sent.begin(), sent.end(), what)); }
 
+    std::shared_ptr<device::SimulatedLink> sim;
     OnlineSession session;
     TableTransferEvents events;
     std::vector<std::string> sent;
     std::vector<std::string> statusNames;
     std::vector<std::string> progress;
-    std::function<void(const hart::TransactionRecord&)> afterEachTransaction;
+    std::function<void(const host::TransactionRecord&)> afterEachTransaction;
 };
 
 TEST_F(TableTransfer, ReadBringsEveryPointAsTheDeviceHoldsIt) {
@@ -130,7 +132,7 @@ TEST_F(TableTransfer, DeviceThatDoesNotTakeAManualTableKeepsItsPoints) {
     memory().Set("parOperationCode", 412);
     FillDevice(1.0, 1.0);
     // This device acknowledges the switch to manual input but stays linear.
-    afterEachTransaction = [this](const hart::TransactionRecord& record) {
+    afterEachTransaction = [this](const host::TransactionRecord& record) {
         if (record.command == 175 && memory().Integer("parLinearisation") == 241) memory().Set("parLinearisation", 0);
     };
     ASSERT_THAT(LoadTable(host(), session.reader(), Table(0.5, 2.0)), ::testing::IsEmpty());

@@ -5,7 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "hart/device_state.h"
+#include "device/device_state.h"
+#include "device/simulated_link.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
@@ -26,16 +27,17 @@ std::string Text(const Variant& value) {
 
 class Editing : public ::testing::Test {
 protected:
-    explicit Editing(hart::DeviceOptions options = {}) : session(std::move(options)) {
+    explicit Editing(device::DeviceOptions options = {})
+        : sim(std::make_shared<device::SimulatedLink>(std::move(options))), session(sim) {
         session.Connect();
-        session.master().onTransaction = [this](const hart::TransactionRecord& record) {
+        session.master().onTransaction = [this](const host::TransactionRecord& record) {
             sent.push_back(std::to_string(record.command) + "/" +
                            (record.transaction ? std::to_string(*record.transaction) : std::string("-")));
         };
         editor = std::make_unique<VariableEditor>(session.host(), session.master(), session.reader());
     }
 
-    hart::DeviceMemory& memory() { return session.device().memory(); }
+    device::DeviceMemory& memory() { return sim->device().memory(); }
     ReferenceHost& host() { return session.host(); }
 
     std::vector<std::string> Writes() const {
@@ -48,6 +50,7 @@ protected:
         return writes;
     }
 
+    std::shared_ptr<device::SimulatedLink> sim;
     OnlineSession session;
     std::unique_ptr<VariableEditor> editor;
     std::vector<std::string> sent;
@@ -144,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class WriteProtectedDevice : public Editing {
 protected:
-    static hart::DeviceOptions Protected() {
-        hart::DeviceOptions options;
+    static device::DeviceOptions Protected() {
+        device::DeviceOptions options;
         options.writeProtected = true;
         return options;
     }

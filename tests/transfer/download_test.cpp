@@ -147,7 +147,7 @@ TEST(Downloading, AWriteTheDeviceRefusesIsReportedAndTheRestGoesOn) {
 
 TEST(Downloading, AWriteProtectedDeviceStopsItInPreDownload) {
     DataSetFile file = UnlockedDataSet();
-    hart::DeviceOptions options = testing::StillDevice();
+    device::DeviceOptions options = testing::StillDevice();
     options.writeProtected = true;
     Station target(options);
     const auto before = target.memory().values().values();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "device/simulated_link.h"
 #include "hart/frame_codec.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
@@ -30,7 +31,7 @@ struct Sent {
 };
 
 // The device's clock stands still, so that its measured values do too.
-inline hart::DeviceOptions StillDevice(hart::DeviceOptions options = {}) {
+inline device::DeviceOptions StillDevice(device::DeviceOptions options = {}) {
     options.trafficMovesClock = false;
     return options;
 }
@@ -49,8 +50,9 @@ inline ReferenceHost& Registered(ReferenceHost& host) {
 
 class Station {
 public:
-    explicit Station(hart::DeviceOptions options = StillDevice()) : connection(Registered(host), std::move(options)) {
-        connection.master().onTransaction = [this](const hart::TransactionRecord& record) {
+    explicit Station(device::DeviceOptions options = StillDevice())
+        : sim(std::move(options)), connection(Registered(host), sim) {
+        connection.master().onTransaction = [this](const host::TransactionRecord& record) {
             sent.push_back({record.command, record.transaction, hart::DecodeFrame(record.request).data});
             frameBytes.push_back(record.request.size() + record.reply.size());
             if (afterTransaction) afterTransaction(static_cast<int>(sent.size()));
@@ -59,7 +61,7 @@ public:
     Station(const Station&) = delete;
     Station& operator=(const Station&) = delete;
 
-    hart::DeviceMemory& memory() { return connection.device().memory(); }
+    device::DeviceMemory& memory() { return sim.device().memory(); }
     int Count(std::int32_t command) const {
         int count = 0;
         for (const auto& s : sent) count += s.command == command ? 1 : 0;
@@ -67,7 +69,8 @@ public:
     }
 
     ReferenceHost host;
-    SimulatedConnection connection;
+    device::SimulatedLink sim;
+    DeviceConnection connection;
     std::vector<Sent> sent;
     std::vector<std::size_t> frameBytes;  // request and reply of each transaction sent
     std::function<void(int transactions)> afterTransaction;

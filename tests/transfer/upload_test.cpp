@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-#include "hart/command_layout.h"
+#include "host/command_layout.h"
 #include "host/upload_plan.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -30,13 +30,13 @@ bool SameValue(const Variant& device, const Variant& uploaded) {
 
 // The request each step of the plan sends, as the host encodes it.
 std::vector<Sent> PlannedRequests(ReferenceHost& host, const UploadPlan& plan) {
-    const auto names = hart::CommandNamesByNumber(host);
+    const auto names = host::CommandNamesByNumber(host);
     std::vector<Sent> requests;
     for (const auto& step : plan.steps) {
         if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
-        const auto layout = hart::DescribeCommand(host, names.at(step.command));
+        const auto layout = host::DescribeCommand(host, names.at(step.command));
         requests.push_back(
-            {step.command, step.transaction, hart::EncodeRequest(layout.Transaction(step.transaction), host.values())});
+            {step.command, step.transaction, host::EncodeRequest(layout.Transaction(step.transaction), host.values())});
     }
     return requests;
 }

@@ -4,16 +4,14 @@
 
 #include "frame/host/host_error.h"
 #include "host/response_codes.h"
+#include "tools/ddhost/device_link.h"
 #include "tools/ddhost/terminal_prompt.h"
 
 namespace dd::ddhost {
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
-    const auto kind = arguments.Get("--device");
-    if (!kind) throw UsageError("--device sim is needed: the command talks to a device");
-    if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (only 'sim' is offered)");
+    if (!arguments.Get("--device")) throw UsageError("--device sim is needed: the command talks to a device");
     if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
-    auto session = std::make_unique<host::OnlineSession>();
-    for (const auto& [name, value] : arguments.deviceAssignments) session->device().memory().Set(name, value);
+    auto session = std::make_unique<host::OnlineSession>(OpenLink(arguments, "the command"));
     session->Connect();
     return session;
 }

@@ -9,6 +9,7 @@
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
@@ -48,10 +49,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-int RunMethod(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--abort-at-acknowledge", "--in-abort", "--yes"},
-                                          {"--abort-at-send", "--response-code", "--device"});
-    if (arguments.help) return -1;
+int RunMethod(const Arguments& arguments) {
     if (arguments.positional.size() != 1) throw UsageError("expected one METHOD");
     const std::string& method = arguments.positional[0];
 
@@ -66,22 +64,26 @@ int RunMethod(const std::vector<std::string>& words) {
     for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
 
     auto& session = host.methods();
-    std::unique_ptr<host::SimulatedConnection> device;
-    if (const auto kind = arguments.Get("--device")) {
-        if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (only 'sim' is offered)");
+    std::shared_ptr<hart::Link> link;
+    std::unique_ptr<host::DeviceConnection> device;
+    if (arguments.Get("--device")) {
         if (arguments.Has("--abort-at-send") || arguments.Has("--response-code")) {
             throw UsageError("--abort-at-send and --response-code script a run without a device");
         }
-        device = std::make_unique<host::SimulatedConnection>(host);
-        for (const auto& [name, value] : arguments.deviceAssignments) device->device().memory().Set(name, value);
-        device->master().onTransaction = [](const hart::TransactionRecord& record) {
+        link = OpenLink(arguments, "run");
+        device = std::make_unique<host::DeviceConnection>(host, *link);
+        device->master().onTransaction = [](const host::TransactionRecord& record) {
             Json tx{{"command", record.command}};
             if (record.transaction) tx["transaction"] = *record.transaction;
             tx["request"] = Hex(record.request);
             tx["reply"] = Hex(record.reply);
             PrintLine(Json{{"tx", tx}});
         };
-        if (!device->Connect()) throw HostError("the simulated device does not answer");
+        if (!device->Connect()) {
+            const auto& result = device->identification();
+            throw HostError(result.answered ? "the device refused identification"
+                                            : "the device does not answer: " + result.error);
+        }
         // The values the caller gave win over what identification brought.
         for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
     } else {

@@ -15,6 +15,7 @@
 #include "host/reference_host.h"
 #include "host/upload.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"
 #include "tools/ddhost/terminal_prompt.h"
@@ -90,16 +91,6 @@ private:
     std::size_t width_ = 0;
 };
 
-void RequireSimulatedDevice(const Arguments& arguments, const char* command) {
-    const auto device = arguments.Get("--device");
-    if (!device) throw UsageError(std::string(command) + " needs --device sim");
-    if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
-}
-
-void SetDevice(host::SimulatedConnection& connection, const Arguments& arguments) {
-    for (const auto& [name, value] : arguments.deviceAssignments) connection.device().memory().Set(name, value);
-}
-
 void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
     if (arguments.Has("--yes")) {
         host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
@@ -150,20 +141,17 @@ int Interrupted(const char* command, const std::string& what, const std::string&
 
 }  // namespace
 
-int RunUpload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--out"});
-    if (arguments.help) return -1;
+int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
-    RequireSimulatedDevice(arguments, "upload");
+    const auto link = OpenLink(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
     RequireFolderOf(out);
 
     host::ReferenceHost host;
     host.RegisterCatalogue();
     AnswerPrompts(host, arguments);
-    host::SimulatedConnection connection(host);
-    SetDevice(connection, arguments);
+    host::DeviceConnection connection(host, *link);
 
     ProgressLine progress("upload");
     host::TransferControl control;
@@ -200,12 +188,10 @@ int RunUpload(const std::vector<std::string>& words) {
     return 0;
 }
 
-int RunDownload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in"});
-    if (arguments.help) return -1;
+int RunDownload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
-    RequireSimulatedDevice(arguments, "download");
+    const auto link = OpenLink(arguments, "download");
     const auto in = arguments.Get("--in");
     if (!in) throw UsageError("download needs --in FILE");
 
@@ -230,8 +216,7 @@ int RunDownload(const std::vector<std::string>& words) {
         return 1;
     }
     AnswerPrompts(host, arguments);
-    host::SimulatedConnection connection(host);
-    SetDevice(connection, arguments);
+    host::DeviceConnection connection(host, *link);
 
     ProgressLine progress("download");
     host::TransferControl control;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <regex>
 
+#include "device/simulated_link.h"
 #include "frame/host/host_error.h"
 #include "host/device_reads.h"
 #include "host/download.h"
@@ -176,11 +177,12 @@ Json DataSetDevice(const host::DeviceIdentity& device) {
 std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
     const std::vector<std::pair<std::string, Variant>>& memory) {
     const auto start = std::chrono::steady_clock::now();
-    hart::DeviceOptions options;
+    device::DeviceOptions options;
     options.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     options.trafficMovesClock = false;
-    auto session = std::make_unique<host::OnlineSession>(options);
-    for (const auto& [name, value] : memory) session->device().memory().Set(name, value);
+    auto link = std::make_shared<device::SimulatedLink>(options);
+    for (const auto& [name, value] : memory) link->device().memory().Set(name, value);
+    auto session = std::make_unique<host::OnlineSession>(link);
     session->Connect();
     return session;
 }
@@ -433,7 +435,9 @@ Json DeviceService::TrendSample(const std::string& language) {
         const auto variable = host_->ComputeVariable(name);
         values.push_back(writer.Variable(name, *variable, host::LabelIn(variable->label, lang, name)));
     }
-    return Json{{"sequence", ++trendSequence_}, {"deviceSeconds", session_->device().Now()}, {"values", values}};
+    return Json{{"sequence", ++trendSequence_},
+                {"seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()},
+                {"values", values}};
 }
 
 void DeviceService::TrendLoop() {

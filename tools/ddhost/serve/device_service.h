@@ -14,6 +14,7 @@
 // them as events too.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -149,6 +150,7 @@ private:
     std::condition_variable trendWake_;
     bool stopping_ = false;
     std::uint64_t trendSequence_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace dd::ddhost::serve

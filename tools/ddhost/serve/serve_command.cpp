@@ -32,9 +32,7 @@ int IntervalOption(const Arguments& arguments) {
 
 }  // namespace
 
-int RunServe(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {}, {"--device", "--in", "--listen", "--trend-interval"});
-    if (arguments.help) return -1;
+int RunServe(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");
@@ -59,10 +57,11 @@ int RunServe(const std::vector<std::string>& words) {
     serve::EventHub events;
     std::unique_ptr<serve::DeviceService> service;
     if (const auto device = arguments.Get("--device")) {
-        if (*device != "sim") throw UsageError("unknown device '" + *device + "' (only 'sim' is offered)");
-        if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
-        service = std::make_unique<serve::DeviceService>(serve::OpenSimulatedTransmitter(arguments.deviceAssignments),
-                                                         events, options);
+        // The simulated transmitter's tank follows the wall clock here; any
+        // other device comes through the same link as every other command's.
+        auto session =
+            *device == "sim" ? serve::OpenSimulatedTransmitter(arguments.deviceAssignments) : OpenDevice(arguments);
+        service = std::make_unique<serve::DeviceService>(std::move(session), events, options);
     } else {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
         service = std::make_unique<serve::DeviceService>(ReadDeviceDataSet(*arguments.Get("--in")), events, options);

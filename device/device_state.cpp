@@ -1,0 +1,105 @@
+#include "device/device_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "device/device_wire.h"
+
+namespace dd::device {
+namespace {
+
+// Codes of the unlock parameter that open the user-level parameters. The
+// description's own handling rules decide for every variable that has one;
+// these codes decide for the values it leaves to the host (the tag, the
+// linearisation points), which the transmitter keeps at user level.
+constexpr std::int64_t kUserUnlockCodes[] = {412, 673, 437};
+
+constexpr const char* kUnlockParameter = "parOperationCode";
+constexpr const char* kOperatingMode = "parOperationMode";
+constexpr std::int64_t kWhgMode = 1;
+
+constexpr const char* kAdditionalStatus[] = {"xmtr_specific_status_0", "xmtr_specific_status_1",
+                                             "xmtr_specific_status_2", "xmtr_specific_status_3",
+                                             "xmtr_specific_status_4", "xmtr_specific_status_5"};
+
+bool Above(const Variant& value, double limit) {
+    if (value.IsReal()) return ToSingle(value.AsReal()) > ToSingle(limit);
+    return value.ToReal() > limit;
+}
+
+bool Below(const Variant& value, double limit) {
+    if (value.IsReal()) return ToSingle(value.AsReal()) < ToSingle(limit);
+    return value.ToReal() < limit;
+}
+
+}  // namespace
+
+DeviceState::DeviceState(const DeviceOptions& options)
+    : description_(options.componentPath), writeProtected_(options.writeProtected) {
+    LoadFactorySettings(memory_, description_, options);
+    Measure(0);
+}
+
+std::uint8_t DeviceState::Write(const std::vector<Assignment>& assignments, const RefusalCodes& codes) {
+    if (writeProtected_) return response::kWriteProtected;
+    const auto values = memory_.DescriptionValues();
+    std::vector<WriteRules> rules;
+    for (const auto& assignment : assignments) {
+        rules.push_back(description_.Rules(assignment.variable, values));
+        if (!Writable(assignment.variable, rules.back())) return response::kAccessRestricted;
+    }
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        if (const auto code = CheckValue(assignments[i], rules[i], codes); code != response::kSuccess) return code;
+    }
+    for (const auto& assignment : assignments) memory_.Set(assignment.variable, assignment.value);
+    configurationChanged_ = true;
+    return response::kSuccess;
+}
+
+bool DeviceState::Writable(const std::string& variable, const WriteRules& rules) const {
+    // In WHG mode (overspill protection) the configuration is sealed; only
+    // the unlock parameter still takes a value.
+    if (memory_.Integer(kOperatingMode) == kWhgMode && variable != kUnlockParameter) return false;
+    if (rules.writable) return *rules.writable;
+    return std::ranges::find(kUserUnlockCodes, memory_.Integer(kUnlockParameter)) != std::end(kUserUnlockCodes);
+}
+
+std::uint8_t DeviceState::CheckValue(const Assignment& assignment, const WriteRules& rules, const RefusalCodes& codes) {
+    const Variant& value = assignment.value;
+    if (value.IsString()) return response::kSuccess;
+    if (value.IsReal() && !std::isfinite(value.AsReal())) return codes.invalid;
+    const auto whole = value.ToInteger();
+    if (rules.enumerated && !rules.entries.empty() && std::ranges::find(rules.entries, whole) == rules.entries.end()) {
+        return codes.invalid;
+    }
+    if (rules.bitEnumerated && (whole & ~rules.bits) != 0) return codes.invalid;
+    for (const auto& maximum : {rules.maximum, assignment.maximum}) {
+        if (maximum && Above(value, *maximum)) return codes.tooHigh;
+    }
+    for (const auto& minimum : {rules.minimum, assignment.minimum}) {
+        if (minimum && Below(value, *minimum)) return codes.tooLow;
+    }
+    return response::kSuccess;
+}
+
+std::uint8_t DeviceState::Status(Master master) const {
+    std::uint8_t bits = 0;
+    if (configurationChanged_) bits |= status::kConfigurationChanged;
+    if (coldStart_[static_cast<std::size_t>(master)]) bits |= status::kColdStart;
+    for (const char* name : kAdditionalStatus) {
+        if (memory_.Integer(name) != 0) bits |= status::kMoreStatus;
+    }
+    if (loopCurrent_.fixed) bits |= status::kCurrentFixed;
+    if (loopCurrent_.saturated) bits |= status::kCurrentSaturated;
+    return bits;
+}
+
+void DeviceState::Restart() {
+    fixedCurrent_.reset();
+    ResetVolatileSettings(memory_);
+    coldStart_ = {true, true};
+}
+
+void DeviceState::Measure(double seconds) { loopCurrent_ = device::Measure(memory_, seconds, fixedCurrent_); }
+
+}  // namespace dd::device
