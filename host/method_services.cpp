@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "frame/host/host_error.h"
+#include "host/hart_device_link.h"
 
 namespace dd::host {
 namespace {
@@ -24,10 +25,17 @@ double SingleAsDecimal(float value) {
 
 // ---- scripted link ----
 
-SendOutcome ScriptedDeviceLink::Send(const SendRequest&) {
+SendOutcome ScriptedDeviceLink::Send(const SendRequest& request) {
     ++sends_;
+    // The scripted reply goes through the run's outcome settings as a
+    // device's reply does: a response code the run aborts on aborts it.
+    SendResult reply;
+    reply.answered = true;
+    reply.responseCode = script_.responseCode;
+    reply.communicationError = (script_.responseCode & 0x80) != 0;
     SendOutcome outcome;
-    outcome.abort = script_.abortAtSend && *script_.abortAtSend == sends_;
+    outcome.abort =
+        (script_.abortAtSend && *script_.abortAtSend == sends_) || ReplyAborts(request.command, reply, request.settings);
     outcome.status[0] = script_.responseCode;
     return outcome;
 }

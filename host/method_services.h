@@ -87,7 +87,7 @@ class ScriptedDeviceLink final : public DeviceLink {
 public:
     struct Script {
         std::optional<int> abortAtSend;  // 1-based number of the send that aborts
-        std::uint8_t responseCode = 0;   // byte 0 of every reply
+        std::uint8_t responseCode = 0;   // byte 0 of every reply, judged by the run's outcome settings
     };
 
     ScriptedDeviceLink() = default;

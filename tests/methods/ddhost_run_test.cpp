@@ -84,6 +84,22 @@ TEST(DdhostRun, ResponseCodeGoesIntoTheStatusBytesOfSend) {
               Json::parse(R"({"method":"__ZEB__ResetCCFMethod","call":"DisplayResponseStatus","args":[38,7]})"));
 }
 
+TEST(DdhostRun, AScriptedResponseCodeAbortsAMethodThatAbortsOnIt) {
+    // The table write aborts on every error response code; a warning goes on.
+    const struct {
+        const char* code;
+        bool aborts;
+    } cases[] = {{"16", true}, {"8", false}, {"0", false}};
+    for (const auto& c : cases) {
+        const auto run = Ddhost(std::string("run WriteTableToDevice_StdLin --yes --response-code ") + c.code);
+        bool abortMethodRan = false;
+        for (const auto& line : run.lines) {
+            abortMethodRan = abortMethodRan || line.value("method", "") == "abort_WriteTableToDevice_StdLin";
+        }
+        EXPECT_EQ(abortMethodRan, c.aborts) << "response code " << c.code;
+    }
+}
+
 TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
     struct Case {
         std::string arguments;

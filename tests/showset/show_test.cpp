@@ -107,6 +107,30 @@ TEST_F(ShowFromFile, ValidityOfTheValuesDecidesWhatIsShown) {
     EXPECT_EQ((*hidden)["valid"], false);
 }
 
+TEST(Show, OneValueTheDescriptionCannotComputeFromSpoilsOnlyWhatDependsOnIt) {
+    dd::test::TemporaryFolder folder;
+    DataSetFile file;
+    file.device = DescribedDevice();
+    file.time = "2026-12-12T10:00:00Z";
+    file.values = {{"parTankShape", Variant(3)}, {"parAbsMaxMessDist", Variant("far")}};
+    WriteDataSetFile(folder.File("data.json"), file);
+
+    const auto run = RunDdhostProcess("show --in " + folder.File("data.json") + " --all");
+    ASSERT_EQ(run.exitCode, 0);
+    const Json tree = Json::parse(run.out);
+    const Json* tankShape = FindVariable(tree, "parTankShape");
+    ASSERT_NE(tankShape, nullptr);
+    EXPECT_EQ((*tankShape)["text"], "stilling well");
+    // The offset's range is the negated maximum distance.
+    const Json* offset = FindVariable(tree, "parOffsetOfMeasuredDist");
+    ASSERT_NE(offset, nullptr);
+    EXPECT_THAT((*offset)["problem"].get<std::string>(), HasSubstr("parAbsMaxMessDist (\"far\") is not a number"));
+
+    const auto text = RunDdhostProcess("show --in " + folder.File("data.json") + " --all --text");
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_THAT(text.out, HasSubstr("(cannot be shown: the current value of parAbsMaxMessDist"));
+}
+
 TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     dd::test::TemporaryFolder folder;
     DataSetFile other;

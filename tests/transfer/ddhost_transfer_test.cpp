@@ -3,8 +3,13 @@
 // exit code, and the data set file.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -173,6 +178,30 @@ TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
     }
 }
 
+TEST_F(DdhostTransfer, ACtrlCOnceTheFileIsInPlaceStillEndsWithTheSummary) {
+    const std::string path = folder.File("dataset.json");
+    const std::string out = folder.File("summary.json");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, STDOUT_FILENO);
+        ::execl(DDHOST_PATH, DDHOST_PATH, "upload", "--device", "sim", "--out", path.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // The moment the file appears, Ctrl-C.
+    struct stat status {};
+    const timespec pause{0, 100'000};
+    while (::stat(path.c_str(), &status) != 0 && ::waitpid(child, nullptr, WNOHANG) == 0) ::nanosleep(&pause, nullptr);
+    ::kill(child, SIGINT);
+    int exit = 0;
+    ASSERT_EQ(::waitpid(child, &exit, 0), child);
+    ASSERT_TRUE(WIFEXITED(exit)) << "ended by signal " << WTERMSIG(exit);
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_NE(ReadText(out).find("\"upload\": \"ok\""), std::string::npos) << ReadText(out);
+    EXPECT_NE(ReadText(path).find("\"values\""), std::string::npos);
+}
+
 TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     const std::string path = Uploaded();
     const auto download = Ddhost("download --device sim --in " + path);
@@ -183,7 +212,7 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
 }
 
 struct Misuse {
-    const char* words;
+    std::string words;
     const char* message;
 };
 
@@ -200,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Words, DdhostTransferMisuse,
                                            Misuse{"upload --device usb", "unknown device 'usb'"},
                                            Misuse{"upload --device sim --out /no/such/folder/x.json",
                                                   "no folder /no/such/folder"},
+                                           Misuse{"upload --device sim --out /dev/null", "not a regular file"},
+                                           Misuse{"upload --device sim --out /tmp/" + std::string(300, 'n'),
+                                                  "longer than the 255 characters"},
+                                           Misuse{"table read --device sim --out /dev/null", "not a regular file"},
                                            Misuse{"download --device sim", "download needs --in FILE"},
                                            Misuse{"download --in x.json", "download needs --device sim"}));
 

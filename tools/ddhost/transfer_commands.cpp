@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
+#include "frame/host/output_file.h"
 #include "host/device_connection.h"
 #include "host/download.h"
 #include "host/reference_host.h"
@@ -126,12 +126,10 @@ void AddFigures(Json& json, const host::TransferFigures& figures) {
     json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
 }
 
-// The file must be able to land where it is asked for: its folder exists.
-void RequireFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-        throw UsageError("no folder " + folder.string() + " for " + path);
-    }
+// The file must be able to land where it is asked for, known before the
+// device is asked anything.
+void RequireOutputFile(const std::string& path) {
+    if (const auto problem = OutputFile(path).Check()) throw UsageError(*problem);
 }
 
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
@@ -146,7 +144,7 @@ int RunUpload(const Arguments& arguments) {
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     const auto link = OpenLink(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
-    RequireFolderOf(out);
+    RequireOutputFile(out);
 
     host::ReferenceHost host;
     host.RegisterCatalogue();
@@ -158,9 +156,11 @@ int RunUpload(const Arguments& arguments) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the new file is in place, a
+    // Ctrl-C no longer stops anything and the upload is reported.
+    InterruptGuard guard;
     host::UploadReport report;
     try {
-        InterruptGuard guard;
         report = host::UploadToFile(host, connection, out, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
@@ -223,9 +223,11 @@ int RunDownload(const Arguments& arguments) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the last write is done, a Ctrl-C
+    // no longer stops anything and the download is reported.
+    InterruptGuard guard;
     host::DownloadReport report;
     try {
-        InterruptGuard guard;
         report = host::Download(host, connection, file, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
