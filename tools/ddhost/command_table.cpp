@@ -225,6 +225,28 @@ const std::vector<Subcommand>& Subcommands() {
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
          RunSet},
+        {"serve",
+         "serve the device to a browser: menus, editing, methods, trend, table",
+         "ddhost serve (--device sim [--device-set NAME=VALUE]... | --in FILE) [--listen HOST:PORT]",
+         "Serves a page for a browser with the device as a field engineer sees it:\n"
+         "identity and pictures, the menu tree (online root_menu, or offline_root_menu\n"
+         "with --in), each parameter with label, value, unit and read-only mark, help\n"
+         "on demand, editing checked as ddhost set checks it, the methods of the menus\n"
+         "with their prompts as dialogs, upload and download with progress, a diff\n"
+         "between the device and a file, the trend of the observe menu, the device\n"
+         "status and the linearisation table.\n"
+         "Prints the address to open; it carries a token made for this run, and every\n"
+         "request to the device needs it, so that other users of the machine and\n"
+         "pages of other sites cannot read or change the device. Ctrl-C stops.\n",
+         nullptr,
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file to show and edit offline"},
+          {"--listen", "HOST:PORT",
+           "where to listen (default 127.0.0.1:8080; port 0 picks a free one); anything but loopback lets other "
+           "machines reach the page (they still need the token)"},
+          {"--trend-interval", "MS", "how often the trend is read while a page listens (default 1000)"}},
+         RunServe},
     };
     return commands;
 }

@@ -35,5 +35,6 @@ int RunShow(const Arguments& arguments);
 int RunSet(const Arguments& arguments);
 int RunUpload(const Arguments& arguments);
 int RunDownload(const Arguments& arguments);
+int RunServe(const Arguments& arguments);
 
 }  // namespace dd::ddhost
