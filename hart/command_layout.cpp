@@ -13,11 +13,10 @@ namespace {
 constexpr std::int32_t kFirstDeviceSpecificCommand = 128;
 
 FieldType TypeOf(host::ReferenceHost& host, const std::string& variable, std::int32_t command) {
-    const auto computed = host.ComputeVariable(variable);
-    const auto& type = static_cast<const host::HostVarType&>(*computed->varType);
-    if (!type.typeCode) throw HartError("variable " + variable + " has no type");
+    const auto type = host.TypeOf(variable);
+    if (!type.code) throw HartError("variable " + variable + " has no type");
     FieldType field;
-    field.code = *type.typeCode;
+    field.code = *type.code;
     field.size = type.size.value_or(4);
     field.packedAscii = field.code == VarTypeCode::TypeAscii && command < kFirstDeviceSpecificCommand;
     return field;
@@ -97,7 +96,9 @@ std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& ho
     return names;
 }
 
-CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) {
+namespace {
+
+CommandLayout Describe(host::ReferenceHost& host, const std::string& name) {
     const auto command = host.ComputeCommand(name);
     CommandLayout layout;
     layout.name = name;
@@ -115,6 +116,15 @@ CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name
     return layout;
 }
 
+}  // namespace
+
+std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const std::string& name) {
+    return host.Reuse(host.layouts(), name,
+                      [&] { return std::make_shared<const CommandLayout>(Describe(host, name)); });
+}
+
+CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) { return *LayoutOf(host, name); }
+
 int WireSize(const std::vector<LayoutField>& fields) {
     int size = 0;
     WalkFields(fields, [&](const LayoutField& field, std::size_t offset, bool masked) {
@@ -130,7 +140,8 @@ std::vector<std::uint8_t> EncodeRequest(const TransactionLayout& layout, const h
         if (field.kind == LayoutField::Kind::Constant) {
             bytes = {field.constant};
         } else {
-            bytes = EncodeValue(values.Get(field.variable), masked ? FieldType{VarTypeCode::TypeUnsigned, 1} : field.type);
+            bytes =
+                EncodeValue(values.Get(field.variable), masked ? FieldType{VarTypeCode::TypeUnsigned, 1} : field.type);
         }
         if (masked) {
             const auto mask = static_cast<std::uint8_t>(field.mask);
@@ -167,8 +178,7 @@ std::vector<std::pair<std::string, Variant>> DecodeReply(const TransactionLayout
             return;
         }
         const auto size = static_cast<std::size_t>(field.type.WireSize());
-        values.emplace_back(field.variable,
-                            DecodeValue(std::span(data).subspan(offset, size), field.type));
+        values.emplace_back(field.variable, DecodeValue(std::span(data).subspan(offset, size), field.type));
     });
     return values;
 }

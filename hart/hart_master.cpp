@@ -11,7 +11,8 @@ constexpr std::uint8_t kCommunicationErrorBit = 0x80;
 }  // namespace
 
 bool IsWarningResponseCode(std::uint8_t code) {
-    return code == 8 || code == 14 || (code >= 24 && code <= 27) || code == 30 || code == 31 || (code >= 96 && code <= 111);
+    return code == 8 || code == 14 || (code >= 24 && code <= 27) || code == 30 || code == 31 ||
+           (code >= 96 && code <= 111);
 }
 
 HartMaster::HartMaster(host::ReferenceHost& host, Transport& transport)
@@ -37,8 +38,8 @@ SendResult HartMaster::Send(std::int32_t command, std::optional<std::int32_t> tr
         return result;
     }
     try {
-        const CommandLayout layout = DescribeCommand(host_, name->second);
-        const TransactionLayout& chosen = layout.Transaction(transaction);
+        const auto layout = LayoutOf(host_, name->second);
+        const TransactionLayout& chosen = layout->Transaction(transaction);
         auto data = EncodeRequest(chosen, host_.values());
         return Exchange(command, transaction, chosen, std::move(data));
     } catch (const HartError& error) {
