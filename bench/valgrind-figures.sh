@@ -18,8 +18,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../build/default}"
-baseline="${2:-}"
+build="$(realpath "${1:-$here/../build/default}")"
+baseline="${2:+$(realpath "$2")}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 component="ZEBQMK_He35d0201.so"

@@ -41,7 +41,7 @@ HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<con
 Variant HostVariable::Value() const {
     const auto id = Id();
     if (!values_ || !id) return Variant(0);
-    return values_->Get(id->Name());
+    return values_->Get(IdName(*id).get());
 }
 
 HostCommand::HostCommand(std::shared_ptr<CallTrace> trace)

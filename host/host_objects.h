@@ -27,10 +27,25 @@ public:
     }
     std::string Name() const override { return name_; }
     ItemKind Kind() const override { return kind_; }
+    const std::string& name() const { return name_; }
 
 private:
     std::string name_;
     ItemKind kind_ = ItemKind::Variable;
+};
+
+// An identifier's name, copied only where the identifier is not one this
+// host made.
+class IdName {
+public:
+    explicit IdName(const IItemId& id) : own_(dynamic_cast<const HostItemId*>(&id)) {
+        if (own_ == nullptr) copy_ = id.Name();
+    }
+    const std::string& get() const { return own_ != nullptr ? own_->name() : copy_; }
+
+private:
+    const HostItemId* own_;
+    std::string copy_;
 };
 
 class HostFlagSet final : public IFlagSet, public Traced {

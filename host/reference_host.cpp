@@ -25,7 +25,7 @@ void HostItemCollection::Add(Ref<IDDItem> item) {
 
 Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
     if (!id) throw HostError("item collection: no identifier given");
-    return Find(id->Name(), id->Kind());
+    return Find(IdName(*id).get(), id->Kind());
 }
 
 Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
@@ -51,7 +51,8 @@ Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostO
 Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetVariable without an identifier");
     Trace("IKernel.GetVariable", id);
-    const std::string name = id->Name();
+    const IdName named(*id);
+    const auto& name = named.get();
     if (host_.Withheld(name)) return nullptr;
     auto item = host_.model()->items->Find(name, ItemKind::Variable);
     if (!item) return nullptr;
@@ -63,20 +64,20 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
 Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetArray without an identifier");
     Trace("IKernel.GetArray", id);
-    auto array = host_.ResolveArray(id->Name());
+    auto array = host_.ResolveArray(IdName(*id).get());
     return array;
 }
 
 Ref<ICollection> ReferenceKernel::GetCollection(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetCollection without an identifier");
     Trace("IKernel.GetCollection", id);
-    return host_.ResolveCollection(id->Name());
+    return host_.ResolveCollection(IdName(*id).get());
 }
 
 Ref<IMethod> ReferenceKernel::GetMethod(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetMethod without an identifier");
     Trace("IKernel.GetMethod", id);
-    auto item = host_.model()->items->Find(id->Name(), ItemKind::Method);
+    auto item = host_.model()->items->Find(IdName(*id).get(), ItemKind::Method);
     return item ? item->AsMethod() : nullptr;
 }
 
@@ -85,7 +86,7 @@ Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant
     Trace("IKernel.GetElement", array->Id(), index);
     const auto wanted = index.Numeric();
     if (!wanted) return nullptr;
-    const auto* current = host_.ResolveArrayElements(array->Id()->Name());
+    const auto* current = host_.ResolveArrayElements(IdName(*array->Id()).get());
     if (!current) return nullptr;
     // Element indices are whole numbers: 2.0 finds element 2, 2.5 none.
     const double number = *wanted;
@@ -101,7 +102,7 @@ Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, cons
     if (!collection || !collection->Id()) throw HostError("kernel: GetMember without a collection");
     Trace("IKernel.GetMember", collection->Id(), name);
     if (!name.IsString()) return nullptr;
-    const auto* current = host_.ResolveCollectionMembers(collection->Id()->Name());
+    const auto* current = host_.ResolveCollectionMembers(IdName(*collection->Id()).get());
     if (!current) return nullptr;
     const auto found = current->members.find(name.AsString());
     return found == current->members.end() ? nullptr : found->second;
