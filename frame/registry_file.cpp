@@ -1,7 +1,10 @@
 #include "frame/registry_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +28,29 @@ bool IsEntry(const std::string& line) {
     const auto equals = line.find('=');
     return equals != std::string::npos && equals > 0 && line.find('[') != 0;
 }
+
+// An exclusive lock on a folder, held while this lives; waits for another
+// holder to let go.
+class RegistryLock {
+public:
+    explicit RegistryLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        int result = 0;
+        while ((result = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        held_ = result == 0;
+    }
+    ~RegistryLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    }
+    RegistryLock(const RegistryLock&) = delete;
+    RegistryLock& operator=(const RegistryLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
 
 }  // namespace
 
@@ -91,6 +117,18 @@ void RemoveSection(RegistryDocument& document, const std::string& name) {
 bool EditRegistryFile(const std::string& path, const std::vector<RegistrySection>& sections, RegistryEdit edit) {
     namespace fs = std::filesystem;
     std::error_code error;
+    const fs::path target(path);
+    if (target.has_parent_path()) {
+        // Nothing to remove from a registry that was never written.
+        if (edit == RegistryEdit::Remove && !fs::exists(target.parent_path(), error)) return true;
+        fs::create_directories(target.parent_path(), error);
+    }
+    // Servers registering at the same time take turns for the whole read,
+    // edit and write. The lock is on the registry's folder, which the rename
+    // below leaves in place, so that no lock file is left beside it.
+    const RegistryLock lock(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+    if (!lock.held()) return false;
+
     std::string text;
     if (fs::exists(path, error)) {
         std::ifstream in(path, std::ios::binary);
@@ -112,8 +150,6 @@ bool EditRegistryFile(const std::string& path, const std::vector<RegistrySection
     const std::string formatted = FormatRegistry(*document);
     if (formatted == text) return true;
 
-    const fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
     const fs::path temporary = target.string() + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

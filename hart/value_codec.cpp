@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "hart/hart_error.h"
@@ -76,6 +77,9 @@ std::vector<std::uint8_t> EncodeValue(const Variant& value, const FieldType& typ
         case VarTypeCode::TypeFloat: {
             const auto number = value.Numeric();
             if (!number) throw HartError("value is not a number for a float field");
+            if (std::fabs(*number) > std::numeric_limits<float>::max()) {
+                throw HartError("value " + std::to_string(*number) + " is beyond the range of a float field");
+            }
             return BigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(*number)), 4);
         }
         case VarTypeCode::TypeInteger: {

@@ -6,13 +6,30 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "host/input_file.h"
 
 namespace dd::host {
 namespace {
 
 using Json = nlohmann::ordered_json;
+// Files are read into the unordered document, whose objects take linear
+// time to build however many keys they have.
+using ParsedJson = nlohmann::json;
+// Manufacturer, device type, revision and device id are at most 24 bits.
+constexpr std::uint64_t kLargestIdentityNumber = 0xFFFFFF;
+
+std::string TypeName(const ParsedJson& json) {
+    if (json.is_object()) return "an object";
+    if (json.is_array()) return "a list";
+    if (json.is_null()) return "null";
+    if (json.is_boolean()) return json.dump();
+    if (json.is_string()) return "a text";
+    return "the number " + json.dump();
+}
 constexpr const char* kFormat = "ddhost-dataset";
 constexpr int kVersion = 1;
 
@@ -24,20 +41,45 @@ Json ValueToJson(const Variant& value) {
     return nullptr;
 }
 
-Variant ValueFromJson(const std::string& name, const Json& json) {
+// Numbers keep their own type until a check decides what fits: a whole
+// number beyond the signed 64-bit range is held as a real, never wrapped.
+Variant ValueFromJson(const std::string& name, const ParsedJson& json) {
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return Variant(static_cast<double>(value));
+        }
+        return Variant(static_cast<long long>(value));
+    }
     if (json.is_number_integer()) return Variant(static_cast<long long>(json.get<std::int64_t>()));
-    if (json.is_number_unsigned()) return Variant(static_cast<long long>(json.get<std::uint64_t>()));
     if (json.is_number_float()) return Variant(json.get<double>());
     if (json.is_string()) return Variant(json.get<std::string>());
     if (json.is_boolean()) return Variant(json.get<bool>());
-    throw DataSetFileError("value of " + name + " is neither a number nor a text");
+    throw DataSetFileError("values." + name + " is " + TypeName(json) + ", expected a number or a text");
 }
 
-std::int64_t Integer(const Json& object, const char* key) {
-    if (!object.contains(key) || !object[key].is_number_integer()) {
-        throw DataSetFileError(std::string("device.") + key + " is missing or not an integer");
+std::int64_t Integer(const ParsedJson& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) throw DataSetFileError(std::string("device.") + key + " is missing");
+    const bool fits =
+        it->is_number_integer() && (!it->is_number_unsigned() || it->get<std::uint64_t>() <= kLargestIdentityNumber);
+    if (!fits) {
+        throw DataSetFileError(std::string("device.") + key + " is " + it->dump() +
+                               ", expected a whole number from 0 to " + std::to_string(kLargestIdentityNumber));
     }
-    return object[key].get<std::int64_t>();
+    const auto value = it->get<std::int64_t>();
+    if (value < 0) {
+        throw DataSetFileError(std::string("device.") + key + " is " + it->dump() +
+                               ", expected a whole number from 0 to " + std::to_string(kLargestIdentityNumber));
+    }
+    return value;
+}
+
+std::string Text(const ParsedJson& object, const std::string& where, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end()) return "";
+    if (!it->is_string()) throw DataSetFileError(where + key + " is " + TypeName(*it) + ", expected a text");
+    return it->get<std::string>();
 }
 
 }  // namespace
@@ -86,25 +128,32 @@ std::string FormatDataSetFile(const DataSetFile& file) {
 }
 
 DataSetFile ParseDataSetFile(const std::string& text) {
-    Json json;
+    ParsedJson json;
     try {
-        json = Json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        throw DataSetFileError(std::string("not JSON: ") + error.what());
+        json = ParseJsonInput(text);
+    } catch (const InputFileError& error) {
+        throw DataSetFileError(error.what());
     }
-    if (!json.is_object() || json.value("format", "") != kFormat) throw DataSetFileError("not a ddhost data set");
-    if (json.value("version", 0) != kVersion) throw DataSetFileError("data set version not understood");
-    if (!json.contains("device") || !json["device"].is_object()) throw DataSetFileError("no device in the data set");
-    if (!json.contains("values") || !json["values"].is_object()) throw DataSetFileError("no values in the data set");
+    if (!json.is_object() || json.value("format", ParsedJson()) != kFormat) {
+        throw DataSetFileError("not a ddhost data set (\"format\" is not \"" + std::string(kFormat) + "\")");
+    }
+    if (json.value("version", ParsedJson()) != kVersion) {
+        throw DataSetFileError("data set version " + json.value("version", ParsedJson()).dump() +
+                               " not understood (expected " + std::to_string(kVersion) + ")");
+    }
+    const auto device = json.find("device");
+    if (device == json.end() || !device->is_object()) throw DataSetFileError("no device object in the data set");
+    const auto values = json.find("values");
+    if (values == json.end() || !values->is_object()) throw DataSetFileError("no values object in the data set");
     DataSetFile file;
-    const Json& device = json["device"];
-    file.device.manufacturer = Integer(device, "manufacturer");
-    file.device.deviceType = Integer(device, "deviceType");
-    file.device.deviceRevision = Integer(device, "deviceRevision");
-    file.device.deviceId = Integer(device, "deviceId");
-    file.device.deviceName = device.value("deviceName", "");
-    file.time = json.value("time", "");
-    for (const auto& [name, value] : json["values"].items()) file.values[name] = ValueFromJson(name, value);
+    file.device.manufacturer = Integer(*device, "manufacturer");
+    file.device.deviceType = Integer(*device, "deviceType");
+    file.device.deviceRevision = Integer(*device, "deviceRevision");
+    file.device.deviceId = Integer(*device, "deviceId");
+    file.device.deviceName = Text(*device, "device.", "deviceName");
+    file.time = Text(json, "", "time");
+    for (const auto& [name, value] : values->items())
+        file.values.emplace_hint(file.values.end(), name, ValueFromJson(name, value));
     return file;
 }
 
@@ -133,11 +182,13 @@ void WriteDataSetFile(const std::string& path, const DataSetFile& file) {
 }
 
 DataSetFile ReadDataSetFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataSetFileError("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseDataSetFile(text.str());
+    try {
+        return ParseDataSetFile(ReadInputFile(path));
+    } catch (const InputFileError& error) {
+        throw DataSetFileError(path + ": " + error.what());
+    } catch (const DataSetFileError& error) {
+        throw DataSetFileError(path + ": " + error.what());
+    }
 }
 
 }  // namespace dd::host

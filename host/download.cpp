@@ -144,9 +144,27 @@ void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
     for (const char* array : kTableArrays) {
         for (const auto& [name, index] : ElementIndices(host, array)) tablePoints.insert(name);
     }
+    std::vector<std::string> deviceHeld;
     for (const auto& [name, value] : file.values) {
-        if (!tablePoints.count(name) && HostLocal(*host.ComputeVariable(name))) continue;
-        if (const auto problem = ValueProblem(host, name, value)) throw DataSetFileError(name + ": " + *problem);
+        if (tablePoints.count(name) || !HostLocal(*host.ComputeVariable(name))) deviceHeld.push_back(name);
+    }
+    // Each value is kept as the check converts it, so that what is sent is
+    // what was checked. Ranges are computed under the data set's values; when
+    // a conversion changed one of them, every value is checked again under
+    // the converted ones.
+    bool converted = false;
+    for (const auto& name : deviceHeld) {
+        const ValueCheck check = StoredValue(host, name, file.values.at(name));
+        if (!check.value) throw DataSetFileError(name + ": " + check.refusal);
+        if (!(*check.value == file.values.at(name))) {
+            host.values().Set(name, *check.value);
+            converted = true;
+        }
+    }
+    if (!converted) return;
+    for (const auto& name : deviceHeld) {
+        const ValueCheck check = StoredValue(host, name, host.values().Get(name));
+        if (!check.value) throw DataSetFileError(name + ": " + check.refusal);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "host/method_services.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "frame/host/host_error.h"
 
@@ -209,7 +211,12 @@ bool HostMethodServices::AssignVariable(const std::string& destination, const st
 }
 
 float HostMethodServices::GetFloat(const std::string& name) {
-    const float value = static_cast<float>(Read("GetFloat", name).ToReal());
+    // A value beyond the float range reads as infinity, as the device's
+    // float would overflow; converting it as it stands is undefined.
+    const double real = Read("GetFloat", name).ToReal();
+    const float value = std::fabs(real) > std::numeric_limits<float>::max()
+                            ? (real > 0 ? 1.0F : -1.0F) * std::numeric_limits<float>::infinity()
+                            : static_cast<float>(real);
     Observe("GetFloat", Json::array({name}), SingleAsDecimal(value));
     return value;
 }

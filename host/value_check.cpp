@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "frame/host/variable_model.h"
@@ -56,7 +57,11 @@ std::string EntriesList(const HostVarType& type) {
 }
 
 ValueCheck CheckEntry(const std::string& name, const HostVarType& type, const Variant& requested) {
-    if (const auto number = NumberIn(requested); number && std::floor(*number) == *number) {
+    // Entry values are 32-bit; a number outside that range is no entry and
+    // is never narrowed.
+    const auto number = NumberIn(requested);
+    if (number && std::floor(*number) == *number && *number >= std::numeric_limits<std::int32_t>::min() &&
+        *number <= std::numeric_limits<std::int32_t>::max()) {
         const auto value = static_cast<std::int64_t>(*number);
         for (const auto& [entryValue, entry] : type.enums) {
             if (entryValue == value) return Accepted(Variant(static_cast<long long>(value)));
@@ -203,15 +208,18 @@ ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
     return Refused(name + " has a type no value can be checked against");
 }
 
-std::optional<std::string> ValueProblem(ReferenceHost& host, const std::string& variable, const Variant& value) {
+ValueCheck StoredValue(ReferenceHost& host, const std::string& variable, const Variant& value) {
     const auto computed = host.ComputeVariable(variable);
     // A stored data set holds texts for texts and dates, and numbers for
     // everything else; only a person's typing is read both ways.
     const auto* type = TypeOf(*computed);
-    const bool textual =
-        type && (type->typeCode == VarTypeCode::TypeAscii || type->typeCode == VarTypeCode::TypeDate);
-    if (textual && !value.IsString()) return TraceText(value) + " is not a text";
-    const ValueCheck check = CheckValue(*computed, value);
+    const bool textual = type && (type->typeCode == VarTypeCode::TypeAscii || type->typeCode == VarTypeCode::TypeDate);
+    if (textual && !value.IsString()) return Refused(TraceText(value) + " is not a text");
+    return CheckValue(*computed, value);
+}
+
+std::optional<std::string> ValueProblem(ReferenceHost& host, const std::string& variable, const Variant& value) {
+    const ValueCheck check = StoredValue(host, variable, value);
     if (check.value) return std::nullopt;
     return check.refusal;
 }

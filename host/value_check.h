@@ -24,8 +24,14 @@ struct ValueCheck {
 // take an entry's value or its text in any language of the description.
 ValueCheck CheckValue(const HostVariable& variable, const Variant& requested);
 
-// The same for a variable by name, computed now: nothing when the value
-// suits it, else why not.
+// A value of a data set file for a variable by name, computed now: the
+// value as the variable holds it and the device is sent it (an entry's
+// text becomes its value, a number text its number), or why it does not
+// fit. The file check and the download both take values through this.
+ValueCheck StoredValue(ReferenceHost& host, const std::string& variable, const Variant& value);
+
+// The same as StoredValue: nothing when the value suits the variable, else
+// why not.
 std::optional<std::string> ValueProblem(ReferenceHost& host, const std::string& variable, const Variant& value);
 
 // Whether the variable's handling allows writing; true for a variable the

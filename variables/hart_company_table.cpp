@@ -1,6 +1,10 @@
-// Manufacturer identification codes of the HART common tables, 1 to 113,
-// then the reserved codes 250 to 253. Company names are the same in every
-// language.
+// Manufacturer identification codes 1 to 113, then the reserved codes 250 to
+// 253. The registered codes carry a neutral text made from the code,
+// "Manufacturer 17", the same in the default, French, German and Japanese
+// segments (the Japanese one in Latin letters between ".b." and ".e.").
+
+#include <array>
+#include <cstddef>
 
 #include "variables/hart_code_tables.h"
 #include "variables/hart_code_texts.h"
@@ -8,127 +12,70 @@
 namespace dd {
 namespace {
 
-// clang-format off
-constexpr EnumEntry kCompanyIdentificationCodes[] = {
-    {1, "Acromag|fr|Acromag|de|Acromag|kt|.b.Acromag.e."},
-    {2, "Allen Bradley|fr|Allen Bradley|de|Allen Bradley|kt|.b.Allen Bradley.e."},
-    {3, "Ametek|fr|Ametek|de|Ametek|kt|.b.Ametek.e."},
-    {4, "Analog Devices|fr|Analog Devices|de|Analog Devices|kt|.b.Analog Devices.e."},
-    {5, "Bailey|fr|Bailey|de|Bailey|kt|.b.Bailey.e."},
-    {6, "Beckman|fr|Beckman|de|Beckman|kt|.b.Beckman.e."},
-    {7, "Bell Microsensor|fr|Bell Microsensor|de|Bell Microsensor|kt|.b.Bell Microsensor.e."},
-    {8, "Bourns|fr|Bourns|de|Bourns|kt|.b.Bourns.e."},
-    {9, "Bristol Babcock|fr|Bristol Babcock|de|Bristol Babcock|kt|.b.Bristol Babcock.e."},
-    {10, "Brooks Instrument|fr|Brooks Instrument|de|Brooks Instrument|kt|.b.Brooks Instrument.e."},
-    {11, "Chessell|fr|Chessell|de|Chessell|kt|.b.Chessell.e."},
-    {12, "Combustion Engineering|fr|Combustion Engineering|de|Combustion Engineering|kt|.b.Combustion Engineering.e."},
-    {13, "Daniel Industries|fr|Daniel Industries|de|Daniel Industries|kt|.b.Daniel Industries.e."},
-    {14, "Delta|fr|Delta|de|Delta|kt|.b.Delta.e."},
-    {15, "Dieterich Standard|fr|Dieterich Standard|de|Dieterich Standard|kt|.b.Dieterich Standard.e."},
-    {16, "Dohrmann|fr|Dohrmann|de|Dohrmann|kt|.b.Dohrmann.e."},
-    {17, "Endress+Hauser|fr|Endress+Hauser|de|Endress+Hauser|kt|.b.Endress+Hauser.e."},
-    {18, "Fischer & Porter|fr|Fischer & Porter|de|Fischer & Porter|kt|.b.Fischer & Porter.e."},
-    {19, "Fisher Controls|fr|Fisher Controls|de|Fisher Controls|kt|.b.Fisher Controls.e."},
-    {20, "Foxboro|fr|Foxboro|de|Foxboro|kt|.b.Foxboro.e."},
-    {21, "Fuji|fr|Fuji|de|Fuji|kt|.b.Fuji.e."},
-    {22, "Hartmann & Braun|fr|Hartmann & Braun|de|Hartmann & Braun|kt|.b.Hartmann & Braun.e."},
-    {23, "Honeywell|fr|Honeywell|de|Honeywell|kt|.b.Honeywell.e."},
-    {24, "ITT Barton|fr|ITT Barton|de|ITT Barton|kt|.b.ITT Barton.e."},
-    {25, "Kay Ray/Sensall|fr|Kay Ray/Sensall|de|Kay Ray/Sensall|kt|.b.Kay Ray/Sensall.e."},
-    {26, "Kent|fr|Kent|de|Kent|kt|.b.Kent.e."},
-    {27, "Leeds & Northrup|fr|Leeds & Northrup|de|Leeds & Northrup|kt|.b.Leeds & Northrup.e."},
-    {28, "Leslie|fr|Leslie|de|Leslie|kt|.b.Leslie.e."},
-    {29, "M-System Co.|fr|M-System Co.|de|M-System Co.|kt|.b.M-System Co..e."},
-    {30, "Measurex|fr|Measurex|de|Measurex|kt|.b.Measurex.e."},
-    {31, "Micro Motion|fr|Micro Motion|de|Micro Motion|kt|.b.Micro Motion.e."},
-    {32, "Moore Industries|fr|Moore Industries|de|Moore Industries|kt|.b.Moore Industries.e."},
-    {33, "Moore Products|fr|Moore Products|de|Moore Products|kt|.b.Moore Products.e."},
-    {34, "Ohkura Electric|fr|Ohkura Electric|de|Ohkura Electric|kt|.b.Ohkura Electric.e."},
-    {35, "Paine|fr|Paine|de|Paine|kt|.b.Paine.e."},
-    {36, "Rochester Instrument Systems|fr|Rochester Instrument Systems|de|Rochester Instrument Systems|kt|.b.Rochester Instrument Systems.e."},
-    {37, "Ronan|fr|Ronan|de|Ronan|kt|.b.Ronan.e."},
-    {38, "Rosemount|fr|Rosemount|de|Rosemount|kt|.b.Rosemount.e."},
-    {39, "Peek Measurement|fr|Peek Measurement|de|Peek Measurement|kt|.b.Peek Measurement.e."},
-    {40, "Schlumberger|fr|Schlumberger|de|Schlumberger|kt|.b.Schlumberger.e."},
-    {41, "Sensall|fr|Sensall|de|Sensall|kt|.b.Sensall.e."},
-    {42, "Siemens|fr|Siemens|de|Siemens|kt|.b.Siemens.e."},
-    {43, "Weed|fr|Weed|de|Weed|kt|.b.Weed.e."},
-    {44, "Toshiba|fr|Toshiba|de|Toshiba|kt|.b.Toshiba.e."},
-    {45, "Transmation|fr|Transmation|de|Transmation|kt|.b.Transmation.e."},
-    {46, "Rosemount Analytic|fr|Rosemount Analytic|de|Rosemount Analytic|kt|.b.Rosemount Analytic.e."},
-    {47, "Neles-Jamesbury|fr|Neles-Jamesbury|de|Neles-Jamesbury|kt|.b.Neles-Jamesbury.e."},
-    {48, "Valtek|fr|Valtek|de|Valtek|kt|.b.Valtek.e."},
-    {49, "Varec|fr|Varec|de|Varec|kt|.b.Varec.e."},
-    {50, "Viatran|fr|Viatran|de|Viatran|kt|.b.Viatran.e."},
-    {51, "Delta/Weed|fr|Delta/Weed|de|Delta/Weed|kt|.b.Delta/Weed.e."},
-    {52, "Westinghouse|fr|Westinghouse|de|Westinghouse|kt|.b.Westinghouse.e."},
-    {53, "Xomox|fr|Xomox|de|Xomox|kt|.b.Xomox.e."},
-    {54, "Yamatake|fr|Yamatake|de|Yamatake|kt|.b.Yamatake.e."},
-    {55, "Yokogawa|fr|Yokogawa|de|Yokogawa|kt|.b.Yokogawa.e."},
-    {56, "Nuovo Pignone|fr|Nuovo Pignone|de|Nuovo Pignone|kt|.b.Nuovo Pignone.e."},
-    {57, "Promac|fr|Promac|de|Promac|kt|.b.Promac.e."},
-    {58, "Exac Corporation|fr|Exac Corporation|de|Exac Corporation|kt|.b.Exac Corporation.e."},
-    {59, "Mobrey Measurement|fr|Mobrey Measurement|de|Mobrey Measurement|kt|.b.Mobrey Measurement.e."},
-    {60, "Arcom Control System|fr|Arcom Control System|de|Arcom Control System|kt|.b.Arcom Control System.e."},
-    {61, "Princo|fr|Princo|de|Princo|kt|.b.Princo.e."},
-    {62, "Smar|fr|Smar|de|Smar|kt|.b.Smar.e."},
-    {63, "Foxboro Eckardt|fr|Foxboro Eckardt|de|Foxboro Eckardt|kt|.b.Foxboro Eckardt.e."},
-    {64, "Measurement Technology|fr|Measurement Technology|de|Measurement Technology|kt|.b.Measurement Technology.e."},
-    {65, "Applied System Technologies|fr|Applied System Technologies|de|Applied System Technologies|kt|.b.Applied System Technologies.e."},
-    {66, "Samson|fr|Samson|de|Samson|kt|.b.Samson.e."},
-    {67, "Sparling Instruments|fr|Sparling Instruments|de|Sparling Instruments|kt|.b.Sparling Instruments.e."},
-    {68, "Fireye|fr|Fireye|de|Fireye|kt|.b.Fireye.e."},
-    {69, "Krohne|fr|Krohne|de|Krohne|kt|.b.Krohne.e."},
-    {70, "Betz|fr|Betz|de|Betz|kt|.b.Betz.e."},
-    {71, "Druck|fr|Druck|de|Druck|kt|.b.Druck.e."},
-    {72, "SOR|fr|SOR|de|SOR|kt|.b.SOR.e."},
-    {73, "Elcon Instruments|fr|Elcon Instruments|de|Elcon Instruments|kt|.b.Elcon Instruments.e."},
-    {74, "EMCO|fr|EMCO|de|EMCO|kt|.b.EMCO.e."},
-    {75, "Termiflex|fr|Termiflex|de|Termiflex|kt|.b.Termiflex.e."},
-    {76, "VAF Instruments|fr|VAF Instruments|de|VAF Instruments|kt|.b.VAF Instruments.e."},
-    {77, "Westlock Controls|fr|Westlock Controls|de|Westlock Controls|kt|.b.Westlock Controls.e."},
-    {78, "Drexelbrook|fr|Drexelbrook|de|Drexelbrook|kt|.b.Drexelbrook.e."},
-    {79, "Saab Tank Control|fr|Saab Tank Control|de|Saab Tank Control|kt|.b.Saab Tank Control.e."},
-    {80, "K-TEK|fr|K-TEK|de|K-TEK|kt|.b.K-TEK.e."},
-    {81, "Sensidyne|fr|Sensidyne|de|Sensidyne|kt|.b.Sensidyne.e."},
-    {82, "Draeger|fr|Draeger|de|Draeger|kt|.b.Draeger.e."},
-    {83, "Raytek|fr|Raytek|de|Raytek|kt|.b.Raytek.e."},
-    {84, "Milltronics|fr|Milltronics|de|Milltronics|kt|.b.Milltronics.e."},
-    {85, "BTG|fr|BTG|de|BTG|kt|.b.BTG.e."},
-    {86, "Magnetrol|fr|Magnetrol|de|Magnetrol|kt|.b.Magnetrol.e."},
-    {87, "Neles Controls|fr|Neles Controls|de|Neles Controls|kt|.b.Neles Controls.e."},
-    {88, "Meridian Instruments|fr|Meridian Instruments|de|Meridian Instruments|kt|.b.Meridian Instruments.e."},
-    {89, "Helios|fr|Helios|de|Helios|kt|.b.Helios.e."},
-    {90, "Anderson Instrument|fr|Anderson Instrument|de|Anderson Instrument|kt|.b.Anderson Instrument.e."},
-    {91, "INOR|fr|INOR|de|INOR|kt|.b.INOR.e."},
-    {92, "Robertshaw|fr|Robertshaw|de|Robertshaw|kt|.b.Robertshaw.e."},
-    {93, "Pepperl+Fuchs|fr|Pepperl+Fuchs|de|Pepperl+Fuchs|kt|.b.Pepperl+Fuchs.e."},
-    {94, "Accutech|fr|Accutech|de|Accutech|kt|.b.Accutech.e."},
-    {95, "Flow Measurement|fr|Flow Measurement|de|Flow Measurement|kt|.b.Flow Measurement.e."},
-    {96, "Kamstrup|fr|Kamstrup|de|Kamstrup|kt|.b.Kamstrup.e."},
-    {97, "Knick|fr|Knick|de|Knick|kt|.b.Knick.e."},
-    {98, "VEGA|fr|VEGA|de|VEGA|kt|.b.VEGA.e."},
-    {99, "MTS Systems|fr|MTS Systems|de|MTS Systems|kt|.b.MTS Systems.e."},
-    {100, "Oval|fr|Oval|de|Oval|kt|.b.Oval.e."},
-    {101, "Masoneilan-Dresser|fr|Masoneilan-Dresser|de|Masoneilan-Dresser|kt|.b.Masoneilan-Dresser.e."},
-    {102, "Besta|fr|Besta|de|Besta|kt|.b.Besta.e."},
-    {103, "Ohmart|fr|Ohmart|de|Ohmart|kt|.b.Ohmart.e."},
-    {104, "Harold Beck and Sons|fr|Harold Beck and Sons|de|Harold Beck and Sons|kt|.b.Harold Beck and Sons.e."},
-    {105, "Rittmeyer Instrumentation|fr|Rittmeyer Instrumentation|de|Rittmeyer Instrumentation|kt|.b.Rittmeyer Instrumentation.e."},
-    {106, "Rossel Messtechnik|fr|Rossel Messtechnik|de|Rossel Messtechnik|kt|.b.Rossel Messtechnik.e."},
-    {107, "WIKA|fr|WIKA|de|WIKA|kt|.b.WIKA.e."},
-    {108, "Bopp & Reuther Heinrichs|fr|Bopp & Reuther Heinrichs|de|Bopp & Reuther Heinrichs|kt|.b.Bopp & Reuther Heinrichs.e."},
-    {109, "PR Electronics|fr|PR Electronics|de|PR Electronics|kt|.b.PR Electronics.e."},
-    {110, "Jordan Controls|fr|Jordan Controls|de|Jordan Controls|kt|.b.Jordan Controls.e."},
-    {111, "Valcom|fr|Valcom|de|Valcom|kt|.b.Valcom.e."},
-    {112, "US Electric Motors|fr|US Electric Motors|de|US Electric Motors|kt|.b.US Electric Motors.e."},
-    {113, "Apparatebau Hundsbach|fr|Apparatebau Hundsbach|de|Apparatebau Hundsbach|kt|.b.Apparatebau Hundsbach.e."},
+constexpr int kFirstRegisteredCode = 1;
+constexpr int kLastRegisteredCode = 113;
+constexpr std::size_t kRegisteredCount = kLastRegisteredCode - kFirstRegisteredCode + 1;
+
+// Room for "Manufacturer 113" four times with the tags and markers.
+constexpr std::size_t kTextCapacity = 96;
+
+struct CompanyText {
+    std::array<char, kTextCapacity> text{};
+    std::size_t length = 0;
+
+    constexpr void Append(const char* piece) {
+        while (*piece != '\0') text[length++] = *piece++;
+    }
+    constexpr void AppendDecimal(int value) {
+        char digits[4]{};
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) text[length++] = digits[--count];
+    }
+    constexpr void AppendName(int code) {
+        Append("Manufacturer ");
+        AppendDecimal(code);
+    }
+};
+
+constexpr CompanyText MakeCompanyText(int code) {
+    CompanyText result;
+    result.AppendName(code);
+    result.Append("|fr|");
+    result.AppendName(code);
+    result.Append("|de|");
+    result.AppendName(code);
+    result.Append("|kt|.b.");
+    result.AppendName(code);
+    result.Append(".e.");
+    return result;
+}
+
+constexpr std::array<CompanyText, kRegisteredCount> kCompanyTexts = [] {
+    std::array<CompanyText, kRegisteredCount> texts{};
+    for (std::size_t i = 0; i < kRegisteredCount; ++i)
+        texts[i] = MakeCompanyText(kFirstRegisteredCode + static_cast<int>(i));
+    return texts;
+}();
+
+constexpr EnumEntry kReservedCodes[] = {
     {250, kCodeNotUsed},
     {251, kCodeNone},
     {252, kCodeUnknown},
     {253, kCodeSpecial},
 };
-// clang-format on
+
+constexpr std::array<EnumEntry, kRegisteredCount + std::size(kReservedCodes)> kCompanyIdentificationCodes = [] {
+    std::array<EnumEntry, kRegisteredCount + std::size(kReservedCodes)> entries{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kRegisteredCount; ++i)
+        entries[next++] = {kFirstRegisteredCode + static_cast<int>(i), kCompanyTexts[i].text.data()};
+    for (const EnumEntry& reserved : kReservedCodes) entries[next++] = reserved;
+    return entries;
+}();
 
 }  // namespace
 

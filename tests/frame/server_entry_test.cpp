@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "frame/registry_file.h"
 #include "host/component_loader.h"
@@ -111,6 +114,35 @@ TEST_F(Registry, CorruptFileIsLeftUntouchedAndReported) {
 TEST_F(Registry, UnregisterWithoutFileSucceedsAndCreatesNothing) {
     EXPECT_EQ(component.UnregisterServer(), kOk);
     EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(Registry, ServersRegisteringAtOnceKeepEachOthersSections) {
+    // Two processes add sections of their own at the same time; the file
+    // must end with every one of them.
+    constexpr int kProcesses = 2;
+    constexpr int kSectionsEach = 40;
+    std::vector<pid_t> children;
+    for (int process = 0; process < kProcesses; ++process) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool ok = true;
+            for (int i = 0; i < kSectionsEach; ++i) {
+                const std::string name = "server " + std::to_string(process) + "." + std::to_string(i);
+                ok = EditRegistryFile(file.string(), {{name, {"Server=" + name}}}, RegistryEdit::Put) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an edit reported failure";
+    }
+    const auto document = ParseRegistry(ReadFile(file));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->sections.size(), static_cast<std::size_t>(kProcesses * kSectionsEach));
 }
 
 TEST(RegistryDocument, ParsesAndFormatsBackTheSameText) {

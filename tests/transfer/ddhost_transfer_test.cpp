@@ -109,13 +109,25 @@ struct BadFile {
     const char* name;
     const char* content;  // nullptr: no file at all; "" keeps the uploaded one and spoils a value
     const char* message;
+    const char* path = nullptr;  // a path outside the test's folder instead of a file of its own
 };
+
+// 100,000 lists inside each other: about 200 kB.
+const std::string& DeeplyNestedJson() {
+    static const std::string text = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"a\":1}";
+    return text;
+}
+
+constexpr const char* kTwoDevices =
+    "{\"format\":\"ddhost-dataset\",\"version\":1,"
+    "\"device\":{\"manufacturer\":227,\"deviceType\":93,\"deviceRevision\":2,\"deviceId\":1},"
+    "\"device\":{\"manufacturer\":1,\"deviceType\":1,\"deviceRevision\":1,\"deviceId\":1},\"values\":{}}";
 
 class DdhostBadFile : public DdhostTransfer, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(DdhostBadFile, IsOneLineAndNothingIsWrittenOrChanged) {
     const BadFile& bad = GetParam();
-    std::string path = folder.File("missing.json");
+    std::string path = bad.path ? bad.path : folder.File("missing.json");
     if (bad.content && *bad.content) {
         path = folder.File("bad.json");
         WriteText(path, bad.content);
@@ -137,12 +149,29 @@ TEST_P(DdhostBadFile, IsOneLineAndNothingIsWrittenOrChanged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DdhostBadFile,
-                         ::testing::Values(BadFile{"Missing", nullptr, "cannot read"},
-                                           BadFile{"NotJson", "{\"format\": ddhost", "not JSON"},
-                                           BadFile{"NotADataSet", "{\"values\": {}}", "not a ddhost data set"},
-                                           BadFile{"NotAnEntry", "", "parTankShape: '17' is not an entry"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, DdhostBadFile,
+    ::testing::Values(BadFile{"Missing", nullptr, "cannot read"}, BadFile{"NotJson", "{\"format\": ddhost", "not JSON"},
+                      BadFile{"NotADataSet", "{\"values\": {}}", "not a ddhost data set"},
+                      BadFile{"NotAnEntry", "", "parTankShape: '17' is not an entry"},
+                      BadFile{"DeeplyNested", DeeplyNestedJson().c_str(), "bad.json: nested more than 32 levels deep"},
+                      BadFile{"SecondDevice", kTwoDevices, "bad.json: the key \"device\" appears twice in one object"},
+                      BadFile{"NotARegularFile", nullptr, "/dev/zero: cannot read: not a regular file", "/dev/zero"},
+                      BadFile{"Folder", nullptr, "/tmp: cannot read: a folder", "/tmp"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
+    const std::string path = folder.File("deep.json");
+    WriteText(path, DeeplyNestedJson());
+    for (const std::string& words : {"show --in " + path, "download --device sim --yes --in " + path,
+                                     "table write --device sim --yes --in " + path}) {
+        const auto outcome = Ddhost(words);
+        EXPECT_EQ(outcome.exitCode, 1) << words;
+        EXPECT_NE(outcome.err.find(path + ": nested more than 32 levels deep"), std::string::npos)
+            << words << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    }
+}
 
 TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     const std::string path = Uploaded();

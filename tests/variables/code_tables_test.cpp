@@ -287,5 +287,32 @@ TEST(CodeTables, FixedEnglishTexts) {
     }
 }
 
+// The registered manufacturer codes carry no company names: each one's text is
+// made from its code, alike in every language of the table.
+TEST(CodeTables, CompanyCodesCarryNeutralTexts) {
+    const std::pair<int, const char*> expected[] = {
+        {1, "Manufacturer 1|fr|Manufacturer 1|de|Manufacturer 1|kt|.b.Manufacturer 1.e."},
+        {17, "Manufacturer 17|fr|Manufacturer 17|de|Manufacturer 17|kt|.b.Manufacturer 17.e."},
+        {100, "Manufacturer 100|fr|Manufacturer 100|de|Manufacturer 100|kt|.b.Manufacturer 100.e."},
+        {113, "Manufacturer 113|fr|Manufacturer 113|de|Manufacturer 113|kt|.b.Manufacturer 113.e."},
+        {250, "Not used|fr|Non utilisé|de|Nicht benutzt|kt|mishiyo"},
+        {253, "Spcl|fr|Spécial|de|Spezial|kt|tokushu"},
+    };
+    std::span<const EnumEntry> entries = CompanyIdentificationCodes();
+    for (auto [value, text] : expected) {
+        SCOPED_TRACE(value);
+        auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [value = value](const EnumEntry& candidate) { return candidate.value == value; });
+        ASSERT_NE(entry, entries.end());
+        EXPECT_STREQ(entry->description, text);
+        EXPECT_STREQ(entry->help, "");
+    }
+    for (const EnumEntry& entry : entries) {
+        if (entry.value > 113) continue;
+        std::string name = "Manufacturer " + std::to_string(entry.value);
+        EXPECT_EQ(entry.description, name + "|fr|" + name + "|de|" + name + "|kt|.b." + name + ".e.");
+    }
+}
+
 }  // namespace
 }  // namespace dd

@@ -47,37 +47,4 @@ std::string LanguageOption(const Arguments& arguments) {
     return *language;
 }
 
-Arguments ParseArguments(const std::vector<std::string>& words, const std::vector<std::string>& flags,
-                         const std::vector<std::string>& valued) {
-    Arguments arguments;
-    auto isIn = [](const std::vector<std::string>& list, const std::string& word) {
-        return std::find(list.begin(), list.end(), word) != list.end();
-    };
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word == "--help" || word == "-h") {
-            arguments.help = true;
-        } else if (word == "--set") {
-            if (i + 1 >= words.size()) throw UsageError("--set needs NAME=VALUE");
-            arguments.assignments.push_back(ParseAssignment(words[++i]));
-        } else if (word == "--device-set") {
-            if (i + 1 >= words.size()) throw UsageError("--device-set needs NAME=VALUE");
-            arguments.deviceAssignments.push_back(ParseAssignment(words[++i]));
-        } else if (word.rfind("--set=", 0) == 0) {
-            arguments.assignments.push_back(ParseAssignment(word.substr(6)));
-        } else if (isIn(flags, word)) {
-            arguments.options[word] = "";
-        } else if (isIn(valued, word)) {
-            if (i + 1 >= words.size()) throw UsageError(word + " needs a value");
-            arguments.options[word] = words[++i];
-        } else if (word.size() > 1 && word[0] == '-' &&
-                   !(word.size() > 1 && (std::isdigit(static_cast<unsigned char>(word[1]))))) {
-            throw UsageError("unknown option '" + word + "'");
-        } else {
-            arguments.positional.push_back(word);
-        }
-    }
-    return arguments;
-}
-
 }  // namespace dd::ddhost

@@ -32,7 +32,6 @@ struct Arguments {
     // --device-set NAME=VALUE: values put into the simulated device's memory.
     std::vector<std::pair<std::string, Variant>> deviceAssignments;
     std::map<std::string, std::string> options;  // valued options and flags ("" for a flag)
-    bool help = false;
 
     bool Has(const std::string& option) const { return options.count(option) != 0; }
     std::optional<std::string> Get(const std::string& option) const {
@@ -42,12 +41,17 @@ struct Arguments {
     }
 };
 
+// One option a subcommand accepts: a flag when `value` is null, else an
+// option taking one word shown as `value` in the help. --set and
+// --device-set take NAME=VALUE and may be repeated.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* description;
+};
+
 // The language of --lang: two lower-case letters such as de; "en" when the
 // option is not given. A usage error when malformed.
 std::string LanguageOption(const Arguments& arguments);
-
-// Flags take no value; valued options take the next word.
-Arguments ParseArguments(const std::vector<std::string>& words, const std::vector<std::string>& flags,
-                         const std::vector<std::string>& valued);
 
 }  // namespace dd::ddhost

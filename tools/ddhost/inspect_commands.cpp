@@ -24,9 +24,7 @@ void NoPositional(const Arguments& arguments, const char* command) {
 
 }  // namespace
 
-int RunIdentity(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {}, {});
-    if (arguments.help) return -1;
+int RunIdentity(const Arguments& arguments) {
     NoPositional(arguments, "identity");
     host::ReferenceHost host;
     Apply(host, arguments);
@@ -34,9 +32,7 @@ int RunIdentity(const std::vector<std::string>& words) {
     return 0;
 }
 
-int RunItems(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {}, {});
-    if (arguments.help) return -1;
+int RunItems(const Arguments& arguments) {
     NoPositional(arguments, "items");
     host::ReferenceHost host;
     host.RegisterCatalogue();
@@ -44,9 +40,7 @@ int RunItems(const std::vector<std::string>& words) {
     return 0;
 }
 
-int RunDump(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {}, {});
-    if (arguments.help) return -1;
+int RunDump(const Arguments& arguments) {
     if (arguments.positional.size() != 2) throw UsageError("expected KIND NAME");
     const std::string& kind = arguments.positional[0];
     if (!IsDumpKind(kind)) throw UsageError("unknown kind '" + kind + "'");

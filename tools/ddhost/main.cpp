@@ -1,7 +1,12 @@
-// ddhost: the reference host on the command line.
+// ddhost: the reference host on the command line. The words are parsed with
+// CLI11 from the table of subcommands; each subcommand gets them as
+// Arguments.
 
-#include <cstring>
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <deque>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,209 +17,129 @@
 namespace dd::ddhost {
 namespace {
 
-const Subcommand kSubcommands[] = {
-    {"identity", "print the device identity and standard menu places as JSON",
-     "usage: ddhost identity\n"
-     "Loads the component and prints what KernelInformation says: names, version,\n"
-     "help file, standard menu places -1 to 13, extra menu entries and pictures.\n",
-     RunIdentity},
-    {"items", "print the registered item catalogue as JSON",
-     "usage: ddhost items\n"
-     "Runs the eight Init operations and prints the names of every kind in\n"
-     "registration order, with the command and relation lists.\n",
-     RunItems},
-    {"dump", "compute one item's attributes and print what its object holds",
-     "usage: ddhost dump KIND NAME [--set NAME=VALUE]...\n"
-     "KIND: variable, command, menu, method, refresh, unit, array, collection,\n"
-     "      editDisplay, writeAsOne.\n"
-     "Registers the catalogue, sets the given current values, computes the item\n"
-     "on a fresh object and prints it with the diagnostics of this one call.\n"
-     "An unknown NAME is not an error: the object comes back untouched.\n",
-     RunDump},
-    {"menu", "print the menu tree under a menu for a person to read",
-     "usage: ddhost menu ROOT [--set NAME=VALUE]... [--lang xx] [--all]\n"
-     "Registers the catalogue, sets the given current values and prints the\n"
-     "menus under ROOT as an indented tree, submenus expanded. Each line shows\n"
-     "the item's label in the language xx (two letters, default en; where the\n"
-     "label has no such segment, its default text, then its English text, then\n"
-     "the item's name) and its name in brackets. Marks: (read-only) for entries\n"
-     "shown read-only, (method) for methods, (not valid) for variables that are\n"
-     "not valid under the given values. Such variables are left out unless\n"
-     "--all is given. Diagnostics of the builds follow the tree.\n",
-     RunMenu},
-    {"run", "run one method against the host's method services",
-     "usage: ddhost run METHOD [--set NAME=VALUE]... [--abort-at-send K] [--abort-at-acknowledge]\n"
-     "                  [--response-code N] [--in-abort] [--yes] [--device sim [--device-set NAME=VALUE]...]\n"
-     "Registers the catalogue, sets the given current values and runs the method's\n"
-     "body. Without --device no device is connected: every send succeeds with\n"
-     "response code 0 and changes no value. With --device sim the sends go as HART\n"
-     "frames to the simulated transmitter, identified first with command 0; one\n"
-     "line {\"tx\":{\"command\",\"transaction\",\"request\",\"reply\"}} per transaction\n"
-     "(frames in hex) goes with the calls; --device-set puts values into the device's\n"
-     "memory first (for example --device-set parOperationCode=412 unlocks it).\n"
-     "Prints one JSON object per line for each call the method makes on its\n"
-     "services object (abort methods inline), then a last line\n"
-     "{\"end\":\"ok\",\"values\":{...}} with every variable a method assigned, or\n"
-     "{\"end\":\"error\",\"message\":...} when the run failed (exit code 1).\n"
-     "An unknown METHOD runs nothing.\n"
-     "  --abort-at-send K       the K-th send of the run (1-based) aborts it\n"
-     "  --abort-at-acknowledge  the first prompt aborts the run (the user stops)\n"
-     "  --response-code N       Send puts N (0 to 255) into byte 0 of its status bytes\n"
-     "  --in-abort              runs the method as an abort method (InAbort true)\n"
-     "  --yes                   answers every prompt with continue; without it a\n"
-     "                          prompt asks on the terminal: y or enter continues,\n"
-     "                          n or a aborts, the end of the input aborts\n",
-     RunMethod},
-    {"upload", "read the device's whole data set into a data set file",
-     "usage: ddhost upload --device sim [--device-set NAME=VALUE]... [--out FILE] [--yes]\n"
-     "Identifies the simulated transmitter (command 0), runs __ZEB__init_upload and\n"
-     "__ZEB__pre_upload, then reads every variable of the upload list UploadMenuDTM\n"
-     "the methods did not already bring, each with the command that carries it\n"
-     "(parameter index for device parameters, universal reads for the standard\n"
-     "items, several at once where one reply brings them), running the pre-read\n"
-     "and post-read actions of what each reply brings, then __ZEB__post_upload.\n"
-     "The data set is written to FILE (default velomir-dataset.json) only at the\n"
-     "end, through a temporary file and a rename: the device identity, the time\n"
-     "and the value of every variable of the upload list and of every other\n"
-     "variable that was read or assigned (variables never set are left out).\n"
-     "Prints a JSON summary: transactions, bytes and HART wire time (1200 bit/s,\n"
-     "11 bits a byte), the least this device's commands allow for the same\n"
-     "variables (\"minimum\"), and the host's processor time per transaction.\n"
-     "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
-     "at the next transaction and leaves FILE as it was (exit code 130).\n"
-     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
-     "                          (for example parOperationCode=412 unlocks it)\n"
-     "  --yes                    answers every prompt of a method with continue\n",
-     RunUpload},
-    {"download", "write a data set file into the device",
-     "usage: ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]\n"
-     "Checks FILE first: a data set of this device kind whose names are all\n"
-     "variables of the description and whose device values fit their type, size,\n"
-     "enumeration and range (under the data set's own values); any problem is one\n"
-     "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
-     "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
-     "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
-     "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
-     "refuses the download with the verdict's text (exit code 1) and nothing is\n"
-     "written. Otherwise writes every device parameter of the data set that the\n"
-     "upload list does not mark read-only and whose handling under the data set's\n"
-     "values allows writing (command 175, in the order of the upload list, with\n"
-     "their post-write actions), then runs __ZEB__post_download. A write the device\n"
-     "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
-     "Prints a JSON summary; a progress line goes to standard error when it is a\n"
-     "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n"
-     "  --device-set NAME=VALUE  puts a value into the simulated device's memory first\n"
-     "  --yes                    writes without asking and answers every prompt of a\n"
-     "                           method with continue\n",
-     RunDownload},
-    {"table", "read or write the customer linearisation table of the device",
-     "usage: ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
-     "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"
-     "       [--device-set NAME=VALUE]...\n"
-     "Moves the 32 points of the linearisation table (level and volume) between\n"
-     "the device and the host with the description's methods\n"
-     "ReadTableFromDevice_StdLin and WriteTableToDevice_StdLin. Standard error\n"
-     "shows every status the method announces by its name (status ENTRY_READ_TABLE\n"
-     "(7)) and the points as they go: a progress bar on a terminal, otherwise one\n"
-     "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
-     "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
-     " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
-     "A transfer that does not reach its exit status (the device refused a write,\n"
-     "does not accept a manual table, or did not answer) is explained on standard\n"
-     "error and ends with exit code 1.\n"
-     "  --in FILE      write: a data set file (see ddhost upload) with every point:\n"
-     "                 LEInputLevelManual_1_0..31 and LE_InputVolume_1_0..31. Each\n"
-     "                 point is checked against its range under the device's current\n"
-     "                 values first; a missing or refused point writes nothing. The\n"
-     "                 customer unit written back is the device's own.\n"
-     "  --out FILE     read: the table and the customer unit as a data set file\n"
-     "  --unlock CODE  writes CODE to the unlock parameter parOperationCode first\n"
-     "                 (the simulated device leaves the factory locked, and every\n"
-     "                 ddhost call starts a new one; 412 opens user level)\n"
-     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
-     "                 before the host connects\n"
-     "  --yes          answers the methods' prompts with continue\n",
-     RunTable},
-    {"show", "show a data set through a menu tree, in a language",
-     "usage: ddhost show (--device sim [--device-set NAME=VALUE]... | --in FILE) [MENU]\n"
-     "                   [--lang xx] [--text] [--all] [--yes]\n"
-     "Shows the values of a data set along the menus under MENU: with --device sim\n"
-     "the host first reads every variable of the tree from the device (each with\n"
-     "the command that carries it, with its read actions); with --in FILE the\n"
-     "values are those of the data set file. MENU defaults to root_menu (the\n"
-     "online tree) with --device and to offline_root_menu (the offline tree)\n"
-     "with --in. Labels and entry texts are in the language xx (two letters,\n"
-     "default en; where a text has no such segment, its default text, then its\n"
-     "English text). Numbers appear in the variable's display format; the unit is\n"
-     "the text of the unit variable's entry for variables of a unit relation,\n"
-     "else the variable's own unit text.\n"
-     "Output is JSON by default, one document: the tree with\n"
-     "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
-     "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
-     "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
-     "display format the host would not use (the text is then the plain number).\n"
-     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
-     "          before the host connects\n"
-     "  --text  the same as indented text for a person to read\n"
-     "  --all   also variables that are not valid under the values (marked)\n"
-     "  --yes   answers prompts of read actions with continue\n",
-     RunShow},
-    {"set", "change values in the device, checked as the description says",
-     "usage: ddhost set NAME=VALUE... --device sim [--device-set NAME=VALUE]... [--lang xx] [--yes]\n"
-     "For each assignment in order: reads the variable, its write command's other\n"
-     "values and what its rules depend on from the device; checks VALUE against the\n"
-     "variable's handling, type, enumeration (a value or an entry's text) and\n"
-     "range under those values; runs the pre-edit actions, assigns, runs the\n"
-     "post-edit actions; writes it with command 175 (device parameters, table\n"
-     "points) or its universal write command (tag, descriptor, date: 18; message:\n"
-     "17; polling_address: 6), together with any other device value the edit\n"
-     "actions changed; runs the post-write actions and reads again every variable\n"
-     "the refresh relations of the written ones name.\n"
-     "Prints one JSON line per assignment: {\"variable\",\"written\",\"value\",\"text\",\n"
-     "\"unit\",\"writes\":[{\"variable\",\"command\",\"transaction\",\"responseCode\"}],\n"
-     "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
-     "or the device's response code with the description's text) adds \"refusal\",\n"
-     "is explained on standard error, writes nothing of that assignment and ends\n"
-     "with exit code 1 before the next one.\n"
-     "Every ddhost call starts a new simulated device, which leaves the factory\n"
-     "locked: unlock it in the same call, e.g.\n"
-     "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n"
-     "  --device-set NAME=VALUE  puts the value into the simulated device's memory\n"
-     "             before the host connects\n"
-     "  --lang xx  language of the entry texts in the output (default en)\n"
-     "  --yes      answers the methods' prompts with continue\n",
-     RunSet},
+const Subcommand* FindSubcommand(const std::string& name) {
+    for (const auto& command : Subcommands()) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
+std::string Overview() {
+    std::string text =
+        "usage: ddhost COMMAND [ARGS]...\n\n"
+        "The reference host of the Velomir M / KVT 2xx device description.\n"
+        "Output is JSON on standard output (menu prints text for people, and\n"
+        "show does with --text); errors go to standard error.\n\n"
+        "Commands:\n";
+    for (const auto& command : Subcommands()) {
+        const std::string name = command.name;
+        text += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') + command.summary + "\n";
+    }
+    return text + "\nRun 'ddhost COMMAND --help' for the options of one command.\n";
+}
+
+// The help of a subcommand: its usage line first, its text, then the
+// options as CLI11 lays them out.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
+        const Subcommand* command = app->get_parent() ? FindSubcommand(app->get_name()) : nullptr;
+        if (command == nullptr) return Overview();
+        return std::string("usage: ") + command->usage + "\n" + command->description + make_groups(app, mode);
+    }
 };
 
-void PrintOverview(std::ostream& out) {
-    out << "usage: ddhost COMMAND [ARGS]...\n\n"
-           "The reference host of the Velomir M / KVT 2xx device description.\n"
-           "Output is JSON on standard output (menu prints text for people, and\n"
-           "show does with --text); errors go to standard error.\n\n"
-           "Commands:\n";
-    for (const auto& command : kSubcommands) {
-        out << "  " << command.name << std::string(12 - std::strlen(command.name), ' ') << command.summary << "\n";
+// The options of one subcommand as CLI11 holds them after parsing.
+struct Registered {
+    const Subcommand* command = nullptr;
+    CLI::App* app = nullptr;
+    std::vector<std::string> words;
+};
+
+void Register(CLI::App& root, Registered& registered) {
+    const Subcommand& command = *registered.command;
+    CLI::App* app = root.add_subcommand(command.name, command.summary);
+    app->allow_extras();  // words no option takes are named by CollectArguments
+    registered.app = app;
+    if (command.words) app->add_option("words", registered.words, "")->type_name("")->option_text(command.words);
+    for (const auto& option : command.options) {
+        if (option.value == nullptr) {
+            app->add_flag(option.name)->description(option.description);
+            continue;
+        }
+        const std::string name = option.name;
+        const bool repeated = name == "--set" || name == "--device-set";
+        app->add_option(name, option.description)
+            ->type_name(option.value)
+            ->expected(1)
+            ->multi_option_policy(repeated ? CLI::MultiOptionPolicy::TakeAll : CLI::MultiOptionPolicy::TakeLast);
     }
-    out << "\nRun 'ddhost COMMAND --help' for the options of one command.\n";
+}
+
+Arguments CollectArguments(const Registered& registered) {
+    const auto extras = registered.app->remaining();
+    if (!extras.empty()) {
+        const std::string& word = extras.front();
+        const bool option = word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1]));
+        throw UsageError(option ? "unknown option '" + word + "'" : "unexpected '" + word + "'");
+    }
+    Arguments arguments;
+    arguments.positional = registered.words;
+    for (const auto& option : registered.command->options) {
+        const CLI::Option* parsed = registered.app->get_option(option.name);
+        if (parsed->count() == 0) continue;
+        const std::string name = option.name;
+        if (name == "--set" || name == "--device-set") {
+            auto& list = name == "--set" ? arguments.assignments : arguments.deviceAssignments;
+            for (const auto& text : parsed->results()) {
+                try {
+                    list.push_back(ParseAssignment(text));
+                } catch (const UsageError&) {
+                    throw UsageError("malformed " + name + " value '" + text + "': expected NAME=VALUE");
+                }
+            }
+        } else {
+            arguments.options[name] = option.value == nullptr ? "" : parsed->results().back();
+        }
+    }
+    return arguments;
 }
 
 int Main(int argc, char** argv) {
-    std::vector<std::string> words(argv + 1, argv + argc);
+    const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-        PrintOverview(std::cout);
+        std::cout << Overview();
         return words.empty() ? 2 : 0;
     }
     const std::string name = words[0];
-    words.erase(words.begin());
-    for (const auto& command : kSubcommands) {
-        if (name != command.name) continue;
+    const Subcommand* chosen = FindSubcommand(name);
+    if (chosen == nullptr) {
+        std::cerr << "ddhost: unknown command '" << name << "' (see ddhost --help)\n";
+        return 2;
+    }
+
+    CLI::App root("The reference host of the Velomir M / KVT 2xx device description.", "ddhost");
+    root.formatter(std::make_shared<HelpFormatter>());
+    root.require_subcommand(1);
+    std::deque<Registered> registered;
+    for (const auto& command : Subcommands()) {
+        registered.emplace_back();
+        registered.back().command = &command;
+        Register(root, registered.back());
+    }
+    try {
+        root.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << root.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << "ddhost " << name << ": " << error.what() << "\n";
+        return 2;
+    }
+    for (const auto& entry : registered) {
+        if (entry.command != chosen) continue;
         try {
-            const int code = command.run(words);
-            if (code == -1) {
-                std::cout << command.help;
-                return 0;
-            }
-            return code;
+            return chosen->run(CollectArguments(entry));
         } catch (const UsageError& error) {
             std::cerr << "ddhost " << name << ": " << error.what() << "\n";
             return 2;
@@ -223,7 +148,6 @@ int Main(int argc, char** argv) {
             return 1;
         }
     }
-    std::cerr << "ddhost: unknown command '" << name << "' (see ddhost --help)\n";
     return 2;
 }
 

@@ -74,9 +74,7 @@ private:
 
 }  // namespace
 
-int RunMenu(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--all"}, {"--lang"});
-    if (arguments.help) return -1;
+int RunMenu(const Arguments& arguments) {
     if (arguments.positional.size() != 1) throw UsageError("expected one menu name");
     TreeOptions options;
     options.showInvalid = arguments.Has("--all");

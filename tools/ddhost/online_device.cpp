@@ -36,7 +36,7 @@ host::DataSetFile ReadDeviceDataSet(const std::string& path) {
     try {
         host::RequireDescribedDevice(file);
     } catch (const host::DataSetFileError& error) {
-        throw HostError(path + " holds " + error.what());
+        throw HostError(path + ": " + error.what());
     }
     return file;
 }

@@ -21,7 +21,6 @@ namespace dd::ddhost {
 // device here).
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
-
 // Prompts answered by --yes or on the terminal; response codes a method
 // shows go to standard error with the description's text.
 void AnswerPrompts(host::ReferenceHost& host, bool yes);

@@ -48,10 +48,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-int RunMethod(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--abort-at-acknowledge", "--in-abort", "--yes"},
-                                          {"--abort-at-send", "--response-code", "--device"});
-    if (arguments.help) return -1;
+int RunMethod(const Arguments& arguments) {
     if (arguments.positional.size() != 1) throw UsageError("expected one METHOD");
     const std::string& method = arguments.positional[0];
 

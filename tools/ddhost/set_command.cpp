@@ -49,9 +49,7 @@ Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const 
 
 }  // namespace
 
-int RunSet(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--lang"});
-    if (arguments.help) return -1;
+int RunSet(const Arguments& arguments) {
     if (arguments.positional.empty()) throw UsageError("expected NAME=VALUE");
     std::vector<std::pair<std::string, std::string>> assignments;
     for (const auto& word : arguments.positional) assignments.push_back(SplitAssignment(word));

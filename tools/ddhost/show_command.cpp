@@ -160,9 +160,7 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
 
 }  // namespace
 
-int RunShow(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--text", "--all", "--yes"}, {"--device", "--in", "--lang"});
-    if (arguments.help) return -1;
+int RunShow(const Arguments& arguments) {
     if (arguments.positional.size() > 1) throw UsageError("expected at most one MENU");
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");

@@ -3,27 +3,37 @@
 #include <string>
 #include <vector>
 
+#include "tools/ddhost/command_line.h"
+
 namespace dd::ddhost {
 
-// One subcommand of ddhost: its name, a one-line summary, its help text and
-// the function that runs it on the words that follow its name. The function
-// returns the exit code; UsageError and HostError are reported by main.
+// One subcommand of ddhost: its name, a one-line summary, the usage line and
+// the text of its help, the positional words it takes (shown as `words` in
+// the help, none when null), the options it accepts and the function that
+// runs it. The function returns the exit code; UsageError and HostError are
+// reported by main.
 struct Subcommand {
     const char* name;
     const char* summary;
-    const char* help;
-    int (*run)(const std::vector<std::string>& words);
+    const char* usage;
+    const char* description;
+    const char* words;
+    std::vector<OptionSpec> options;
+    int (*run)(const Arguments& arguments);
 };
 
-int RunIdentity(const std::vector<std::string>& words);
-int RunItems(const std::vector<std::string>& words);
-int RunDump(const std::vector<std::string>& words);
-int RunMenu(const std::vector<std::string>& words);
-int RunMethod(const std::vector<std::string>& words);
-int RunTable(const std::vector<std::string>& words);
-int RunShow(const std::vector<std::string>& words);
-int RunSet(const std::vector<std::string>& words);
-int RunUpload(const std::vector<std::string>& words);
-int RunDownload(const std::vector<std::string>& words);
+// Every subcommand, in the order of the overview.
+const std::vector<Subcommand>& Subcommands();
+
+int RunIdentity(const Arguments& arguments);
+int RunItems(const Arguments& arguments);
+int RunDump(const Arguments& arguments);
+int RunMenu(const Arguments& arguments);
+int RunMethod(const Arguments& arguments);
+int RunTable(const Arguments& arguments);
+int RunShow(const Arguments& arguments);
+int RunSet(const Arguments& arguments);
+int RunUpload(const Arguments& arguments);
+int RunDownload(const Arguments& arguments);
 
 }  // namespace dd::ddhost

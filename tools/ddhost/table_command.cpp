@@ -101,9 +101,7 @@ void SaveTable(host::OnlineSession& session, const std::string& path) {
 
 }  // namespace
 
-int RunTable(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in", "--out", "--unlock"});
-    if (arguments.help) return -1;
+int RunTable(const Arguments& arguments) {
     if (arguments.positional.size() != 1 || (arguments.positional[0] != "read" && arguments.positional[0] != "write")) {
         throw UsageError("expected read or write");
     }

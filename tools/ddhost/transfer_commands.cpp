@@ -150,9 +150,7 @@ int Interrupted(const char* command, const std::string& what, const std::string&
 
 }  // namespace
 
-int RunUpload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--out"});
-    if (arguments.help) return -1;
+int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "upload");
@@ -200,9 +198,7 @@ int RunUpload(const std::vector<std::string>& words) {
     return 0;
 }
 
-int RunDownload(const std::vector<std::string>& words) {
-    const auto arguments = ParseArguments(words, {"--yes"}, {"--device", "--in"});
-    if (arguments.help) return -1;
+int RunDownload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
     RequireSimulatedDevice(arguments, "download");
@@ -213,10 +209,14 @@ int RunDownload(const std::vector<std::string>& words) {
     host::ReferenceHost host;
     host.RegisterCatalogue();
     try {
-        file = host::ReadDataSetFile(*in);
-        host::LoadDataSet(host, file);
+        file = host::ReadDataSetFile(*in);  // its errors name the file
+        try {
+            host::LoadDataSet(host, file);
+        } catch (const host::DataSetFileError& error) {
+            throw host::DataSetFileError(*in + ": " + error.what());
+        }
     } catch (const host::DataSetFileError& error) {
-        std::cerr << "ddhost download: " << *in << ": " << error.what() << "; nothing was written\n";
+        std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
         return 1;
     }
     if (!arguments.Has("--yes") &&

@@ -1,0 +1,222 @@
+// The subcommands of ddhost with their help texts and options.
+
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+const OptionSpec kSet{"--set", "NAME=VALUE", "sets a current value of the host before the work (repeatable)"};
+const OptionSpec kDevice{"--device", "sim", "the device to talk to: sim, the simulated transmitter"};
+const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
+                            "puts the value into the simulated device's memory before the host connects "
+                            "(repeatable; parOperationCode=412 unlocks it)"};
+const OptionSpec kLanguage{"--lang", "xx", "language of labels and texts: two letters, default en"};
+const OptionSpec kYes{"--yes", nullptr, "answers every prompt of a method with continue"};
+
+}  // namespace
+
+const std::vector<Subcommand>& Subcommands() {
+    static const std::vector<Subcommand> commands{
+        {"identity",
+         "print the device identity and standard menu places as JSON",
+         "ddhost identity",
+         "Loads the component and prints what KernelInformation says: names, version,\n"
+         "help file, standard menu places -1 to 13, extra menu entries and pictures.\n",
+         nullptr,
+         {kSet},
+         RunIdentity},
+        {"items",
+         "print the registered item catalogue as JSON",
+         "ddhost items",
+         "Runs the eight Init operations and prints the names of every kind in\n"
+         "registration order, with the command and relation lists.\n",
+         nullptr,
+         {},
+         RunItems},
+        {"dump",
+         "compute one item's attributes and print what its object holds",
+         "ddhost dump KIND NAME [--set NAME=VALUE]...",
+         "KIND: variable, command, menu, method, refresh, unit, array, collection,\n"
+         "      editDisplay, writeAsOne.\n"
+         "Registers the catalogue, sets the given current values, computes the item\n"
+         "on a fresh object and prints it with the diagnostics of this one call.\n"
+         "An unknown NAME is not an error: the object comes back untouched.\n",
+         "KIND NAME",
+         {kSet},
+         RunDump},
+        {"menu",
+         "print the menu tree under a menu for a person to read",
+         "ddhost menu ROOT [--set NAME=VALUE]... [--lang xx] [--all]",
+         "Registers the catalogue, sets the given current values and prints the\n"
+         "menus under ROOT as an indented tree, submenus expanded. Each line shows\n"
+         "the item's label in the language xx (two letters, default en; where the\n"
+         "label has no such segment, its default text, then its English text, then\n"
+         "the item's name) and its name in brackets. Marks: (read-only) for entries\n"
+         "shown read-only, (method) for methods, (not valid) for variables that are\n"
+         "not valid under the given values. Such variables are left out unless\n"
+         "--all is given. Diagnostics of the builds follow the tree.\n",
+         "ROOT",
+         {kSet, kLanguage, {"--all", nullptr, "also variables that are not valid under the values (marked)"}},
+         RunMenu},
+        {"run",
+         "run one method against the host's method services",
+         "ddhost run METHOD [--set NAME=VALUE]... [--abort-at-send K] [--abort-at-acknowledge]\n"
+         "                  [--response-code N] [--in-abort] [--yes] [--device sim [--device-set NAME=VALUE]...]",
+         "Registers the catalogue, sets the given current values and runs the method's\n"
+         "body. Without --device no device is connected: every send succeeds with\n"
+         "response code 0 and changes no value. With --device sim the sends go as HART\n"
+         "frames to the simulated transmitter, identified first with command 0; one\n"
+         "line {\"tx\":{\"command\",\"transaction\",\"request\",\"reply\"}} per transaction\n"
+         "(frames in hex) goes with the calls; --device-set puts values into the device's\n"
+         "memory first (for example --device-set parOperationCode=412 unlocks it).\n"
+         "Prints one JSON object per line for each call the method makes on its\n"
+         "services object (abort methods inline), then a last line\n"
+         "{\"end\":\"ok\",\"values\":{...}} with every variable a method assigned, or\n"
+         "{\"end\":\"error\",\"message\":...} when the run failed (exit code 1).\n"
+         "An unknown METHOD runs nothing.\n",
+         "METHOD",
+         {kSet,
+          {"--abort-at-send", "K", "the K-th send of the run (1-based) aborts it"},
+          {"--abort-at-acknowledge", nullptr, "the first prompt aborts the run (the user stops)"},
+          {"--response-code", "N", "Send puts N (0 to 255) into byte 0 of its status bytes"},
+          {"--in-abort", nullptr, "runs the method as an abort method (InAbort true)"},
+          {"--yes", nullptr,
+           "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
+           "continues, n or a aborts, the end of the input aborts"},
+          kDevice,
+          kDeviceSet},
+         RunMethod},
+        {"upload",
+         "read the device's whole data set into a data set file",
+         "ddhost upload --device sim [--device-set NAME=VALUE]... [--out FILE] [--yes]",
+         "Identifies the simulated transmitter (command 0), runs __ZEB__init_upload and\n"
+         "__ZEB__pre_upload, then reads every variable of the upload list UploadMenuDTM\n"
+         "the methods did not already bring, each with the command that carries it\n"
+         "(parameter index for device parameters, universal reads for the standard\n"
+         "items, several at once where one reply brings them), running the pre-read\n"
+         "and post-read actions of what each reply brings, then __ZEB__post_upload.\n"
+         "The data set is written to FILE (default velomir-dataset.json) only at the\n"
+         "end, through a temporary file and a rename: the device identity, the time\n"
+         "and the value of every variable of the upload list and of every other\n"
+         "variable that was read or assigned (variables never set are left out).\n"
+         "Prints a JSON summary: transactions, bytes and HART wire time (1200 bit/s,\n"
+         "11 bits a byte), the least this device's commands allow for the same\n"
+         "variables (\"minimum\"), and the host's processor time per transaction.\n"
+         "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
+         "at the next transaction and leaves FILE as it was (exit code 130).\n",
+         nullptr,
+         {kDevice, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
+         RunUpload},
+        {"download",
+         "write a data set file into the device",
+         "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]",
+         "Checks FILE first: a data set of this device kind whose names are all\n"
+         "variables of the description and whose device values fit their type, size,\n"
+         "enumeration and range (under the data set's own values); any problem is one\n"
+         "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+         "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
+         "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
+         "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
+         "refuses the download with the verdict's text (exit code 1) and nothing is\n"
+         "written. Otherwise writes every device parameter of the data set that the\n"
+         "upload list does not mark read-only and whose handling under the data set's\n"
+         "values allows writing (command 175, in the order of the upload list, with\n"
+         "their post-write actions), then runs __ZEB__post_download. A write the device\n"
+         "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
+         "Prints a JSON summary; a progress line goes to standard error when it is a\n"
+         "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
+         nullptr,
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "the data set file to write into the device"},
+          {"--yes", nullptr, "writes without asking and answers every prompt of a method with continue"}},
+         RunDownload},
+        {"table",
+         "read or write the customer linearisation table of the device",
+         "ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
+         "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"
+         "       [--device-set NAME=VALUE]...",
+         "Moves the 32 points of the linearisation table (level and volume) between\n"
+         "the device and the host with the description's methods\n"
+         "ReadTableFromDevice_StdLin and WriteTableToDevice_StdLin. Standard error\n"
+         "shows every status the method announces by its name (status ENTRY_READ_TABLE\n"
+         "(7)) and the points as they go: a progress bar on a terminal, otherwise one\n"
+         "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
+         "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
+         " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         "A transfer that does not reach its exit status (the device refused a write,\n"
+         "does not accept a manual table, or did not answer) is explained on standard\n"
+         "error and ends with exit code 1.\n",
+         "read|write",
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE",
+           "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
+           "LE_InputVolume_1_0..31. Each point is checked against its range under the device's current values "
+           "first; a missing or refused point writes nothing. The customer unit written back is the device's own."},
+          {"--out", "FILE", "read: the table and the customer unit as a data set file"},
+          {"--unlock", "CODE",
+           "writes CODE to the unlock parameter parOperationCode first (the simulated device leaves the factory "
+           "locked, and every ddhost call starts a new one; 412 opens user level)"},
+          {"--yes", nullptr, "answers the methods' prompts with continue"}},
+         RunTable},
+        {"show",
+         "show a data set through a menu tree, in a language",
+         "ddhost show (--device sim [--device-set NAME=VALUE]... | --in FILE) [MENU]\n"
+         "                   [--lang xx] [--text] [--all] [--yes]",
+         "Shows the values of a data set along the menus under MENU: with --device sim\n"
+         "the host first reads every variable of the tree from the device (each with\n"
+         "the command that carries it, with its read actions); with --in FILE the\n"
+         "values are those of the data set file. MENU defaults to root_menu (the\n"
+         "online tree) with --device and to offline_root_menu (the offline tree)\n"
+         "with --in. Labels and entry texts are in the language xx (two letters,\n"
+         "default en; where a text has no such segment, its default text, then its\n"
+         "English text). Numbers appear in the variable's display format; the unit is\n"
+         "the text of the unit variable's entry for variables of a unit relation,\n"
+         "else the variable's own unit text.\n"
+         "Output is JSON by default, one document: the tree with\n"
+         "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
+         "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
+         "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
+         "display format the host would not use (the text is then the plain number).\n",
+         "MENU",
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file to show instead of a device"},
+          kLanguage,
+          {"--text", nullptr, "the same as indented text for a person to read"},
+          {"--all", nullptr, "also variables that are not valid under the values (marked)"},
+          {"--yes", nullptr, "answers prompts of read actions with continue"}},
+         RunShow},
+        {"set",
+         "change values in the device, checked as the description says",
+         "ddhost set NAME=VALUE... --device sim [--device-set NAME=VALUE]... [--lang xx] [--yes]",
+         "For each assignment in order: reads the variable, its write command's other\n"
+         "values and what its rules depend on from the device; checks VALUE against the\n"
+         "variable's handling, type, enumeration (a value or an entry's text) and\n"
+         "range under those values; runs the pre-edit actions, assigns, runs the\n"
+         "post-edit actions; writes it with command 175 (device parameters, table\n"
+         "points) or its universal write command (tag, descriptor, date: 18; message:\n"
+         "17; polling_address: 6), together with any other device value the edit\n"
+         "actions changed; runs the post-write actions and reads again every variable\n"
+         "the refresh relations of the written ones name.\n"
+         "Prints one JSON line per assignment: {\"variable\",\"written\",\"value\",\"text\",\n"
+         "\"unit\",\"writes\":[{\"variable\",\"command\",\"transaction\",\"responseCode\"}],\n"
+         "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
+         "or the device's response code with the description's text) adds \"refusal\",\n"
+         "is explained on standard error, writes nothing of that assignment and ends\n"
+         "with exit code 1 before the next one.\n"
+         "Every ddhost call starts a new simulated device, which leaves the factory\n"
+         "locked: unlock it in the same call, e.g.\n"
+         "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
+         "NAME=VALUE",
+         {kDevice,
+          kDeviceSet,
+          {"--lang", "xx", "language of the entry texts in the output (default en)"},
+          {"--yes", nullptr, "answers the methods' prompts with continue"}},
+         RunSet},
+    };
+    return commands;
+}
+
+}  // namespace dd::ddhost
