@@ -168,25 +168,26 @@ TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {
 }
 
 TEST_F(ComputedReuse, EverythingKeptGoesWhenTheHostsSetupChanges) {
+    // What one variable type keeps on a host that kept nothing before.
+    host.TypeOf("device_status");
+    const auto typeAlone = host.KeptComputations();
+
     const std::vector<std::pair<const char*, std::function<void(ReferenceHost&)>>> changes = {
         {"an array altered", [](ReferenceHost& h) { h.AlterArray("dynamic_variables", [](HostArray&) {}); }},
         {"a collection altered", [](ReferenceHost& h) { h.AlterCollection("DTMData", [](HostCollection&) {}); }},
         {"a variable withheld", [](ReferenceHost& h) { h.WithholdVariable("parOperationCode"); }},
-        {"an item registered",
-         [](ReferenceHost& h) {
-             h.model()->items->Add(h.NewVariable("one_more_variable"));
-             h.TypeOf("device_status");  // the next use notices
-         }},
+        {"an item registered", [](ReferenceHost& h) { h.model()->items->Add(h.NewVariable("one_more_variable")); }},
     };
     for (const auto& [change, apply] : changes) {
         ReferenceHost changed;
         changed.RegisterCatalogue();
-        changed.TypeOf("device_status");
         changed.ResolveArrayElements("dynamic_variables");
         hart::LayoutOf(changed, hart::CommandNamesByNumber(changed).at(0));
-        ASSERT_GE(changed.KeptComputations(), 3u) << change;
+        changed.TypeOf("device_status");
+        ASSERT_GT(changed.KeptComputations(), typeAlone) << change;
         apply(changed);
-        EXPECT_LE(changed.KeptComputations(), 1u) << change;
+        changed.TypeOf("device_status");
+        EXPECT_EQ(changed.KeptComputations(), typeAlone) << change;
     }
 }
 
