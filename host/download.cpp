@@ -124,7 +124,7 @@ std::optional<Variant> ReadParameter(ReferenceHost& host, TransferSession& sessi
     host.values().Set(kParameterIndex, parameter.index);
     const auto result = session.Send(kReadIndexParameter, kParameterTransaction, parameter.name);
     std::optional<Variant> read;
-    if (result.responseCode == 0 || hart::IsWarningResponseCode(result.responseCode)) {
+    if (result.responseCode == 0 || host::IsWarningResponseCode(result.responseCode)) {
         read = host.values().Get(parameter.name);
     }
     host.values().Set(parameter.name, kept);

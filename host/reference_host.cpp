@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "frame/host/host_error.h"
-#include "hart/command_layout.h"
+#include "host/command_layout.h"
 
 namespace dd::host {
 

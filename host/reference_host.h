@@ -25,7 +25,7 @@
 #include "host/host_objects.h"
 #include "host/method_services.h"
 
-namespace dd::hart {
+namespace dd::host {
 struct CommandLayout;
 }
 
@@ -226,7 +226,7 @@ public:
         return arrays_.size() + collections_.size() + types_.size() + layouts_.size();
     }
     // The command layouts of hart/command_layout.h, kept by command name.
-    DependentCache<std::shared_ptr<const hart::CommandLayout>>& layouts() { return layouts_; }
+    DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
 
     // The kernel hands out registered variables with their attributes (the
     // entries of the code tables, read by copied enumerations): computed the
@@ -251,7 +251,7 @@ private:
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
     DependentCache<VariableType> types_;
-    DependentCache<std::shared_ptr<const hart::CommandLayout>> layouts_;
+    DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
     std::uint64_t itemsGenerationKept_ = 0;
 
     bool Reusing();
