@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "host/component_loader.h"
+#include "host/reference_host.h"
 
 inline void PinComponent() {
     const auto path = dd::host::LoadedComponent::DefaultPath();
@@ -17,4 +18,15 @@ inline void PinComponent() {
         std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
         std::abort();
     }
+}
+
+// One host with the catalogue registered, kept for the whole run: registering
+// asks the component for every item, too slow to repeat per input.
+inline dd::host::ReferenceHost& RegisteredHost() {
+    static auto* host = [] {
+        auto* made = new dd::host::ReferenceHost();
+        made->RegisterCatalogue();
+        return made;
+    }();
+    return *host;
 }

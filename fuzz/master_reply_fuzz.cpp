@@ -39,15 +39,6 @@ public:
     }
 };
 
-dd::host::ReferenceHost& Host() {
-    static auto* host = [] {
-        auto* made = new dd::host::ReferenceHost();
-        made->RegisterCatalogue();
-        return made;
-    }();
-    return *host;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -60,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One master for the whole run: building it asks the component for
     // every command.
     static FuzzedReplies transport;
-    static dd::host::HartMaster master(Host(), transport);
+    static dd::host::HartMaster master(RegisteredHost(), transport);
     transport.wellFormed = data[1] % 2 == 1;
     transport.bytes.assign(data + 2, data + size);
     const std::int32_t command = kCommands[data[0] % std::size(kCommands)];

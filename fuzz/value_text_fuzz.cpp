@@ -18,15 +18,6 @@ constexpr const char* kVariables[] = {
     "parTankShape", "device_status", "parDelayTimeOnLostEcho", "parCommAddress", "parOffsetOfMeasuredDist",
     "parTagNumber", "date"};
 
-dd::host::ReferenceHost& Host() {
-    static auto* host = [] {
-        auto* made = new dd::host::ReferenceHost();
-        made->RegisterCatalogue();
-        return made;
-    }();
-    return *host;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -45,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dd::host::FormatValue(format, typed);
     if (const auto number = dd::Variant::ParseNumber(text)) dd::host::FormatValue(format, dd::Variant(*number));
     for (const char* variable : kVariables) {
-        dd::host::StoredValue(Host(), variable, typed);
-        dd::host::StoredValue(Host(), variable, dd::Variant(text));
+        dd::host::StoredValue(RegisteredHost(), variable, typed);
+        dd::host::StoredValue(RegisteredHost(), variable, dd::Variant(text));
     }
     return 0;
 }
