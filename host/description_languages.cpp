@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "frame/host/host_error.h"
 #include "host/reference_host.h"
 
 namespace dd::host {
@@ -27,7 +28,13 @@ std::vector<std::string> DescriptionLanguages(ReferenceHost& host) {
         const auto id = item->Id();
         if (!id) continue;
         if (id->Kind() == ItemKind::Menu) AddTags(host.ComputeMenu(id->Name())->label, languages);
-        if (id->Kind() == ItemKind::Variable) AddTags(host.ComputeVariable(id->Name())->label, languages);
+        if (id->Kind() != ItemKind::Variable) continue;
+        // A variable spoilt by a value it cannot compute from (a data set's
+        // text where a number belongs) names no language; the others do.
+        try {
+            AddTags(host.ComputeVariable(id->Name())->label, languages);
+        } catch (const HostError&) {
+        }
     }
     return {languages.begin(), languages.end()};
 }
