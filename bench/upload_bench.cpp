@@ -1,10 +1,13 @@
 // The whole upload against the simulated transmitter: transactions and
 // HART wire time beside the least this device's commands allow for the same
-// variables, and the host's processor time per transaction.
+// variables, and per transaction the host's processor time and the heap
+// allocations of the upload (the simulated device's included), and the
+// calls the component made into the host's objects per upload.
 
 #include <benchmark/benchmark.h>
 
 #include "device/simulated_link.h"
+#include "bench/allocation_count.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -28,16 +31,22 @@ void WholeUpload(benchmark::State& state) {
     options.trafficMovesClock = false;
     dd::host::UploadReport report;
     double hostCpu = 0, deviceCpu = 0;
-    int transactions = 0;
+    int transactions = 0, uploads = 0;
+    std::uint64_t allocations = 0, hostCalls = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dd::device::SimulatedLink sim(options);
         DeviceConnection connection(host, sim);
+        const auto allocationsBefore = dd::bench::AllocationsSoFar();
+        const auto callsBefore = host.trace().counted();
         state.ResumeTiming();
         report = dd::host::Upload(host, connection);
+        allocations += dd::bench::AllocationsSoFar() - allocationsBefore;
+        hostCalls += host.trace().counted() - callsBefore;
         hostCpu += report.figures.hostCpuSeconds;
         deviceCpu += report.figures.deviceCpuSeconds;
         transactions += report.figures.transactions;
+        ++uploads;
     }
     state.counters["transactions"] = report.figures.transactions;
     state.counters["wire_s"] = report.figures.wireSeconds;
@@ -46,6 +55,8 @@ void WholeUpload(benchmark::State& state) {
     state.counters["min_wire_s"] = least.Seconds();
     state.counters["host_cpu_us_per_tx"] = transactions ? hostCpu / transactions * 1e6 : 0;
     state.counters["device_cpu_us_per_tx"] = transactions ? deviceCpu / transactions * 1e6 : 0;
+    state.counters["allocations_per_tx"] = transactions ? static_cast<double>(allocations) / transactions : 0;
+    state.counters["host_calls_per_upload"] = uploads ? static_cast<double>(hostCalls) / uploads : 0;
 }
 BENCHMARK(WholeUpload)->Unit(benchmark::kMillisecond);
 

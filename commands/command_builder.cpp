@@ -92,7 +92,7 @@ void BuildResponseCodes(const BuildContext& context, const CommandRow& row, ICom
         auto& target = Need(code, "new ResponseCode");
         target.SetCode(entry->code);
         target.SetKind(entry->kind);
-        target.SetDescription(std::string(entry->description));
+        target.SetDescription(context.Argument(entry->description));
         target.SetHelp("");
         list->Add(std::move(code));
     }

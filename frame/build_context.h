@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "frame/host/host_classes.h"
 #include "frame/host/host_error.h"
 
@@ -20,10 +23,19 @@ public:
     const Ref<IKernel>& kernelRef() const { return kernel_; }
     const Ref<IComponentModel>& modelRef() const { return model_; }
 
+    // A text of the tables as the host's operations take it, in a buffer
+    // this request reuses: one argument at a time, to be passed straight
+    // to the host, which copies what it keeps.
+    const std::string& Argument(std::string_view text) const {
+        argument_.assign(text);
+        return argument_;
+    }
+
 private:
     Ref<IKernel> kernel_;
     Ref<IComponentModel> model_;
     const IHostClasses& classes_;
+    mutable std::string argument_;
 };
 
 }  // namespace dd

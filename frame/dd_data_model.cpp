@@ -68,8 +68,7 @@ void RegisterAll(const IHostClasses& classes, const Ref<IComponentModel>& model,
 template <class Row, class Object, class Builder>
 Ref<Object> Compute(const NameIndex<Row>& index, const IHostClasses& classes, const Ref<IKernel>& kernel,
                     const Ref<IComponentModel>& model, const std::string& name, Ref<Object>& obj, Builder build) {
-    const std::string copy = name;
-    const auto match = index.Find(copy);
+    const auto match = index.Find(name);
     if (match.found && match.row != nullptr) {
         const BuildContext context(kernel, model, classes);
         build(context, *match.row, Need(obj, "Obj"));
@@ -79,8 +78,7 @@ Ref<Object> Compute(const NameIndex<Row>& index, const IHostClasses& classes, co
 
 }  // namespace
 
-void DispatchMethodBody(const BuildContext& context, const std::string& name, Ref<IHostObject>& run,
-                        bool& inAbort) {
+void DispatchMethodBody(const BuildContext& context, const std::string& name, Ref<IHostObject>& run, bool& inAbort) {
     const std::string copy = name;
     const auto match = Tables().methods.Find(copy);
     if (match.found && match.row != nullptr) {
@@ -135,8 +133,7 @@ void DDDataModel::InitArrays(Component model, List, List) {
     RegisterAll(*classes_, model, ArrayNames(), ItemKind::Array, &IHostClasses::NewArray);
 }
 
-Ref<IArray> DDDataModel::ComputeArrayAttrs(Kernel kernel, Component model, const std::string& name,
-                                           Ref<IArray>& obj) {
+Ref<IArray> DDDataModel::ComputeArrayAttrs(Kernel kernel, Component model, const std::string& name, Ref<IArray>& obj) {
     return Compute(Tables().arrays, *classes_, kernel, model, name, obj, BuildArray);
 }
 
@@ -178,8 +175,7 @@ Ref<IVariable> DDDataModel::ComputeVarAttrs(Kernel kernel, Component model, cons
     return Compute(Tables().variables, *classes_, kernel, model, name, obj, WriteVariableAttributes);
 }
 
-Ref<IHostObject> DDDataModel::ComputeWriteAsOneSpecifier(Kernel, Component, const std::string&,
-                                                         Ref<IHostObject>& obj) {
+Ref<IHostObject> DDDataModel::ComputeWriteAsOneSpecifier(Kernel, Component, const std::string&, Ref<IHostObject>& obj) {
     return obj;
 }
 

@@ -1,31 +1,10 @@
 #include "frame/kernel_information.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-
 #include "frame/device_identity.h"
 #include "frame/host/host_error.h"
 #include "frame/icon_artwork.h"
 
 namespace dd {
-
-std::string LoadedLibraryFile() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&LoadedLibraryFile), &info) == 0 || info.dli_fname == nullptr) {
-        return {};
-    }
-    std::error_code error;
-    const auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(info.dli_fname), error);
-    return error ? std::string(info.dli_fname) : path.string();
-}
-
-std::string LoadedLibraryFolder() {
-    const std::filesystem::path file = LoadedLibraryFile();
-    std::string folder = file.parent_path().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
 
 KernelInformation::KernelInformation(Ref<IHostClasses> classes) : classes_(std::move(classes)) {
     if (!classes_) throw HostError("object not set: host class registry");

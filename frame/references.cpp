@@ -27,7 +27,9 @@ Ref<IItemId> MakeItemId(const IHostClasses& classes, std::string_view name, Item
 }
 
 Ref<IItemId> MakeItemId(const BuildContext& context, std::string_view name, ItemKind kind) {
-    return MakeItemId(context.classes(), name, kind);
+    auto id = context.classes().NewItemId();
+    Need(id, "new ItemId").Init(context.Argument(name), kind);
+    return id;
 }
 
 Ref<IVariable> GetVariable(const BuildContext& context, std::string_view name) {
@@ -38,9 +40,7 @@ Ref<IVariable> GetVariable(const BuildContext& context, std::string_view name) {
     return variable;
 }
 
-Variant ReadVariable(const BuildContext& context, std::string_view name) {
-    return GetVariable(context, name)->Value();
-}
+Variant ReadVariable(const BuildContext& context, std::string_view name) { return GetVariable(context, name)->Value(); }
 
 Ref<IArray> GetArrayItem(const BuildContext& context, std::string_view name) {
     auto array = context.kernel().GetArray(MakeItemId(context, name, ItemKind::Array));
@@ -88,8 +88,7 @@ Ref<IItemId> ResolveIndexedElement(const BuildContext& context, std::string_view
     return element->Id();
 }
 
-Ref<IItemId> ResolveMember(const BuildContext& context, std::string_view collectionName,
-                           std::string_view memberName) {
+Ref<IItemId> ResolveMember(const BuildContext& context, std::string_view collectionName, std::string_view memberName) {
     auto member = context.kernel().GetMember(GetCollectionItem(context, collectionName), std::string(memberName));
     if (!member) {
         throw HostError("object not set: collection " + std::string(collectionName) + " has no member " +

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/host/output_file.h"
+
 namespace dd {
 namespace {
 
@@ -123,10 +125,15 @@ bool EditRegistryFile(const std::string& path, const std::vector<RegistrySection
         if (edit == RegistryEdit::Remove && !fs::exists(target.parent_path(), error)) return true;
         fs::create_directories(target.parent_path(), error);
     }
+    // The registry is replaced as any output file is: through a link, with
+    // its mode, and only when it is a regular writable file.
+    OutputFile output(path);
+    if (output.Check()) return false;
     // Servers registering at the same time take turns for the whole read,
     // edit and write. The lock is on the registry's folder, which the rename
     // below leaves in place, so that no lock file is left beside it.
-    const RegistryLock lock(target.has_parent_path() ? target.parent_path().string() : std::string("."));
+    const RegistryLock lock(output.target().has_parent_path() ? output.target().parent_path().string()
+                                                               : std::string("."));
     if (!lock.held()) return false;
 
     std::string text;
@@ -150,24 +157,7 @@ bool EditRegistryFile(const std::string& path, const std::vector<RegistrySection
     const std::string formatted = FormatRegistry(*document);
     if (formatted == text) return true;
 
-    const fs::path temporary = target.string() + ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << formatted;
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, target, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return !output.Write(formatted);
 }
 
 }  // namespace dd

@@ -100,6 +100,9 @@ Frame DecodeFrame(std::span<const std::uint8_t> bytes) {
         frame.address.unique[0] = static_cast<std::uint8_t>(first & 0x3F);
         for (std::size_t i = 1; i < 5; ++i) frame.address.unique[i] = bytes[at + i];
     } else {
+        // Polling addresses go up to 15; bits 4 and 5 of a short address are
+        // never set, and a frame that sets them is for no device.
+        if ((first & 0x30) != 0) throw HartError("short address " + Hex(first) + " beyond polling address 15");
         frame.address.pollingAddress = static_cast<std::uint8_t>(first & 0x0F);
     }
     at += addressBytes;

@@ -16,6 +16,11 @@ class CallTrace {
 public:
     bool enabled() const { return enabled_ && suspended_ == 0; }
     void Enable(bool on) { enabled_ = on; }
+
+    // Every traced call counts, recorded or not: the figure the benchmarks
+    // report as calls into the host's objects.
+    void Count() { ++counted_; }
+    std::uint64_t counted() const { return counted_; }
     const std::vector<std::string>& calls() const { return calls_; }
     void Clear() { calls_.clear(); }
 
@@ -39,6 +44,7 @@ public:
 private:
     bool enabled_ = false;
     int suspended_ = 0;
+    std::uint64_t counted_ = 0;
     std::vector<std::string> calls_;
 };
 
@@ -51,6 +57,11 @@ inline std::string TraceText(int value) { return std::to_string(value); }
 inline std::string TraceText(std::int16_t value) { return std::to_string(value); }
 inline std::string TraceText(float value) { return TraceText(Variant(value)); }
 inline std::string TraceText(double value) { return TraceText(Variant(value)); }
+// An identifier by its name; "<null>" for none.
+template <class Identifier>
+std::string TraceText(const std::shared_ptr<Identifier>& id) {
+    return TraceText(id ? id->Name() : std::string("<null>"));
+}
 
 // "IVariable.SetHandling(0,false)"
 template <class... Args>
@@ -63,7 +74,9 @@ std::string TraceCall(std::string_view operation, const Args&... args) {
     return text;
 }
 
-// Base of the host's objects: each knows the trace of its host.
+// Base of the host's objects: each knows the trace of its host. The text of
+// a call is only made while the trace records: callers pass what the text
+// is made of (identifiers as they are, not their names), never a text.
 class Traced {
 public:
     explicit Traced(std::shared_ptr<CallTrace> trace) : trace_(std::move(trace)) {}
@@ -71,7 +84,9 @@ public:
 protected:
     template <class... Args>
     void Trace(std::string_view operation, const Args&... args) const {
-        if (trace_ && trace_->enabled()) trace_->Record(TraceCall(operation, args...));
+        if (!trace_) return;
+        trace_->Count();
+        if (trace_->enabled()) trace_->Record(TraceCall(operation, args...));
     }
     const std::shared_ptr<CallTrace>& trace() const { return trace_; }
 

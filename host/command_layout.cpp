@@ -15,11 +15,10 @@ namespace {
 constexpr std::int32_t kFirstDeviceSpecificCommand = 128;
 
 FieldType TypeOf(host::ReferenceHost& host, const std::string& variable, std::int32_t command) {
-    const auto computed = host.ComputeVariable(variable);
-    const auto& type = static_cast<const host::HostVarType&>(*computed->varType);
-    if (!type.typeCode) throw HartError("variable " + variable + " has no type");
+    const auto type = host.TypeOf(variable);
+    if (!type.code) throw HartError("variable " + variable + " has no type");
     FieldType field;
-    field.code = *type.typeCode;
+    field.code = *type.code;
     field.size = type.size.value_or(4);
     field.packedAscii = field.code == VarTypeCode::TypeAscii && command < kFirstDeviceSpecificCommand;
     return field;
@@ -99,7 +98,9 @@ std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& ho
     return names;
 }
 
-CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) {
+namespace {
+
+CommandLayout Describe(host::ReferenceHost& host, const std::string& name) {
     const auto command = host.ComputeCommand(name);
     CommandLayout layout;
     layout.name = name;
@@ -116,6 +117,15 @@ CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name
     }
     return layout;
 }
+
+}  // namespace
+
+std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const std::string& name) {
+    return host.Reuse(host.layouts(), name,
+                      [&] { return std::make_shared<const CommandLayout>(Describe(host, name)); });
+}
+
+CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) { return *LayoutOf(host, name); }
 
 int WireSize(const std::vector<LayoutField>& fields) {
     int size = 0;

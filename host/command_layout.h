@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& ho
 // Asks the component for the command now and gives every referenced
 // variable its wire type from the variable's own attributes.
 CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name);
+
+// The same layout, kept by the host and shared: described again only when
+// a current value the description read has changed since.
+std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const std::string& name);
 
 // Request data from current values; a field without a variable, or a value
 // that does not fit its field, is a HartError.

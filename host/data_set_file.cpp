@@ -1,15 +1,11 @@
 #include "host/data_set_file.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "frame/host/output_file.h"
 #include "host/input_file.h"
 
 namespace dd::host {
@@ -158,27 +154,7 @@ DataSetFile ParseDataSetFile(const std::string& text) {
 }
 
 void WriteDataSetFile(const std::string& path, const DataSetFile& file) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path temporary = target.string() + ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw DataSetFileError("cannot write " + temporary.string());
-        out << FormatDataSetFile(file);
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw DataSetFileError("cannot write " + temporary.string());
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw DataSetFileError("cannot replace " + path + ": " + error.message());
-    }
+    if (const auto problem = OutputFile(path).Write(FormatDataSetFile(file))) throw DataSetFileError(*problem);
 }
 
 DataSetFile ReadDataSetFile(const std::string& path) {

@@ -7,8 +7,8 @@
 //              "deviceName":"Velomir M / KVT 2xx / V2.00"},
 //    "time":"2026-12-12T23:59:00Z",
 //    "values":{"parTankShape":0,"parEmptyCalibration":10.0,"tag":"VELOMIR ",...}}
-// Files are written atomically: a temporary file beside the target, then a
-// rename, so that an interrupted write leaves the old file as it was.
+// Files are written as OutputFile writes them: atomically, through links,
+// keeping the mode, never over what is not a regular writable file.
 
 #include <cstdint>
 #include <map>

@@ -86,9 +86,9 @@ void DeviceReader::Identified() {
     const auto names = host::CommandNamesByNumber(host_);
     const auto identify = names.find(kIdentifyCommand);
     if (identify == names.end()) return;
-    const auto layout = host::DescribeCommand(host_, identify->second);
+    const auto layout = host::LayoutOf(host_, identify->second);
     std::set<std::string> done;
-    for (const auto& field : layout.Transaction(std::nullopt).reply) {
+    for (const auto& field : layout->Transaction(std::nullopt).reply) {
         if (field.kind == host::LayoutField::Kind::Variable && done.insert(field.variable).second) {
             RunActions(host_, field.variable, ActionList::PostRead);
         }

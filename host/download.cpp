@@ -6,6 +6,7 @@
 
 #include "host/device_addressing.h"
 #include "host/device_connection.h"
+#include "host/device_lock.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -24,6 +25,8 @@ constexpr const char* kUploadList = "UploadMenuDTM";
 constexpr const char* kParameterArray = "variable_array_val";
 constexpr const char* kTableArrays[] = {"XValue_00_00_com", "YValue_00_00_com"};
 constexpr const char* kParameterIndex = "variable_array_index";
+constexpr const char* kOfflineRoot = "offline_root_menu";
+constexpr std::int32_t kReadIndexParameter = 174;
 constexpr std::int32_t kWriteIndexParameter = 175;
 constexpr std::int32_t kParameterTransaction = 1;
 constexpr std::int32_t kReadOnlyQualifier = 1;
@@ -57,6 +60,12 @@ bool VerdictAllows(ReferenceHost& host, const std::string& method, DownloadRepor
     return false;
 }
 
+bool WritableNow(ReferenceHost& host, const std::string& name) {
+    const auto variable = host.ComputeVariable(name);
+    const auto write = variable->handling.find(kHandlingWrite);
+    return write == variable->handling.end() || write->second;
+}
+
 struct Parameter {
     std::string name;
     std::int32_t index;
@@ -66,7 +75,7 @@ struct Parameter {
 // then those the list does not name in index order; sorted into what may be
 // written now and what not.
 void ChooseParameters(ReferenceHost& host, const DataSetFile& file, std::vector<Parameter>& writable,
-                      std::vector<std::string>& notWritable) {
+                      std::vector<std::string>& notWritable, std::vector<Parameter>& lockedOut) {
     const auto indices = ElementIndices(host, kParameterArray);
     std::vector<std::string> order;
     std::set<std::string> readOnly;
@@ -90,16 +99,63 @@ void ChooseParameters(ReferenceHost& host, const DataSetFile& file, std::vector<
     for (const auto& name : order) {
         const auto index = indices.find(name);
         if (index == indices.end() || !file.values.count(name) || !seen.insert(name).second) continue;
-        bool allowed = !readOnly.count(name);
-        if (allowed) {
-            const auto variable = host.ComputeVariable(name);
-            const auto write = variable->handling.find(kHandlingWrite);
-            allowed = write == variable->handling.end() || write->second;
-        }
-        if (allowed) {
-            writable.push_back({name, index->second});
-        } else {
+        if (readOnly.count(name)) {
             notWritable.push_back(name);
+            continue;
+        }
+        if (WritableNow(host, name)) {
+            writable.push_back({name, index->second});
+            continue;
+        }
+        notWritable.push_back(name);
+        // Only the lock keeps the user's value out when the device, opened
+        // at every level, would take it; measured values it never takes.
+        const Variant lock = host.values().Get(kUnlockParameter);
+        host.values().Set(kUnlockParameter, kDebugUnlockCode);
+        if (WritableNow(host, name)) lockedOut.push_back({name, index->second});
+        host.values().Set(kUnlockParameter, lock);
+    }
+}
+
+// Reads one device parameter; the host's value is left as it was. None when
+// the device does not give it.
+std::optional<Variant> ReadParameter(ReferenceHost& host, TransferSession& session, const Parameter& parameter) {
+    const Variant kept = host.values().Get(parameter.name);
+    host.values().Set(kParameterIndex, parameter.index);
+    const auto result = session.Send(kReadIndexParameter, kParameterTransaction, parameter.name);
+    std::optional<Variant> read;
+    if (result.responseCode == 0 || host::IsWarningResponseCode(result.responseCode)) {
+        read = host.values().Get(parameter.name);
+    }
+    host.values().Set(parameter.name, kept);
+    return read;
+}
+
+// The device's unlock parameter as it is now; the host holds it from here on,
+// so that handling is judged as the device will judge the writes.
+std::optional<std::int64_t> ReadUnlockParameter(ReferenceHost& host, TransferSession& session) {
+    const auto indices = ElementIndices(host, kParameterArray);
+    const auto index = indices.find(kUnlockParameter);
+    if (index == indices.end()) return std::nullopt;
+    const auto value = ReadParameter(host, session, {kUnlockParameter, index->second});
+    if (!value) return std::nullopt;
+    host.values().Set(kUnlockParameter, *value);
+    return value->ToInteger();
+}
+
+// The parameters left out for their handling whose device value is not the
+// data set's.
+void FindLeftOut(ReferenceHost& host, TransferSession& session, const std::vector<Parameter>& lockedOut,
+                 DownloadReport& report) {
+    const int total = static_cast<int>(lockedOut.size());
+    for (int done = 0; done < total; ++done) {
+        session.control().Report({"compare", done, total});
+        const auto& parameter = lockedOut[static_cast<std::size_t>(done)];
+        session.CheckStop("before reading " + parameter.name);
+        const Variant value = host.values().Get(parameter.name);
+        const auto deviceValue = ReadParameter(host, session, parameter);
+        if (!deviceValue || !(*deviceValue == value)) {
+            report.leftOut.push_back({parameter.name, value, deviceValue.value_or(Variant())});
         }
     }
 }
@@ -168,6 +224,14 @@ void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
     }
 }
 
+std::optional<std::string> DataSetLockProblem(ReferenceHost& host, const DataSetFile& file) {
+    const auto code = file.values.find(kDataSetUnlockCode);
+    const std::int64_t value = code == file.values.end() ? 0 : code->second.ToInteger();
+    if (OpensUserLevel(value)) return std::nullopt;
+    return "the data set's unlock code " + PlaceText(host, kOfflineRoot, kDataSetUnlockCode) + " is " +
+           std::to_string(value) + ", which does not unlock the device: enter " + UnlockCodesText() + " there";
+}
+
 DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const DataSetFile& file,
                         const TransferControl& control) {
     LoadDataSet(host, file);
@@ -190,8 +254,11 @@ DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const
             return report;
         }
     }
+    report.unlockCode = ReadUnlockParameter(host, session);
     std::vector<Parameter> parameters;
-    ChooseParameters(host, file, parameters, report.notWritable);
+    std::vector<Parameter> lockedOut;
+    ChooseParameters(host, file, parameters, report.notWritable, lockedOut);
+    FindLeftOut(host, session, lockedOut, report);
     WriteParameters(host, session, parameters, report);
     session.RunMethod(kPostDownload);
     report.figures = session.Figures();

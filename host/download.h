@@ -13,9 +13,15 @@
 //   - those the upload list marks read-only (among them the unlock
 //     parameter, the operating mode and the polling address, which the
 //     methods or the user handle on their own), and
-//   - those whose handling, computed under the data set's values after
-//     __ZEB__pre_download, does not allow writing. A variable whose
-//     description gives no handling may be written.
+//   - those whose handling, computed under the data set's values and the
+//     device's lock state after __ZEB__pre_download (the host reads the
+//     unlock parameter back once the method has unlocked the device), does
+//     not allow writing. A variable whose description gives no handling may
+//     be written.
+// A parameter the device's lock keeps out (one it would take when opened at
+// every level) is read from the device: where the
+// device holds another value than the data set, the user's value was not
+// written and the report lists it under leftOut.
 // After each write the variable's post-write actions run. A write the
 // device refuses is reported and the download goes on with the next one.
 //
@@ -23,6 +29,7 @@
 // that an earlier download that was stopped cannot block this one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +47,23 @@ struct WriteRefusal {
     std::string description;  // "response code 16 (Access restricted)"
 };
 
+// A value of the data set the download did not write although the device
+// holds another one.
+struct LeftOut {
+    std::string variable;
+    Variant value;        // in the data set
+    Variant deviceValue;  // what the device holds
+};
+
 struct DownloadReport {
     bool refused = false;      // the verdict stopped it before anything was written
     std::int64_t verdict = 0;  // __ZEB__abort_process after the last method that ran
     std::string verdictText;   // its English description; empty for 0
     std::string refusedAfter;  // the method after which the verdict was read
     std::vector<std::string> written;
-    std::vector<std::string> notWritable;  // device parameters of the data set left alone
+    std::vector<std::string> notWritable;    // device parameters of the data set left alone
+    std::vector<LeftOut> leftOut;            // those of them whose value differs from the device's
+    std::optional<std::int64_t> unlockCode;  // the device's unlock parameter read back after __ZEB__pre_download
     std::vector<WriteRefusal> refusedByDevice;
     TransferFigures figures;
     std::vector<std::string> methodsRun;
@@ -59,6 +76,11 @@ struct DownloadReport {
 // the data set's own values). Raises DataSetFileError with one line that
 // names the first problem. Leaves the data set's values in the host.
 void LoadDataSet(ReferenceHost& host, const DataSetFile& file);
+
+// Why __ZEB__pre_download would refuse the data set as locked, for a person:
+// its unlock code (parOperationCodeOffP) and where to enter one; none when
+// the code opens the device. Lets a tool refuse before anything is sent.
+std::optional<std::string> DataSetLockProblem(ReferenceHost& host, const DataSetFile& file);
 
 // Downloads into a connection that has not been identified yet; loads and
 // checks the data set first, so that a bad one sends nothing. Raises

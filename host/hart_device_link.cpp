@@ -33,6 +33,8 @@ SendOutcome HartDeviceLink::Send(const SendRequest& request) {
     SendOutcome outcome;
     outcome.status = {last_.responseCode, last_.deviceStatus, 0};
     outcome.abort = ReplyAborts(request.command, last_, request.settings);
+    outcome.cause =
+        last_.answered && !last_.communicationError ? AbortCause::DeviceResponse : AbortCause::Communication;
     return outcome;
 }
 

@@ -38,8 +38,8 @@ SendResult HartMaster::Send(std::int32_t command, std::optional<std::int32_t> tr
         return result;
     }
     try {
-        const CommandLayout layout = DescribeCommand(host_, name->second);
-        const TransactionLayout& chosen = layout.Transaction(transaction);
+        const auto layout = LayoutOf(host_, name->second);
+        const TransactionLayout& chosen = layout->Transaction(transaction);
         auto data = EncodeRequest(chosen, host_.values());
         return Exchange(command, transaction, chosen, std::move(data));
     } catch (const hart::HartError& error) {

@@ -5,9 +5,7 @@
 namespace dd::host {
 
 namespace {
-int ReadLe16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8);
-}
+int ReadLe16(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 }  // namespace
 
 void HostPicture::LoadIcon(const std::vector<std::uint8_t>& icon) {
@@ -35,13 +33,15 @@ Ref<IEnumValue> HostVarType::EnumValue(std::int32_t value) const {
 }
 
 HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values)
-    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IVariable.ClassFlags")),
-      varType(std::make_shared<HostVarType>(trace)), values_(std::move(values)) {}
+    : HostItem(trace),
+      classFlags(std::make_shared<HostFlagSet>(trace, "IVariable.ClassFlags.Set")),
+      varType(std::make_shared<HostVarType>(trace)),
+      values_(std::move(values)) {}
 
 Variant HostVariable::Value() const {
     const auto id = Id();
     if (!values_ || !id) return Variant(0);
-    return values_->Get(id->Name());
+    return values_->Get(IdName(*id).get());
 }
 
 HostCommand::HostCommand(std::shared_ptr<CallTrace> trace)
@@ -57,7 +57,7 @@ void HostDataItemList::Add(Ref<IDataItem> item, std::int32_t before, std::int32_
 }
 
 HostMethod::HostMethod(std::shared_ptr<CallTrace> trace)
-    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IMethod.ClassFlags")) {}
+    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IMethod.ClassFlags.Set")) {}
 
 void HostByteArray::Resize(std::int32_t count) {
     Trace("IByteArray.Resize", count);

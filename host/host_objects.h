@@ -27,23 +27,41 @@ public:
     }
     std::string Name() const override { return name_; }
     ItemKind Kind() const override { return kind_; }
+    const std::string& name() const { return name_; }
 
 private:
     std::string name_;
     ItemKind kind_ = ItemKind::Variable;
 };
 
+// An identifier's name, copied only where the identifier is not one this
+// host made.
+class IdName {
+public:
+    explicit IdName(const IItemId& id) : own_(dynamic_cast<const HostItemId*>(&id)) {
+        if (own_ == nullptr) copy_ = id.Name();
+    }
+    const std::string& get() const { return own_ != nullptr ? own_->name() : copy_; }
+
+private:
+    const HostItemId* own_;
+    std::string copy_;
+};
+
 class HostFlagSet final : public IFlagSet, public Traced {
 public:
-    HostFlagSet(std::shared_ptr<CallTrace> trace, std::string owner) : Traced(std::move(trace)), owner_(std::move(owner)) {}
+    // `setCall` names the Set operation in the trace ("IVariable.ClassFlags.Set"),
+    // a text that lives as long as the program.
+    HostFlagSet(std::shared_ptr<CallTrace> trace, std::string_view setCall)
+        : Traced(std::move(trace)), setCall_(setCall) {}
     void Set(std::int32_t index, bool value) override {
-        Trace(owner_ + ".Set", index, value);
+        Trace(setCall_, index, value);
         flags[index] = value;
     }
     std::map<std::int32_t, bool> flags;  // indices written, with their last value
 
 private:
-    std::string owner_;
+    std::string_view setCall_;
 };
 
 class HostItemIdList final : public IItemIdList, public Traced {
@@ -55,7 +73,7 @@ public:
         std::int32_t b;
     };
     void Add(Ref<IItemId> id, std::int32_t a, std::int32_t b) override {
-        Trace("IItemIdList.Add", id ? id->Name() : std::string("<null>"), a, b);
+        Trace("IItemIdList.Add", id, a, b);
         entries.push_back({std::move(id), a, b});
     }
     std::int32_t Count() const override { return static_cast<std::int32_t>(entries.size()); }
@@ -87,7 +105,7 @@ class HostItem : public Interface, public IDDItem, public Traced, public std::en
 public:
     using Traced::Traced;
     void SetId(Ref<IItemId> id) override {
-        Trace(std::string(Derived::kInterface) + ".SetId", id ? id->Name() : std::string("<null>"));
+        Trace(Derived::kSetIdCall, id);
         id_ = std::move(id);
     }
     Ref<IItemId> Id() const override { return id_; }
@@ -121,10 +139,19 @@ private:
 class HostEnumValue final : public IEnumValue, public Traced {
 public:
     using Traced::Traced;
-    void SetValue(std::int32_t v) override { Trace("IEnumValue.SetValue", v); value = v; }
-    void SetDescription(const std::string& text) override { Trace("IEnumValue.SetDescription", text); description = text; }
+    void SetValue(std::int32_t v) override {
+        Trace("IEnumValue.SetValue", v);
+        value = v;
+    }
+    void SetDescription(const std::string& text) override {
+        Trace("IEnumValue.SetDescription", text);
+        description = text;
+    }
     std::string Description() const override { return description; }
-    void SetHelp(const std::string& text) override { Trace("IEnumValue.SetHelp", text); help = text; }
+    void SetHelp(const std::string& text) override {
+        Trace("IEnumValue.SetHelp", text);
+        help = text;
+    }
     std::int32_t value = 0;
     std::string description;
     std::string help;
@@ -133,8 +160,14 @@ public:
 class HostOutputClass final : public IOutputClass, public Traced {
 public:
     using Traced::Traced;
-    void SetOutputKind(std::int32_t kind) override { Trace("IOutputClass.SetOutputKind", kind); outputKind = kind; }
-    void SetFlag(std::int32_t index, bool value) override { Trace("IOutputClass.SetFlag", index, value); flags[index] = value; }
+    void SetOutputKind(std::int32_t kind) override {
+        Trace("IOutputClass.SetOutputKind", kind);
+        outputKind = kind;
+    }
+    void SetFlag(std::int32_t index, bool value) override {
+        Trace("IOutputClass.SetFlag", index, value);
+        flags[index] = value;
+    }
     std::int32_t outputKind = 0;
     std::map<std::int32_t, bool> flags;
 };
@@ -142,15 +175,24 @@ public:
 class HostOutputClassList final : public IOutputClassList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<IOutputClass> entry) override { Trace("IOutputClassList.Add"); entries.push_back(std::move(entry)); }
+    void Add(Ref<IOutputClass> entry) override {
+        Trace("IOutputClassList.Add");
+        entries.push_back(std::move(entry));
+    }
     std::vector<Ref<IOutputClass>> entries;
 };
 
 class HostStatusClassSet final : public IStatusClassSet, public Traced {
 public:
     using Traced::Traced;
-    void Set(std::int32_t index, bool value) override { Trace("IStatusClassSet.Set", index, value); classes[index] = value; }
-    void SetOutputClasses(Ref<IOutputClassList> list) override { Trace("IStatusClassSet.SetOutputClasses"); outputClasses = std::move(list); }
+    void Set(std::int32_t index, bool value) override {
+        Trace("IStatusClassSet.Set", index, value);
+        classes[index] = value;
+    }
+    void SetOutputClasses(Ref<IOutputClassList> list) override {
+        Trace("IStatusClassSet.SetOutputClasses");
+        outputClasses = std::move(list);
+    }
     Ref<IOutputClassList> OutputClasses() const override { return outputClasses; }
     std::map<std::int32_t, bool> classes;
     Ref<IOutputClassList> outputClasses;
@@ -159,12 +201,33 @@ public:
 class HostBitEnumValue final : public IBitEnumValue, public Traced {
 public:
     using Traced::Traced;
-    void SetValue(std::int32_t v) override { Trace("IBitEnumValue.SetValue", v); value = v; }
-    void SetDescription(const std::string& text) override { Trace("IBitEnumValue.SetDescription", text); description = text; }
-    void SetHelp(const std::string& text) override { Trace("IBitEnumValue.SetHelp", text); help = text; }
-    void SetAction(Ref<IItemId> id) override { Trace("IBitEnumValue.SetAction", id ? id->Name() : std::string("<null>")); action = std::move(id); actionSet = true; }
-    void SetClassFlags(Ref<IFlagSet> flags) override { Trace("IBitEnumValue.SetClassFlags"); classFlags = std::move(flags); classFlagsSet = true; }
-    void SetStatusClasses(Ref<IStatusClassSet> set) override { Trace("IBitEnumValue.SetStatusClasses"); statusClasses = std::move(set); statusClassesSet = true; }
+    void SetValue(std::int32_t v) override {
+        Trace("IBitEnumValue.SetValue", v);
+        value = v;
+    }
+    void SetDescription(const std::string& text) override {
+        Trace("IBitEnumValue.SetDescription", text);
+        description = text;
+    }
+    void SetHelp(const std::string& text) override {
+        Trace("IBitEnumValue.SetHelp", text);
+        help = text;
+    }
+    void SetAction(Ref<IItemId> id) override {
+        Trace("IBitEnumValue.SetAction", id);
+        action = std::move(id);
+        actionSet = true;
+    }
+    void SetClassFlags(Ref<IFlagSet> flags) override {
+        Trace("IBitEnumValue.SetClassFlags");
+        classFlags = std::move(flags);
+        classFlagsSet = true;
+    }
+    void SetStatusClasses(Ref<IStatusClassSet> set) override {
+        Trace("IBitEnumValue.SetStatusClasses");
+        statusClasses = std::move(set);
+        statusClassesSet = true;
+    }
     std::int32_t value = 0;
     std::string description;
     std::string help;
@@ -179,32 +242,71 @@ public:
 class HostIndexValueList final : public IIndexValueList, public Traced {
 public:
     using Traced::Traced;
-    void Add(std::int16_t value) override { Trace("IIndexValueList.Add", value); values.push_back(value); }
+    void Add(std::int16_t value) override {
+        Trace("IIndexValueList.Add", value);
+        values.push_back(value);
+    }
     std::vector<std::int16_t> values;
 };
 
 class HostVarType final : public IVarType, public Traced {
 public:
     using Traced::Traced;
-    void SetTypeCode(VarTypeCode code) override { Trace("IVarType.SetTypeCode", static_cast<int>(code)); typeCode = code; }
-    void SetSize(std::int16_t s) override { Trace("IVarType.SetSize", s); size = s; }
-    void SetScalingFactor(const Variant& f) override { Trace("IVarType.SetScalingFactor", f); scalingFactor = f; }
-    void SetDisplayFormat(const std::string& f) override { Trace("IVarType.SetDisplayFormat", f); displayFormat = f; }
-    void SetEditFormat(const std::string& f) override { Trace("IVarType.SetEditFormat", f); editFormat = f; }
-    void SetNumericOption(std::int16_t o) override { Trace("IVarType.SetNumericOption", o); numericOption = o; }
-    void SetMinValue(std::int32_t index, const Variant& v) override { Trace("IVarType.SetMinValue", index, v); minValues[index] = v; }
-    void SetMaxValue(std::int32_t index, const Variant& v) override { Trace("IVarType.SetMaxValue", index, v); maxValues[index] = v; }
-    void SetMaxEnumValue(std::int32_t v) override { Trace("IVarType.SetMaxEnumValue", v); maxEnumValue = v; }
+    void SetTypeCode(VarTypeCode code) override {
+        Trace("IVarType.SetTypeCode", static_cast<int>(code));
+        typeCode = code;
+    }
+    void SetSize(std::int16_t s) override {
+        Trace("IVarType.SetSize", s);
+        size = s;
+    }
+    void SetScalingFactor(const Variant& f) override {
+        Trace("IVarType.SetScalingFactor", f);
+        scalingFactor = f;
+    }
+    void SetDisplayFormat(const std::string& f) override {
+        Trace("IVarType.SetDisplayFormat", f);
+        displayFormat = f;
+    }
+    void SetEditFormat(const std::string& f) override {
+        Trace("IVarType.SetEditFormat", f);
+        editFormat = f;
+    }
+    void SetNumericOption(std::int16_t o) override {
+        Trace("IVarType.SetNumericOption", o);
+        numericOption = o;
+    }
+    void SetMinValue(std::int32_t index, const Variant& v) override {
+        Trace("IVarType.SetMinValue", index, v);
+        minValues[index] = v;
+    }
+    void SetMaxValue(std::int32_t index, const Variant& v) override {
+        Trace("IVarType.SetMaxValue", index, v);
+        maxValues[index] = v;
+    }
+    void SetMaxEnumValue(std::int32_t v) override {
+        Trace("IVarType.SetMaxEnumValue", v);
+        maxEnumValue = v;
+    }
     void AddEnumValue(std::int32_t value, Ref<IEnumValue> entry) override;
     Ref<IEnumValue> EnumValue(std::int32_t value) const override;
-    void SetMaxBitValue(std::int32_t v) override { Trace("IVarType.SetMaxBitValue", v); maxBitValue = v; }
+    void SetMaxBitValue(std::int32_t v) override {
+        Trace("IVarType.SetMaxBitValue", v);
+        maxBitValue = v;
+    }
     void AddBitValue(std::int32_t value, Ref<IBitEnumValue> entry) override {
         Trace("IVarType.AddBitValue", value);
         bits.push_back({value, std::move(entry)});
     }
-    void SetIndexedArray(Ref<IArray> array) override { Trace("IVarType.SetIndexedArray"); indexedArray = std::move(array); }
+    void SetIndexedArray(Ref<IArray> array) override {
+        Trace("IVarType.SetIndexedArray");
+        indexedArray = std::move(array);
+    }
     Ref<IArray> IndexedArray() const override { return indexedArray; }
-    void SetIndexValues(Ref<IIndexValueList> values) override { Trace("IVarType.SetIndexValues"); indexValues = std::move(values); }
+    void SetIndexValues(Ref<IIndexValueList> values) override {
+        Trace("IVarType.SetIndexValues");
+        indexValues = std::move(values);
+    }
     Ref<IIndexValueList> IndexValues() const override { return indexValues; }
 
     std::optional<VarTypeCode> typeCode;
@@ -225,23 +327,64 @@ public:
 
 class HostVariable final : public HostItem<HostVariable, IVariable> {
 public:
-    static constexpr const char* kInterface = "IVariable";
+    static constexpr const char* kSetIdCall = "IVariable.SetId";
     HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values);
 
-    Ref<IFlagSet> ClassFlags() override { Trace("IVariable.ClassFlags"); return classFlags; }
-    void SetLabel(const std::string& t) override { Trace("IVariable.SetLabel", t); label = t; }
-    void SetHelp(const std::string& t) override { Trace("IVariable.SetHelp", t); help = t; }
-    void SetUnit(const std::string& t) override { Trace("IVariable.SetUnit", t); unit = t; }
-    void SetHandling(std::int32_t index, bool value) override { Trace("IVariable.SetHandling", index, value); handling[index] = value; }
-    Ref<IVarType> VarType() override { Trace("IVariable.VarType"); return varType; }
-    void SetVarType(Ref<IVarType> type) override { Trace("IVariable.SetVarType"); varType = std::move(type); varTypeInstalled = true; }
+    Ref<IFlagSet> ClassFlags() override {
+        Trace("IVariable.ClassFlags");
+        return classFlags;
+    }
+    void SetLabel(const std::string& t) override {
+        Trace("IVariable.SetLabel", t);
+        label = t;
+    }
+    void SetHelp(const std::string& t) override {
+        Trace("IVariable.SetHelp", t);
+        help = t;
+    }
+    void SetUnit(const std::string& t) override {
+        Trace("IVariable.SetUnit", t);
+        unit = t;
+    }
+    void SetHandling(std::int32_t index, bool value) override {
+        Trace("IVariable.SetHandling", index, value);
+        handling[index] = value;
+    }
+    Ref<IVarType> VarType() override {
+        Trace("IVariable.VarType");
+        return varType;
+    }
+    void SetVarType(Ref<IVarType> type) override {
+        Trace("IVariable.SetVarType");
+        varType = std::move(type);
+        varTypeInstalled = true;
+    }
     bool Valid() const override { return valid; }
-    void SetValid(bool v) override { Trace("IVariable.SetValid", v); valid = v; validWritten = true; }
-    void SetPreEditActions(Ref<IItemIdList> l) override { Trace("IVariable.SetPreEditActions"); preEdit = std::move(l); }
-    void SetPostEditActions(Ref<IItemIdList> l) override { Trace("IVariable.SetPostEditActions"); postEdit = std::move(l); }
-    void SetPreReadActions(Ref<IItemIdList> l) override { Trace("IVariable.SetPreReadActions"); preRead = std::move(l); }
-    void SetPostReadActions(Ref<IItemIdList> l) override { Trace("IVariable.SetPostReadActions"); postRead = std::move(l); }
-    void SetPostWriteActions(Ref<IItemIdList> l) override { Trace("IVariable.SetPostWriteActions"); postWrite = std::move(l); }
+    void SetValid(bool v) override {
+        Trace("IVariable.SetValid", v);
+        valid = v;
+        validWritten = true;
+    }
+    void SetPreEditActions(Ref<IItemIdList> l) override {
+        Trace("IVariable.SetPreEditActions");
+        preEdit = std::move(l);
+    }
+    void SetPostEditActions(Ref<IItemIdList> l) override {
+        Trace("IVariable.SetPostEditActions");
+        postEdit = std::move(l);
+    }
+    void SetPreReadActions(Ref<IItemIdList> l) override {
+        Trace("IVariable.SetPreReadActions");
+        preRead = std::move(l);
+    }
+    void SetPostReadActions(Ref<IItemIdList> l) override {
+        Trace("IVariable.SetPostReadActions");
+        postRead = std::move(l);
+    }
+    void SetPostWriteActions(Ref<IItemIdList> l) override {
+        Trace("IVariable.SetPostWriteActions");
+        postWrite = std::move(l);
+    }
     Variant Value() const override;
 
     std::shared_ptr<HostFlagSet> classFlags;
@@ -262,12 +405,31 @@ private:
 class HostDataItem final : public IDataItem, public Traced {
 public:
     using Traced::Traced;
-    void SetKind(DataItemKind k) override { Trace("IDataItem.SetKind", static_cast<int>(k)); kind = k; }
-    void SetConstant(const Variant& v) override { Trace("IDataItem.SetConstant", v); constant = v; }
-    void SetReference(Ref<IItemId> r) override { Trace("IDataItem.SetReference", r ? r->Name() : std::string("<null>")); reference = std::move(r); referenceSet = true; }
-    void SetMask(std::int32_t m) override { Trace("IDataItem.SetMask", m); mask = m; }
-    void SetInfo(bool v) override { Trace("IDataItem.SetInfo", v); info = v; }
-    void SetIndex(bool v) override { Trace("IDataItem.SetIndex", v); index = v; }
+    void SetKind(DataItemKind k) override {
+        Trace("IDataItem.SetKind", static_cast<int>(k));
+        kind = k;
+    }
+    void SetConstant(const Variant& v) override {
+        Trace("IDataItem.SetConstant", v);
+        constant = v;
+    }
+    void SetReference(Ref<IItemId> r) override {
+        Trace("IDataItem.SetReference", r);
+        reference = std::move(r);
+        referenceSet = true;
+    }
+    void SetMask(std::int32_t m) override {
+        Trace("IDataItem.SetMask", m);
+        mask = m;
+    }
+    void SetInfo(bool v) override {
+        Trace("IDataItem.SetInfo", v);
+        info = v;
+    }
+    void SetIndex(bool v) override {
+        Trace("IDataItem.SetIndex", v);
+        index = v;
+    }
     std::optional<DataItemKind> kind;
     std::optional<Variant> constant;
     Ref<IItemId> reference;
@@ -286,10 +448,19 @@ public:
 class HostTransaction final : public ITransaction, public Traced {
 public:
     using Traced::Traced;
-    void SetNumber(std::int32_t n) override { Trace("ITransaction.SetNumber", n); number = n; }
-    void SetRequest(Ref<IDataItemList> l) override { Trace("ITransaction.SetRequest"); request = std::move(l); }
+    void SetNumber(std::int32_t n) override {
+        Trace("ITransaction.SetNumber", n);
+        number = n;
+    }
+    void SetRequest(Ref<IDataItemList> l) override {
+        Trace("ITransaction.SetRequest");
+        request = std::move(l);
+    }
     Ref<IDataItemList> Request() const override { return request; }
-    void SetReply(Ref<IDataItemList> l) override { Trace("ITransaction.SetReply"); reply = std::move(l); }
+    void SetReply(Ref<IDataItemList> l) override {
+        Trace("ITransaction.SetReply");
+        reply = std::move(l);
+    }
     Ref<IDataItemList> Reply() const override { return reply; }
     std::optional<std::int32_t> number;
     Ref<IDataItemList> request, reply;
@@ -298,17 +469,32 @@ public:
 class HostTransactionList final : public ITransactionList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<ITransaction> t) override { Trace("ITransactionList.Add"); transactions.push_back(std::move(t)); }
+    void Add(Ref<ITransaction> t) override {
+        Trace("ITransactionList.Add");
+        transactions.push_back(std::move(t));
+    }
     std::vector<Ref<ITransaction>> transactions;
 };
 
 class HostResponseCode final : public IResponseCode, public Traced {
 public:
     using Traced::Traced;
-    void SetCode(std::int32_t c) override { Trace("IResponseCode.SetCode", c); code = c; }
-    void SetKind(std::int32_t k) override { Trace("IResponseCode.SetKind", k); kind = k; }
-    void SetDescription(const std::string& t) override { Trace("IResponseCode.SetDescription", t); description = t; }
-    void SetHelp(const std::string& t) override { Trace("IResponseCode.SetHelp", t); help = t; }
+    void SetCode(std::int32_t c) override {
+        Trace("IResponseCode.SetCode", c);
+        code = c;
+    }
+    void SetKind(std::int32_t k) override {
+        Trace("IResponseCode.SetKind", k);
+        kind = k;
+    }
+    void SetDescription(const std::string& t) override {
+        Trace("IResponseCode.SetDescription", t);
+        description = t;
+    }
+    void SetHelp(const std::string& t) override {
+        Trace("IResponseCode.SetHelp", t);
+        help = t;
+    }
     std::int32_t code = 0;
     std::int32_t kind = 0;
     std::string description;
@@ -318,18 +504,33 @@ public:
 class HostResponseCodeList final : public IResponseCodeList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<IResponseCode> c) override { Trace("IResponseCodeList.Add"); codes.push_back(std::move(c)); }
+    void Add(Ref<IResponseCode> c) override {
+        Trace("IResponseCodeList.Add");
+        codes.push_back(std::move(c));
+    }
     std::vector<Ref<IResponseCode>> codes;
 };
 
 class HostCommand final : public HostItem<HostCommand, ICommand> {
 public:
-    static constexpr const char* kInterface = "ICommand";
+    static constexpr const char* kSetIdCall = "ICommand.SetId";
     explicit HostCommand(std::shared_ptr<CallTrace> trace);
-    void SetNumber(std::int32_t n) override { Trace("ICommand.SetNumber", n); number = n; }
-    void SetOperation(CommandOperation o) override { Trace("ICommand.SetOperation", static_cast<int>(o)); operation = o; }
-    Ref<ITransactionList> Transactions() override { Trace("ICommand.Transactions"); return transactions; }
-    void SetResponseCodes(Ref<IResponseCodeList> l) override { Trace("ICommand.SetResponseCodes"); responseCodes = std::move(l); }
+    void SetNumber(std::int32_t n) override {
+        Trace("ICommand.SetNumber", n);
+        number = n;
+    }
+    void SetOperation(CommandOperation o) override {
+        Trace("ICommand.SetOperation", static_cast<int>(o));
+        operation = o;
+    }
+    Ref<ITransactionList> Transactions() override {
+        Trace("ICommand.Transactions");
+        return transactions;
+    }
+    void SetResponseCodes(Ref<IResponseCodeList> l) override {
+        Trace("ICommand.SetResponseCodes");
+        responseCodes = std::move(l);
+    }
     Ref<IResponseCodeList> ResponseCodes() const override { return responseCodes; }
     std::optional<std::int32_t> number;
     std::optional<CommandOperation> operation;
@@ -342,8 +543,15 @@ public:
 class HostMenuItem final : public IMenuItem, public Traced {
 public:
     using Traced::Traced;
-    void SetReference(Ref<IItemId> r) override { Trace("IMenuItem.SetReference", r ? r->Name() : std::string("<null>")); reference = std::move(r); referenceSet = true; }
-    void SetQualifier(std::int32_t index, bool v) override { Trace("IMenuItem.SetQualifier", index, v); qualifiers[index] = v; }
+    void SetReference(Ref<IItemId> r) override {
+        Trace("IMenuItem.SetReference", r);
+        reference = std::move(r);
+        referenceSet = true;
+    }
+    void SetQualifier(std::int32_t index, bool v) override {
+        Trace("IMenuItem.SetQualifier", index, v);
+        qualifiers[index] = v;
+    }
     Ref<IItemId> reference;
     bool referenceSet = false;
     std::map<std::int32_t, bool> qualifiers;
@@ -352,16 +560,25 @@ public:
 class HostMenuItemList final : public IMenuItemList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<IMenuItem> e, std::int32_t a, std::int32_t b) override { Trace("IMenuItemList.Add", a, b); entries.push_back(std::move(e)); }
+    void Add(Ref<IMenuItem> e, std::int32_t a, std::int32_t b) override {
+        Trace("IMenuItemList.Add", a, b);
+        entries.push_back(std::move(e));
+    }
     std::vector<Ref<IMenuItem>> entries;
 };
 
 class HostMenu final : public HostItem<HostMenu, IMenu> {
 public:
-    static constexpr const char* kInterface = "IMenu";
+    static constexpr const char* kSetIdCall = "IMenu.SetId";
     using HostItem::HostItem;
-    void SetLabel(const std::string& t) override { Trace("IMenu.SetLabel", t); label = t; }
-    void SetEntries(Ref<IMenuItemList> l) override { Trace("IMenu.SetEntries"); entries = std::move(l); }
+    void SetLabel(const std::string& t) override {
+        Trace("IMenu.SetLabel", t);
+        label = t;
+    }
+    void SetEntries(Ref<IMenuItemList> l) override {
+        Trace("IMenu.SetEntries");
+        entries = std::move(l);
+    }
     Ref<IMenuItemList> Entries() const override { return entries; }
     std::optional<std::string> label;
     Ref<IMenuItemList> entries;
@@ -371,11 +588,20 @@ public:
 
 class HostMethod final : public HostItem<HostMethod, IMethod> {
 public:
-    static constexpr const char* kInterface = "IMethod";
+    static constexpr const char* kSetIdCall = "IMethod.SetId";
     explicit HostMethod(std::shared_ptr<CallTrace> trace);
-    Ref<IFlagSet> ClassFlags() override { Trace("IMethod.ClassFlags"); return classFlags; }
-    void SetLabel(const std::string& t) override { Trace("IMethod.SetLabel", t); label = t; }
-    void SetHelp(const std::string& t) override { Trace("IMethod.SetHelp", t); help = t; }
+    Ref<IFlagSet> ClassFlags() override {
+        Trace("IMethod.ClassFlags");
+        return classFlags;
+    }
+    void SetLabel(const std::string& t) override {
+        Trace("IMethod.SetLabel", t);
+        label = t;
+    }
+    void SetHelp(const std::string& t) override {
+        Trace("IMethod.SetHelp", t);
+        help = t;
+    }
     bool Valid() const override { return valid; }
     std::shared_ptr<HostFlagSet> classFlags;
     std::optional<std::string> label, help;
@@ -395,27 +621,42 @@ public:
 class HostVariableIdList final : public IVariableIdList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<IItemId> id) override { Trace("IVariableIdList.Add", id ? id->Name() : std::string("<null>")); ids.push_back(std::move(id)); }
+    void Add(Ref<IItemId> id) override {
+        Trace("IVariableIdList.Add", id);
+        ids.push_back(std::move(id));
+    }
     std::vector<Ref<IItemId>> ids;
 };
 
 class HostRefreshRelation final : public HostItem<HostRefreshRelation, IRefreshRelation> {
 public:
-    static constexpr const char* kInterface = "IRefreshRelation";
+    static constexpr const char* kSetIdCall = "IRefreshRelation.SetId";
     using HostItem::HostItem;
-    void SetRefreshList(Ref<IVariableIdList> l) override { Trace("IRefreshRelation.SetRefreshList"); refreshList = std::move(l); }
+    void SetRefreshList(Ref<IVariableIdList> l) override {
+        Trace("IRefreshRelation.SetRefreshList");
+        refreshList = std::move(l);
+    }
     Ref<IVariableIdList> RefreshList() const override { return refreshList; }
-    void SetTriggerList(Ref<IVariableIdList> l) override { Trace("IRefreshRelation.SetTriggerList"); triggerList = std::move(l); }
+    void SetTriggerList(Ref<IVariableIdList> l) override {
+        Trace("IRefreshRelation.SetTriggerList");
+        triggerList = std::move(l);
+    }
     Ref<IVariableIdList> TriggerList() const override { return triggerList; }
     Ref<IVariableIdList> refreshList, triggerList;
 };
 
 class HostUnitRelation final : public HostItem<HostUnitRelation, IUnitRelation> {
 public:
-    static constexpr const char* kInterface = "IUnitRelation";
+    static constexpr const char* kSetIdCall = "IUnitRelation.SetId";
     using HostItem::HostItem;
-    void SetUnitVariable(Ref<IItemId> id) override { Trace("IUnitRelation.SetUnitVariable", id ? id->Name() : std::string("<null>")); unitVariable = std::move(id); }
-    void SetVariables(Ref<IVariableIdList> l) override { Trace("IUnitRelation.SetVariables"); variables = std::move(l); }
+    void SetUnitVariable(Ref<IItemId> id) override {
+        Trace("IUnitRelation.SetUnitVariable", id);
+        unitVariable = std::move(id);
+    }
+    void SetVariables(Ref<IVariableIdList> l) override {
+        Trace("IUnitRelation.SetVariables");
+        variables = std::move(l);
+    }
     Ref<IVariableIdList> Variables() const override { return variables; }
     Ref<IItemId> unitVariable;
     Ref<IVariableIdList> variables;
@@ -424,11 +665,23 @@ public:
 class HostArrayElement final : public IArrayElement, public Traced {
 public:
     using Traced::Traced;
-    void SetIndex(std::int32_t i) override { Trace("IArrayElement.SetIndex", i); index = i; }
+    void SetIndex(std::int32_t i) override {
+        Trace("IArrayElement.SetIndex", i);
+        index = i;
+    }
     std::int32_t Index() const override { return index; }
-    void SetReference(Ref<IItemId> r) override { Trace("IArrayElement.SetReference", r ? r->Name() : std::string("<null>")); reference = std::move(r); }
-    void SetDescription(const std::string& t) override { Trace("IArrayElement.SetDescription", t); description = t; }
-    void SetHelp(const std::string& t) override { Trace("IArrayElement.SetHelp", t); help = t; }
+    void SetReference(Ref<IItemId> r) override {
+        Trace("IArrayElement.SetReference", r);
+        reference = std::move(r);
+    }
+    void SetDescription(const std::string& t) override {
+        Trace("IArrayElement.SetDescription", t);
+        description = t;
+    }
+    void SetHelp(const std::string& t) override {
+        Trace("IArrayElement.SetHelp", t);
+        help = t;
+    }
     std::int32_t index = 0;
     Ref<IItemId> reference;
     std::string description, help;
@@ -437,7 +690,10 @@ public:
 class HostArrayElementList final : public IArrayElementList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<IArrayElement> e, std::int32_t a, std::int32_t b) override { Trace("IArrayElementList.Add", a, b); elements.push_back(std::move(e)); }
+    void Add(Ref<IArrayElement> e, std::int32_t a, std::int32_t b) override {
+        Trace("IArrayElementList.Add", a, b);
+        elements.push_back(std::move(e));
+    }
     std::int32_t Count() const override { return static_cast<std::int32_t>(elements.size()); }
     Ref<IArrayElement> Item(std::int32_t position) const override {
         if (position < 0 || position >= Count()) return nullptr;
@@ -448,10 +704,16 @@ public:
 
 class HostArray final : public HostItem<HostArray, IArray> {
 public:
-    static constexpr const char* kInterface = "IArray";
+    static constexpr const char* kSetIdCall = "IArray.SetId";
     using HostItem::HostItem;
-    void SetLabel(const std::string& t) override { Trace("IArray.SetLabel", t); label = t; }
-    void SetElements(Ref<IArrayElementList> l) override { Trace("IArray.SetElements"); elements = std::move(l); }
+    void SetLabel(const std::string& t) override {
+        Trace("IArray.SetLabel", t);
+        label = t;
+    }
+    void SetElements(Ref<IArrayElementList> l) override {
+        Trace("IArray.SetElements");
+        elements = std::move(l);
+    }
     Ref<IArrayElementList> Elements() const override { return elements; }
     std::optional<std::string> label;
     Ref<IArrayElementList> elements;
@@ -460,10 +722,22 @@ public:
 class HostCollectionMember final : public ICollectionMember, public Traced {
 public:
     using Traced::Traced;
-    void SetMemberName(const std::string& n) override { Trace("ICollectionMember.SetMemberName", n); memberName = n; }
-    void SetReference(Ref<IItemId> r) override { Trace("ICollectionMember.SetReference", r ? r->Name() : std::string("<null>")); reference = std::move(r); }
-    void SetDescription(const std::string& t) override { Trace("ICollectionMember.SetDescription", t); description = t; }
-    void SetHelp(const std::string& t) override { Trace("ICollectionMember.SetHelp", t); help = t; }
+    void SetMemberName(const std::string& n) override {
+        Trace("ICollectionMember.SetMemberName", n);
+        memberName = n;
+    }
+    void SetReference(Ref<IItemId> r) override {
+        Trace("ICollectionMember.SetReference", r);
+        reference = std::move(r);
+    }
+    void SetDescription(const std::string& t) override {
+        Trace("ICollectionMember.SetDescription", t);
+        description = t;
+    }
+    void SetHelp(const std::string& t) override {
+        Trace("ICollectionMember.SetHelp", t);
+        help = t;
+    }
     std::string memberName;
     Ref<IItemId> reference;
     std::string description, help;
@@ -472,16 +746,25 @@ public:
 class HostCollectionMemberList final : public ICollectionMemberList, public Traced {
 public:
     using Traced::Traced;
-    void Add(Ref<ICollectionMember> m) override { Trace("ICollectionMemberList.Add"); members.push_back(std::move(m)); }
+    void Add(Ref<ICollectionMember> m) override {
+        Trace("ICollectionMemberList.Add");
+        members.push_back(std::move(m));
+    }
     std::vector<Ref<ICollectionMember>> members;
 };
 
 class HostCollection final : public HostItem<HostCollection, ICollection> {
 public:
-    static constexpr const char* kInterface = "ICollection";
+    static constexpr const char* kSetIdCall = "ICollection.SetId";
     using HostItem::HostItem;
-    void SetLabel(const std::string& t) override { Trace("ICollection.SetLabel", t); label = t; }
-    void SetMembers(Ref<ICollectionMemberList> l) override { Trace("ICollection.SetMembers"); members = std::move(l); }
+    void SetLabel(const std::string& t) override {
+        Trace("ICollection.SetLabel", t);
+        label = t;
+    }
+    void SetMembers(Ref<ICollectionMemberList> l) override {
+        Trace("ICollection.SetMembers");
+        members = std::move(l);
+    }
     Ref<ICollectionMemberList> Members() const override { return members; }
     std::optional<std::string> label;
     Ref<ICollectionMemberList> members;

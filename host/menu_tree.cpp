@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "frame/host/host_error.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
 
@@ -52,9 +53,16 @@ private:
                 return Menu(node.name, readOnly);
             case ItemKind::Variable:
                 node.kind = MenuNode::Kind::Variable;
-                node.valid = host_.ComputeVariableValidity(node.name);
-                node.variable = host_.ComputeVariable(node.name);
-                node.label = node.variable->label;
+                // A value the description cannot compute from (a text where
+                // it needs a number) spoils this variable, not the tree.
+                try {
+                    node.valid = host_.ComputeVariableValidity(node.name);
+                    node.variable = host_.ComputeVariable(node.name);
+                    node.label = node.variable->label;
+                } catch (const HostError& error) {
+                    node.variable = nullptr;
+                    node.problem = error.what();
+                }
                 return node;
             case ItemKind::Method:
                 node.kind = MenuNode::Kind::Method;

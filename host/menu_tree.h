@@ -26,7 +26,8 @@ struct MenuNode {
     std::optional<std::string> label;        // the multilingual label, when the item has one
     bool readOnly = false;                   // the entry's read-only qualifier
     bool valid = true;                       // variables: their validity now
-    std::shared_ptr<HostVariable> variable;  // variables: the computed object
+    std::shared_ptr<HostVariable> variable;  // variables: the computed object; null when it could not be built
+    std::string problem;                     // variables: why the description could not build it now
     std::vector<MenuNode> children;          // menus: their entries
 };
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "frame/host/host_error.h"
+#include "host/hart_device_link.h"
 
 namespace dd::host {
 namespace {
@@ -24,12 +25,31 @@ double SingleAsDecimal(float value) {
 
 // ---- scripted link ----
 
-SendOutcome ScriptedDeviceLink::Send(const SendRequest&) {
+SendOutcome ScriptedDeviceLink::Send(const SendRequest& request) {
     ++sends_;
+    // The scripted reply goes through the run's outcome settings as a
+    // device's reply does: a response code the run aborts on aborts it.
+    SendResult reply;
+    reply.answered = true;
+    reply.responseCode = script_.responseCode;
+    reply.communicationError = (script_.responseCode & 0x80) != 0;
     SendOutcome outcome;
-    outcome.abort = script_.abortAtSend && *script_.abortAtSend == sends_;
+    outcome.abort =
+        (script_.abortAtSend && *script_.abortAtSend == sends_) || ReplyAborts(request.command, reply, request.settings);
     outcome.status[0] = script_.responseCode;
     return outcome;
+}
+
+const char* AbortCauseName(AbortCause cause) {
+    switch (cause) {
+        case AbortCause::User:
+            return "user";
+        case AbortCause::DeviceResponse:
+            return "device response";
+        case AbortCause::Communication:
+            break;
+    }
+    return "communication";
 }
 
 // ---- observer records ----
@@ -167,6 +187,7 @@ std::int32_t HostMethodServices::Acknowledge(const std::string& prompt, std::int
     Observe("Acknowledge", Json::array({prompt, flags}));
     if (session_->Ask(prompt) == PromptAnswer::Continue) return 0;
     aborted_ = true;
+    session_->NoteAbort(AbortCause::User);
     return 1;
 }
 
@@ -240,9 +261,13 @@ std::int32_t HostMethodServices::SaveValues() {
 }
 
 void HostMethodServices::Transmit(const SendRequest& request, HostByteArray* status) {
+    session_->NoteSend();
     const SendOutcome outcome = session_->link().Send(request);
     if (status != nullptr) std::copy(outcome.status.begin(), outcome.status.end(), status->bytes.begin());
-    if (outcome.abort) aborted_ = true;
+    if (outcome.abort) {
+        aborted_ = true;
+        session_->NoteAbort(outcome.cause);
+    }
 }
 
 std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray>& status) {

@@ -69,9 +69,14 @@ struct SendRequest {
     OutcomeSettings settings;                 // of the run that sends: which replies abort it
 };
 
+// What ended a method run early.
+enum class AbortCause { User, DeviceResponse, Communication };
+const char* AbortCauseName(AbortCause cause);  // "user", "device response", "communication"
+
 struct SendOutcome {
-    bool abort = false;                    // the run's Aborted becomes true
-    std::array<std::uint8_t, 3> status{};  // byte 0: the response code
+    bool abort = false;                            // the run's Aborted becomes true
+    AbortCause cause = AbortCause::Communication;  // why, when abort is set
+    std::array<std::uint8_t, 3> status{};          // byte 0: the response code
 };
 
 // Where the sends of a method go. A HART transport to a device is one
@@ -87,7 +92,7 @@ class ScriptedDeviceLink final : public DeviceLink {
 public:
     struct Script {
         std::optional<int> abortAtSend;  // 1-based number of the send that aborts
-        std::uint8_t responseCode = 0;   // byte 0 of every reply
+        std::uint8_t responseCode = 0;   // byte 0 of every reply, judged by the run's outcome settings
     };
 
     ScriptedDeviceLink() = default;
@@ -147,6 +152,15 @@ public:
     // current value.
     std::vector<std::pair<std::string, Variant>> AssignedValues() const;
 
+    // What aborted a run of this session first, if anything did; the sends
+    // that went to the link so far.
+    std::optional<AbortCause> firstAbort() const { return firstAbort_; }
+    void NoteAbort(AbortCause cause) {
+        if (!firstAbort_) firstAbort_ = cause;
+    }
+    int sends() const { return sends_; }
+    void NoteSend() { ++sends_; }
+
     // Used by the services objects.
     DataSet& values() { return *values_; }
     const std::shared_ptr<CallTrace>& trace() const { return trace_; }
@@ -162,6 +176,8 @@ private:
     Ref<IItemCollection> items_;
     std::shared_ptr<DeviceLink> link_;
     int acknowledges_ = 0;
+    int sends_ = 0;
+    std::optional<AbortCause> firstAbort_;
     std::vector<std::string> assigned_;
     std::set<std::string> assignedNames_;
 };

@@ -1,6 +1,10 @@
 #include "host/reference_host.h"
 
+#include <cstddef>
+#include <limits>
+
 #include "frame/host/host_error.h"
+#include "host/command_layout.h"
 
 namespace dd::host {
 
@@ -9,18 +13,23 @@ namespace dd::host {
 void HostItemCollection::Add(Ref<IDDItem> item) {
     if (!item) throw HostError("item collection: cannot add nothing");
     auto id = item->Id();
-    Trace("IItemCollection.Add", id ? id->Name() : std::string("<no id>"));
+    if (id) {
+        Trace("IItemCollection.Add", id);
+    } else {
+        Trace("IItemCollection.Add", "<no id>");
+    }
     if (id) byId_[{id->Name(), static_cast<int>(id->Kind())}] = item;
     items.push_back(std::move(item));
+    ++generation_;
 }
 
 Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
     if (!id) throw HostError("item collection: no identifier given");
-    return Find(id->Name(), id->Kind());
+    return Find(IdName(*id).get(), id->Kind());
 }
 
 Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
-    const auto it = byId_.find({name, static_cast<int>(kind)});
+    const auto it = byId_.find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
     return it == byId_.end() ? nullptr : it->second;
 }
 
@@ -41,66 +50,62 @@ Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostO
 
 Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetVariable without an identifier");
-    Trace("IKernel.GetVariable", id->Name());
-    if (host_.Withheld(id->Name())) return nullptr;
-    auto item = host_.model()->items->Find(id->Name(), ItemKind::Variable);
+    Trace("IKernel.GetVariable", id);
+    const IdName named(*id);
+    const auto& name = named.get();
+    if (host_.Withheld(name)) return nullptr;
+    auto item = host_.model()->items->Find(name, ItemKind::Variable);
     if (!item) return nullptr;
     auto variable = item->AsVariable();
-    host_.PrepareRegisteredVariable(id->Name(), variable);
+    host_.PrepareRegisteredVariable(name, variable);
     return variable;
 }
 
 Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetArray without an identifier");
-    Trace("IKernel.GetArray", id->Name());
-    auto array = host_.ResolveArray(id->Name());
+    Trace("IKernel.GetArray", id);
+    auto array = host_.ResolveArray(IdName(*id).get());
     return array;
 }
 
 Ref<ICollection> ReferenceKernel::GetCollection(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetCollection without an identifier");
-    Trace("IKernel.GetCollection", id->Name());
-    return host_.ResolveCollection(id->Name());
+    Trace("IKernel.GetCollection", id);
+    return host_.ResolveCollection(IdName(*id).get());
 }
 
 Ref<IMethod> ReferenceKernel::GetMethod(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetMethod without an identifier");
-    Trace("IKernel.GetMethod", id->Name());
-    auto item = host_.model()->items->Find(id->Name(), ItemKind::Method);
+    Trace("IKernel.GetMethod", id);
+    auto item = host_.model()->items->Find(IdName(*id).get(), ItemKind::Method);
     return item ? item->AsMethod() : nullptr;
 }
 
 Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant& index) {
     if (!array || !array->Id()) throw HostError("kernel: GetElement without an array");
-    Trace("IKernel.GetElement", array->Id()->Name(), index);
+    Trace("IKernel.GetElement", array->Id(), index);
     const auto wanted = index.Numeric();
     if (!wanted) return nullptr;
-    auto current = host_.ResolveArray(array->Id()->Name());
-    if (!current || !current->elements) return nullptr;
-    const auto& list = static_cast<const HostArrayElementList&>(*current->elements);
-    for (const auto& element : list.elements) {
-        if (static_cast<double>(element->Index()) != *wanted) continue;
-        const auto& reference = static_cast<const HostArrayElement&>(*element).reference;
-        if (!reference) return nullptr;
-        return host_.model()->items->Find(reference->Name(), reference->Kind());
+    const auto* current = host_.ResolveArrayElements(IdName(*array->Id()).get());
+    if (!current) return nullptr;
+    // Element indices are whole numbers: 2.0 finds element 2, 2.5 none.
+    const double number = *wanted;
+    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) ||
+        number != static_cast<double>(static_cast<std::int32_t>(number))) {
+        return nullptr;
     }
-    return nullptr;
+    const auto found = current->elements.find(static_cast<std::int32_t>(number));
+    return found == current->elements.end() ? nullptr : found->second;
 }
 
 Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, const Variant& name) {
     if (!collection || !collection->Id()) throw HostError("kernel: GetMember without a collection");
-    Trace("IKernel.GetMember", collection->Id()->Name(), name);
+    Trace("IKernel.GetMember", collection->Id(), name);
     if (!name.IsString()) return nullptr;
-    auto current = host_.ResolveCollection(collection->Id()->Name());
-    if (!current || !current->members) return nullptr;
-    const auto& list = static_cast<const HostCollectionMemberList&>(*current->members);
-    for (const auto& member : list.members) {
-        const auto& host = static_cast<const HostCollectionMember&>(*member);
-        if (host.memberName != name.AsString()) continue;
-        if (!host.reference) return nullptr;
-        return host_.model()->items->Find(host.reference->Name(), host.reference->Kind());
-    }
-    return nullptr;
+    const auto* current = host_.ResolveCollectionMembers(IdName(*collection->Id()).get());
+    if (!current) return nullptr;
+    const auto found = current->members.find(name.AsString());
+    return found == current->members.end() ? nullptr : found->second;
 }
 
 // ---- host ----
@@ -275,28 +280,93 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVari
     }
 }
 
+bool ReferenceHost::Reusing() {
+    if (model_->items->generation() != itemsGenerationKept_) {
+        DropComputed();
+        itemsGenerationKept_ = model_->items->generation();
+    }
+    return !trace_->enabled();
+}
+
+void ReferenceHost::DropComputed() {
+    arrays_.Clear();
+    collections_.Clear();
+    types_.Clear();
+    layouts_.Clear();
+}
+
+void ReferenceHost::RepeatDiagnostics(const std::vector<std::string>& texts) {
+    auto& kept = diagnostics();
+    kept.insert(kept.end(), texts.begin(), texts.end());
+}
+
 std::shared_ptr<HostArray> ReferenceHost::ResolveArray(const std::string& name) {
-    auto item = model_->items->Find(name, ItemKind::Array);
-    if (!item) return nullptr;
-    CallTrace::Pause pause(*trace_);
-    auto array = std::static_pointer_cast<HostArray>(item->AsArray());
-    Ref<IArray> obj = array;
-    dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
-    if (!array->elements) array->elements = std::make_shared<HostArrayElementList>(trace_);
-    if (const auto it = arrayAlterations_.find(name); it != arrayAlterations_.end()) it->second(*array);
-    return array;
+    const auto* resolved = ResolveArrayElements(name);
+    return resolved ? resolved->array : nullptr;
 }
 
 std::shared_ptr<HostCollection> ReferenceHost::ResolveCollection(const std::string& name) {
+    const auto* resolved = ResolveCollectionMembers(name);
+    return resolved ? resolved->collection : nullptr;
+}
+
+// An array is built into its registered object: whatever was kept of that
+// object before no longer describes what it holds.
+const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const std::string& name) {
+    auto item = model_->items->Find(name, ItemKind::Array);
+    if (!item) return nullptr;
+    return &Reuse(arrays_, name, [&] {
+        arrays_.Forget(name);
+        CallTrace::Pause pause(*trace_);
+        auto array = std::static_pointer_cast<HostArray>(item->AsArray());
+        Ref<IArray> obj = array;
+        dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
+        if (!array->elements) array->elements = std::make_shared<HostArrayElementList>(trace_);
+        if (const auto it = arrayAlterations_.find(name); it != arrayAlterations_.end()) it->second(*array);
+        ResolvedArray resolved{array, {}};
+        if (array->elements) {
+            for (const auto& element : static_cast<const HostArrayElementList&>(*array->elements).elements) {
+                const auto& reference = static_cast<const HostArrayElement&>(*element).reference;
+                resolved.elements.emplace(
+                    element->Index(), reference ? model_->items->Find(reference->Name(), reference->Kind()) : nullptr);
+            }
+        }
+        return resolved;
+    });
+}
+
+const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers(const std::string& name) {
     auto item = model_->items->Find(name, ItemKind::Collection);
     if (!item) return nullptr;
-    CallTrace::Pause pause(*trace_);
-    auto collection = std::static_pointer_cast<HostCollection>(item->AsCollection());
-    Ref<ICollection> obj = collection;
-    dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
-    if (!collection->members) collection->members = std::make_shared<HostCollectionMemberList>(trace_);
-    if (const auto it = collectionAlterations_.find(name); it != collectionAlterations_.end()) it->second(*collection);
-    return collection;
+    return &Reuse(collections_, name, [&] {
+        collections_.Forget(name);
+        CallTrace::Pause pause(*trace_);
+        auto collection = std::static_pointer_cast<HostCollection>(item->AsCollection());
+        Ref<ICollection> obj = collection;
+        dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
+        if (!collection->members) collection->members = std::make_shared<HostCollectionMemberList>(trace_);
+        if (const auto it = collectionAlterations_.find(name); it != collectionAlterations_.end()) {
+            it->second(*collection);
+        }
+        ResolvedCollection resolved{collection, {}};
+        if (collection->members) {
+            for (const auto& member : static_cast<const HostCollectionMemberList&>(*collection->members).members) {
+                const auto& entry = static_cast<const HostCollectionMember&>(*member);
+                resolved.members.emplace(
+                    entry.memberName,
+                    entry.reference ? model_->items->Find(entry.reference->Name(), entry.reference->Kind()) : nullptr);
+            }
+        }
+        return resolved;
+    });
+}
+
+ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) {
+    return Reuse(types_, variable, [&] {
+        const auto computed = ComputeVariable(variable);
+        const auto& type = static_cast<const HostVarType&>(*computed->varType);
+        return VariableType{type.typeCode, type.size};
+    });
 }
 
 }  // namespace dd::host

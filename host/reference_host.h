@@ -5,20 +5,29 @@
 // a kernel that resolves arrays and collections by asking the component.
 // Tests, tools and benchmarks all use this one host.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/call_trace.h"
 #include "host/component_loader.h"
 #include "host/data_set.h"
+#include "host/dependent_cache.h"
 #include "host/host_classes.h"
 #include "host/host_objects.h"
 #include "host/method_services.h"
+
+namespace dd::host {
+struct CommandLayout;
+}
 
 namespace dd::host {
 
@@ -31,9 +40,21 @@ public:
     Ref<IDDItem> Item(const Ref<IItemId>& id) const override;
     Ref<IDDItem> Find(const std::string& name, ItemKind kind) const;
     std::vector<Ref<IDDItem>> items;  // in the order added
+    // Changes with every Add.
+    std::uint64_t generation() const { return generation_; }
 
 private:
-    std::map<std::pair<std::string, int>, Ref<IDDItem>> byId_;
+    // Looked up by name and kind without copying the name.
+    struct ByNameAndKind {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) <
+                   std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, Ref<IDDItem>, ByNameAndKind> byId_;
+    std::uint64_t generation_ = 0;
 };
 
 class HostDiagnostics final : public IDiagnostics, public Traced {
@@ -137,17 +158,75 @@ public:
     using CollectionAlteration = std::function<void(HostCollection&)>;
     void AlterArray(const std::string& name, ArrayAlteration alteration) {
         arrayAlterations_[name] = std::move(alteration);
+        DropComputed();
     }
     void AlterCollection(const std::string& name, CollectionAlteration alteration) {
         collectionAlterations_[name] = std::move(alteration);
+        DropComputed();
     }
-    void WithholdVariable(const std::string& name) { withheldVariables_.insert(name); }
+    void WithholdVariable(const std::string& name) {
+        withheldVariables_.insert(name);
+        DropComputed();
+    }
 
     // The array or collection as the component builds it at this moment,
     // with any alteration applied. Used by the kernel.
     std::shared_ptr<HostArray> ResolveArray(const std::string& name);
     std::shared_ptr<HostCollection> ResolveCollection(const std::string& name);
     bool Withheld(const std::string& name) const { return withheldVariables_.count(name) != 0; }
+
+    // A resolved array with its elements by index, and a collection with
+    // its members by name: each the registered item the entry refers to
+    // (null where the entry refers to nothing), the first entry of an index
+    // or name winning.
+    struct ResolvedArray {
+        std::shared_ptr<HostArray> array;
+        std::map<std::int32_t, Ref<IDDItem>> elements;
+    };
+    struct ResolvedCollection {
+        std::shared_ptr<HostCollection> collection;
+        std::map<std::string, Ref<IDDItem>, std::less<>> members;
+    };
+    const ResolvedArray* ResolveArrayElements(const std::string& name);
+    const ResolvedCollection* ResolveCollectionMembers(const std::string& name);
+
+    // A variable's type code and size as its attributes give them now.
+    struct VariableType {
+        std::optional<VarTypeCode> code;
+        std::optional<std::int16_t> size;
+    };
+    VariableType TypeOf(const std::string& variable);
+
+    // What the host keeps of its own computations is reused only while
+    // every current value each one read is unchanged, and all of it goes
+    // when the registered items or the host's alterations change. While
+    // the trace records, everything is computed afresh, so that the trace
+    // shows every call. A reused result reports again the diagnostics the
+    // component reported while computing it.
+    template <class Value, class Compute>
+    const Value& Reuse(DependentCache<Value>& kept, const std::string& key, Compute compute) {
+        if (Reusing()) {
+            if (const auto* entry = kept.Find(key, *values_)) {
+                RepeatDiagnostics(entry->diagnostics);
+                return entry->value;
+            }
+        }
+        const auto generation = values_->generation();
+        const std::size_t reportedBefore = diagnostics().size();
+        DataSet::Recording recording(*values_);
+        Value value = compute();
+        std::vector<std::string> reported;
+        if (diagnostics().size() > reportedBefore) {
+            reported.assign(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore), diagnostics().end());
+        }
+        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported)).value;
+    }
+    void DropComputed();
+    std::size_t KeptComputations() const {
+        return arrays_.size() + collections_.size() + types_.size() + layouts_.size();
+    }
+    // The command layouts of hart/command_layout.h, kept by command name.
+    DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
 
     // The kernel hands out registered variables with their attributes (the
     // entries of the code tables, read by copied enumerations): computed the
@@ -169,6 +248,14 @@ private:
     std::map<std::string, CollectionAlteration> collectionAlterations_;
     std::set<std::string> withheldVariables_;
     std::set<std::string> preparedVariables_;
+    DependentCache<ResolvedArray> arrays_;
+    DependentCache<ResolvedCollection> collections_;
+    DependentCache<VariableType> types_;
+    DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
+    std::uint64_t itemsGenerationKept_ = 0;
+
+    bool Reusing();
+    void RepeatDiagnostics(const std::vector<std::string>& texts);
 };
 
 }  // namespace dd::host

@@ -56,16 +56,37 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
         }
     }
     if (useful.size() > 20) throw HostError("too many universal reads to choose from");
+    // What each read brings of the wanted items, as bits: the standard items
+    // first, then the parameters.
+    std::vector<std::string> wanted(standard.begin(), standard.end());
+    wanted.insert(wanted.end(), parameters.begin(), parameters.end());
+    const std::size_t words = (wanted.size() + 63) / 64;
+    std::vector<std::vector<std::uint64_t>> brings(useful.size(), std::vector<std::uint64_t>(words, 0));
+    for (std::size_t i = 0; i < useful.size(); ++i) {
+        for (std::size_t bit = 0; bit < wanted.size(); ++bit) {
+            const auto& variables = useful[i].variables;
+            if (std::find(variables.begin(), variables.end(), wanted[bit]) != variables.end()) {
+                brings[i][bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
+        }
+    }
+    const auto has = [](const std::vector<std::uint64_t>& bits, std::size_t bit) {
+        return (bits[bit / 64] >> (bit % 64) & 1u) != 0;
+    };
     std::optional<std::uint32_t> best;
     std::size_t bestCost = 0;
+    std::vector<std::uint64_t> covered(words);
     for (std::uint32_t subset = 0; subset < (1u << useful.size()); ++subset) {
-        std::set<std::string> covered;
+        std::fill(covered.begin(), covered.end(), 0);
         for (std::size_t i = 0; i < useful.size(); ++i) {
-            if (subset & (1u << i)) covered.insert(useful[i].variables.begin(), useful[i].variables.end());
+            if (!(subset & (1u << i))) continue;
+            for (std::size_t word = 0; word < words; ++word) covered[word] |= brings[i][word];
         }
-        if (!std::includes(covered.begin(), covered.end(), standard.begin(), standard.end())) continue;
+        bool everyStandard = true;
+        for (std::size_t bit = 0; bit < standard.size() && everyStandard; ++bit) everyStandard = has(covered, bit);
+        if (!everyStandard) continue;
         std::size_t cost = static_cast<std::size_t>(std::popcount(subset));
-        for (const auto& parameter : parameters) cost += covered.count(parameter) ? 0 : 1;
+        for (std::size_t bit = standard.size(); bit < wanted.size(); ++bit) cost += has(covered, bit) ? 0 : 1;
         if (!best || cost < bestCost || (cost == bestCost && std::popcount(subset) < std::popcount(*best))) {
             best = subset;
             bestCost = cost;

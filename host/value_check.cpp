@@ -113,8 +113,22 @@ ValueCheck CheckWhole(const std::string& name, const HostVarType& type, bool isS
     const double lowest = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
     const double highest = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
     if (*number < lowest || *number > highest) {
-        return Refused(Quoted(requested) + " does not fit " + name + " (" + PlainText(Variant(lowest)) + " to " +
-                       PlainText(Variant(highest)) + ")");
+        // The range a person may give: the size's, narrowed by the
+        // variable's own minimum and maximum.
+        double shownLowest = lowest;
+        double shownHighest = highest;
+        if (const auto it = type.minValues.find(0); it != type.minValues.end()) {
+            if (const auto minimum = it->second.Numeric()) shownLowest = std::max(shownLowest, *minimum);
+        }
+        if (const auto it = type.maxValues.find(0); it != type.maxValues.end()) {
+            if (const auto maximum = it->second.Numeric()) shownHighest = std::min(shownHighest, *maximum);
+        }
+        if (shownLowest > shownHighest) {
+            shownLowest = lowest;
+            shownHighest = highest;
+        }
+        return Refused(Quoted(requested) + " does not fit " + name + " (" + PlainText(Variant(shownLowest)) + " to " +
+                       PlainText(Variant(shownHighest)) + ")");
     }
     return Accepted(Variant(static_cast<long long>(*number)));
 }

@@ -6,6 +6,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/device_addressing.h"
+#include "host/device_lock.h"
 #include "host/device_reads.h"
 #include "host/reference_host.h"
 #include "host/value_check.h"
@@ -163,6 +164,12 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         result.refusal =
             variable + " is read-only" +
             (inputs.empty() ? std::string() : " under the device's current values (" + ValuesText(host_, inputs) + ")");
+        const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
+        if (lockDecides && !OpensUserLevel(host_.values().Get(kUnlockParameter).ToInteger())) {
+            result.refusal += "; the device is locked: an unlock code in " +
+                              PlaceText(host_, "root_menu", kUnlockParameter) + " opens it, for example set " +
+                              kUnlockParameter + "=" + std::to_string(kUserUnlockCode) + " first";
+        }
         result.value = host_.values().Get(variable);
         return result;
     }
@@ -233,9 +240,15 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
     }
     result.refreshed = RefreshedBy(written);
     for (const auto& name : result.refreshed) AddOnce(reread, name);
+    // The device decides what an unlock code opens: it is read back, so that
+    // a wrong code does not pass for an unlocked device.
+    if (Contains(written, kUnlockParameter)) AddOnce(reread, kUnlockParameter);
     if (!reread.empty()) {
         const auto report = reader_.Read(reread);
         for (const auto& refusal : report.refusals) result.notes.push_back("reading again " + refusal);
+    }
+    if (Contains(written, kUnlockParameter)) {
+        result.lockLevel = LockLevel(host_.values().Get(kUnlockParameter).ToInteger());
     }
     result.value = host_.values().Get(variable);
     return result;

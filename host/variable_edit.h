@@ -53,6 +53,9 @@ struct EditResult {
     std::vector<WriteRecord> writes;     // in order
     std::vector<std::string> refreshed;  // read again after the write, in order
     std::vector<std::string> notes;      // warnings and what else a person should know
+    // After a write of the unlock parameter: the lock level the device
+    // reports when it is read back ("locked", "user", "service", "debug").
+    std::optional<std::string> lockLevel;
 };
 
 class VariableEditor {

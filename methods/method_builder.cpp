@@ -12,16 +12,16 @@ const MethodRow* FindMethodRow(std::string_view name) {
     return nullptr;
 }
 
-void WriteMethodAttributes(const BuildContext&, const MethodRow& row, IMethod& method) {
+void WriteMethodAttributes(const BuildContext& context, const MethodRow& row, IMethod& method) {
     switch (row.attributes) {
         case MethodAttributes::Nothing:
             return;
         case MethodAttributes::Label:
-            method.SetLabel(std::string(row.label));
+            method.SetLabel(context.Argument(row.label));
             return;
         case MethodAttributes::LabelHelpClassFlag: {
-            method.SetLabel(std::string(row.label));
-            if (!row.help.empty()) method.SetHelp(std::string(row.help));
+            method.SetLabel(context.Argument(row.label));
+            if (!row.help.empty()) method.SetHelp(context.Argument(row.help));
             const auto flags = method.ClassFlags();
             Need(flags, "IMethod.ClassFlags");
             for (std::int32_t index = 0; index < kMethodClassFlagCount; ++index) flags->Set(index, false);

@@ -44,7 +44,7 @@ void BuildUnitRelation(const BuildContext& context, const UnitRow& row, IUnitRel
 }
 
 void BuildArray(const BuildContext& context, const ArrayRow& row, IArray& array) {
-    if (!row.label.empty()) array.SetLabel(std::string(row.label));
+    if (!row.label.empty()) array.SetLabel(context.Argument(row.label));
     auto list = context.classes().NewArrayElementList();
     auto& elements = Need(list, "new IArrayElementList");
     array.SetElements(list);
@@ -53,23 +53,23 @@ void BuildArray(const BuildContext& context, const ArrayRow& row, IArray& array)
         auto& element = Need(created, "new IArrayElement");
         element.SetIndex(entry.index);
         element.SetReference(MakeItemId(context, entry.reference, entry.kind));
-        element.SetDescription(std::string(entry.description));
-        element.SetHelp(std::string(entry.help));
+        element.SetDescription(context.Argument(entry.description));
+        element.SetHelp(context.Argument(entry.help));
         elements.Add(std::move(created), 0, 0);
     }
 }
 
 void BuildCollection(const BuildContext& context, const CollectionRow& row, ICollection& collection) {
-    if (!row.label.empty()) collection.SetLabel(std::string(row.label));
+    if (!row.label.empty()) collection.SetLabel(context.Argument(row.label));
     auto list = context.classes().NewCollectionMemberList();
     auto& members = Need(list, "new ICollectionMemberList");
     collection.SetMembers(list);
     for (const auto& entry : row.members) {
         auto created = context.classes().NewCollectionMember();
         auto& member = Need(created, "new ICollectionMember");
-        member.SetMemberName(std::string(entry.name));
+        member.SetMemberName(context.Argument(entry.name));
         member.SetReference(MakeItemId(context, entry.reference, entry.kind));
-        member.SetDescription(std::string(entry.description));
+        member.SetDescription(context.Argument(entry.description));
         member.SetHelp("");
         members.Add(std::move(created));
     }

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+# With "windows", also what the Windows cross build and its Wine tests need.
 set -euo pipefail
-packages=(g++ cmake make ccache libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libasio-dev tshark)
+packages=(g++ cmake make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
+          libasio-dev tshark clang-16 libclang-rt-16-dev libcpp-httplib-dev chromium chromium-driver)
+windows_packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 libwine-dev)
+if [[ ${1:-} == windows ]]; then
+  packages+=("${windows_packages[@]}")
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -31,7 +31,7 @@ void WriteFormats(const BuildContext& context, const FormatPair& formats, IVarTy
     };
     const auto writeDisplay = [&] {
         if (formats.displayRule != DisplayFormatRule::None) {
-            type.SetDisplayFormat(std::string(SelectDisplayFormat(context, formats.displayRule)));
+            type.SetDisplayFormat(context.Argument(SelectDisplayFormat(context, formats.displayRule)));
         } else if (formats.display != nullptr) {
             type.SetDisplayFormat(formats.display);
         }

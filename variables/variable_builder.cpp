@@ -42,7 +42,7 @@ void WriteTexts(const BuildContext& context, const VariableRow& row, IVariable& 
         case UnitRule::SmallLengthUnit:
         case UnitRule::SpeedUnit:
             variable.SetUnit("");
-            variable.SetUnit(std::string(SelectUnit(context, row.unit.rule)));
+            variable.SetUnit(context.Argument(SelectUnit(context, row.unit.rule)));
             break;
     }
 }

@@ -67,6 +67,9 @@ public:
         std::size_t end = text.find_last_not_of(" \t");
         if (begin == std::string::npos) return std::nullopt;
         const std::string trimmed = text.substr(begin, end - begin + 1);
+        // strtod also reads C's hexadecimal forms ("0x10", "0x1p4"), which
+        // the platform's conversion of a text to a number does not know.
+        if (trimmed.find_first_of("xX") != std::string::npos) return std::nullopt;
         char* stop = nullptr;
         const double value = std::strtod(trimmed.c_str(), &stop);
         if (stop != trimmed.c_str() + trimmed.size()) return std::nullopt;

@@ -116,6 +116,24 @@ TEST_F(Registry, UnregisterWithoutFileSucceedsAndCreatesNothing) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(Registry, IsWrittenThroughALinkKeepingItsModeAndNeverOverAReadOnlyFile) {
+    const fs::path real = folder / "shared" / "registry.ini";
+    fs::create_directories(real.parent_path());
+    WriteFile(real, "[CLSID\\{other}]\nServer=other\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(real, file);
+
+    ASSERT_EQ(component.RegisterServer(), kOk);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_NE(ReadFile(real).find("Class=DDDataModel"), std::string::npos);
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(real, fs::perms::owner_read);
+    const std::string before = ReadFile(real);
+    EXPECT_EQ(component.UnregisterServer(), kSelfRegClass);
+    EXPECT_EQ(ReadFile(real), before);
+}
+
 TEST_F(Registry, ServersRegisteringAtOnceKeepEachOthersSections) {
     // Two processes add sections of their own at the same time; the file
     // must end with every one of them.

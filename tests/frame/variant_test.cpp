@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ComparisonCase{"non-numeric string", Variant("ABC"), 0, false, false, false},
                       ComparisonCase{"empty string", Variant(""), 0, false, false, false},
                       ComparisonCase{"string with trailing text", Variant("12abc"), 12, false, false, false},
-                      ComparisonCase{"infinity text", Variant("inf"), 0, false, false, false}),
+                      ComparisonCase{"infinity text", Variant("inf"), 0, false, false, false},
+                      ComparisonCase{"C hexadecimal text", Variant("0x10"), 16, false, false, false},
+                      ComparisonCase{"C hexadecimal real text", Variant("0x1p4"), 16, false, false, false}),
     [](const auto& info) {
         std::string name = info.param.label;
         for (auto& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

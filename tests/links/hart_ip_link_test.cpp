@@ -154,29 +154,36 @@ TEST(HartIpDdhost, ValuesSetInOneCallAreReadByTheNextAndDistancesFollowTheUnit) 
     EXPECT_NEAR(served.device().memory().Real("parEmptyCalibration"), 32.808, 0.001) << "10 m read in feet";
 }
 
-TEST(Scan, ListsWhatAnswersAndTheJobsRefuseAForeignDevice) {
-    struct Case {
-        const char* device;
-        int address;
-        bool described;
-    };
-    for (const Case& c : {Case{"", 0, true}, Case{" --device-set polling_address=5", 5, true},
-                          Case{" --device-set manufacturer_id=17", 0, false}}) {
-        SCOPED_TRACE(c.device);
-        const auto scan = RunDdhostProcess(std::string("scan --device sim") + c.device);
+TEST(Scan, ListsWhatAnswersAtEachPollingAddress) {
+    for (const auto& [device, address] : {std::pair{"", 0}, std::pair{" --device-set polling_address=5", 5}}) {
+        SCOPED_TRACE(device);
+        const auto scan = RunDdhostProcess(std::string("scan --device sim") + device);
         ASSERT_EQ(scan.exitCode, 0) << scan.out;
         const auto found = nlohmann::json::parse(scan.out)["scan"];
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0]["address"], c.address);
-        EXPECT_EQ(found[0]["described"], c.described);
+        EXPECT_EQ(found[0]["address"], address);
+        EXPECT_EQ(found[0]["described"], true);
         EXPECT_EQ(found[0]["tag"], "VELOMIR");
-        if (c.described) continue;
-        const auto upload =
-            RunDdhostProcess(std::string("upload --yes --out never.json --device sim") + c.device, ErrorStream::Merge);
-        EXPECT_EQ(upload.exitCode, 1);
-        EXPECT_NE(upload.out.find("manufacturer 17, device type 93, not a"), std::string::npos) << upload.out;
-        EXPECT_FALSE(std::filesystem::exists("never.json"));
     }
+}
+
+// A transmitter of another manufacturer behind a gateway: scan lists it as
+// not described, and a job refuses it before any device-specific command.
+TEST(Scan, AForeignDeviceIsListedAndRefusedByTheJobs) {
+    ServedDevice served;
+    served.device().memory().Set("manufacturer_id", Variant(17));
+    const auto scan = RunDdhostProcess("scan --device " + served.Address("tcp"));
+    ASSERT_EQ(scan.exitCode, 0) << scan.out;
+    const auto found = nlohmann::json::parse(scan.out)["scan"];
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["described"], false);
+    EXPECT_EQ(found[0]["tag"], "VELOMIR");
+
+    const auto upload = RunDdhostProcess("upload --yes --out never.json --device " + served.Address("udp"),
+                                         ErrorStream::Merge);
+    EXPECT_EQ(upload.exitCode, 1);
+    EXPECT_NE(upload.out.find("manufacturer 17, device type 93, not a"), std::string::npos) << upload.out;
+    EXPECT_FALSE(std::filesystem::exists("never.json"));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ Outcome Ddhost(const std::string& arguments, const std::string& input = "") {
 
 TEST(DdhostRun, PrintsEveryServicesCallWithAbortMethodsInlineAndTheAssignedValues) {
     const auto run = Ddhost("run ReadTableFromDevice_StdLin --abort-at-send 1");
-    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.exitCode, 1) << "an aborted run does not end as a success";
     ASSERT_EQ(run.lines.size(), 19u);
     EXPECT_EQ(run.lines[0],
               Json::parse(R"({"method":"ReadTableFromDevice_StdLin","call":"AssignInt","args":["Lin2index",212]})"));
@@ -57,8 +57,9 @@ TEST(DdhostRun, PrintsEveryServicesCallWithAbortMethodsInlineAndTheAssignedValue
         run.lines[15],
         Json::parse(
             R"({"method":"abort_ReadTableFromDevice_StdLin","call":"AssignLong","args":["StatusCallback_StdLin",21]})"));
-    EXPECT_EQ(run.End(), Json::parse(R"({"end":"ok","values":{"Lin2index":212,"ProgressCallback_StdLin":0,
-                                          "StatusCallback_StdLin":21,"variable_array_index":26}})"));
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"aborted","values":{"Lin2index":212,"ProgressCallback_StdLin":0,
+                                          "StatusCallback_StdLin":21,"variable_array_index":26},
+                                          "device":"none","sends":1,"by":"communication"})"));
 }
 
 TEST(DdhostRun, GetCallsPrintTheirResultAndSetValuesReachTheMethod) {
@@ -84,6 +85,22 @@ TEST(DdhostRun, ResponseCodeGoesIntoTheStatusBytesOfSend) {
               Json::parse(R"({"method":"__ZEB__ResetCCFMethod","call":"DisplayResponseStatus","args":[38,7]})"));
 }
 
+TEST(DdhostRun, AScriptedResponseCodeAbortsAMethodThatAbortsOnIt) {
+    // The table write aborts on every error response code; a warning goes on.
+    const struct {
+        const char* code;
+        bool aborts;
+    } cases[] = {{"16", true}, {"8", false}, {"0", false}};
+    for (const auto& c : cases) {
+        const auto run = Ddhost(std::string("run WriteTableToDevice_StdLin --yes --response-code ") + c.code);
+        bool abortMethodRan = false;
+        for (const auto& line : run.lines) {
+            abortMethodRan = abortMethodRan || line.value("method", "") == "abort_WriteTableToDevice_StdLin";
+        }
+        EXPECT_EQ(abortMethodRan, c.aborts) << "response code " << c.code;
+    }
+}
+
 TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
     struct Case {
         std::string arguments;
@@ -98,18 +115,33 @@ TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
     };
     for (const auto& c : cases) {
         const auto run = Ddhost("run Restart_Device " + c.arguments, c.input);
-        ASSERT_EQ(run.exitCode, 0) << c.arguments << " / " << c.input;
+        // A run the user stops ends as aborted by the user, not as a success.
+        ASSERT_EQ(run.exitCode, c.sends ? 0 : 1) << c.arguments << " / " << c.input;
+        EXPECT_EQ(run.End()["end"], c.sends ? "ok" : "aborted") << c.arguments << " / " << c.input;
+        if (!c.sends) {
+            EXPECT_EQ(run.End()["by"], "user") << c.arguments << " / " << c.input;
+        }
         const auto calls = run.Calls();
         const bool sent = std::find(calls.begin(), calls.end(), "Restart_Device SendCommand") != calls.end();
         EXPECT_EQ(sent, c.sends) << c.arguments << " / " << c.input;
     }
 }
 
-TEST(DdhostRun, AnUnknownMethodRunsNothing) {
+TEST(DdhostRun, AnUnknownMethodRunsNothingAndSaysSo) {
     const auto run = Ddhost("run restart_device");
-    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.lines.size(), 1u);
-    EXPECT_EQ(run.End(), Json::parse(R"({"end":"ok","values":{}})"));
+    EXPECT_EQ(run.End(), Json::parse(R"({"end":"error","message":"no method named 'restart_device'"})"));
+}
+
+TEST(DdhostRun, SendsWithoutADeviceAreMarkedAsSuch) {
+    const auto scripted = Ddhost("run Restart_Device --yes");
+    ASSERT_EQ(scripted.exitCode, 0);
+    EXPECT_EQ(scripted.End()["device"], "none");
+    EXPECT_GT(scripted.End()["sends"].get<int>(), 0);
+
+    const auto nothingSent = Ddhost("run tag_post_edit_action --set IsOnline=0");
+    EXPECT_FALSE(nothingSent.End().contains("device"));
 }
 
 TEST(DdhostRun, MistakesInTheCallAreUsageErrors) {

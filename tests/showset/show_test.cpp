@@ -107,6 +107,30 @@ TEST_F(ShowFromFile, ValidityOfTheValuesDecidesWhatIsShown) {
     EXPECT_EQ((*hidden)["valid"], false);
 }
 
+TEST(Show, OneValueTheDescriptionCannotComputeFromSpoilsOnlyWhatDependsOnIt) {
+    dd::test::TemporaryFolder folder;
+    DataSetFile file;
+    file.device = DescribedDevice();
+    file.time = "2026-12-12T10:00:00Z";
+    file.values = {{"parTankShape", Variant(3)}, {"parAbsMaxMessDist", Variant("far")}};
+    WriteDataSetFile(folder.File("data.json"), file);
+
+    const auto run = RunDdhostProcess("show --in " + folder.File("data.json") + " --all");
+    ASSERT_EQ(run.exitCode, 0);
+    const Json tree = Json::parse(run.out);
+    const Json* tankShape = FindVariable(tree, "parTankShape");
+    ASSERT_NE(tankShape, nullptr);
+    EXPECT_EQ((*tankShape)["text"], "stilling well");
+    // The offset's range is the negated maximum distance.
+    const Json* offset = FindVariable(tree, "parOffsetOfMeasuredDist");
+    ASSERT_NE(offset, nullptr);
+    EXPECT_THAT((*offset)["problem"].get<std::string>(), HasSubstr("parAbsMaxMessDist (\"far\") is not a number"));
+
+    const auto text = RunDdhostProcess("show --in " + folder.File("data.json") + " --all --text");
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_THAT(text.out, HasSubstr("(cannot be shown: the current value of parAbsMaxMessDist"));
+}
+
 TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     dd::test::TemporaryFolder folder;
     DataSetFile other;
@@ -121,6 +145,23 @@ TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     EXPECT_EQ(RunDdhostProcess("show --in " + folder.File("missing.json")).exitCode, 1);
     EXPECT_EQ(RunDdhostProcess("show").exitCode, 2) << "a source is needed";
     EXPECT_EQ(RunDdhostProcess("show --in x --device sim").exitCode, 2) << "one source only";
+}
+
+TEST(Show, UnknownNamesValuesAndLanguagesAreRefusedWithWhatIsAllowed) {
+    struct Case {
+        const char* words;
+        const char* message;
+    };
+    for (const auto& c :
+         {Case{"show --device sim --device-set parDistanceUnit=banana",
+               "--device-set parDistanceUnit: 'banana' is not an entry of parDistanceUnit (entries: "},
+          Case{"show --device sim --device-set parNoSuchThing=1", "--device-set parNoSuchThing: no variable"},
+          Case{"show --device sim --lang xx", "unknown language 'xx': the description has texts in de, en, "}}) {
+        const auto run = RunDdhostProcess(c.words, ErrorStream::Merge);
+        EXPECT_EQ(run.exitCode, 2) << c.words;
+        EXPECT_EQ(run.Lines().size(), 1u) << run.out;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    }
 }
 
 TEST(Show, FromTheDeviceReadsWhatTheTreeShows) {

@@ -140,10 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotAnEntryText", 412, "parTankShape", "igloo", "'igloo' is not an entry of parTankShape"},
         Refusal{"NotANumber", 412, "parEmptyCalibration", "ten", "'ten' is not a number"},
         Refusal{"NotWhole", 412, "parDelayTimeOnLostEcho", "1.5", "not a whole number"},
+        Refusal{"OutsideTheSizeShowsTheVariablesOwnRange", 412, "polling_address", "-1",
+                "'-1' does not fit polling_address (0 to 15)"},
+        Refusal{"FarBeyondAnyEntry", 412, "parTankShape", "1e308", "'1e308' is not an entry of parTankShape"},
         Refusal{"TextTooLong", 412, "message", "A MESSAGE LONGER THAN THIRTY-TWO CHARACTERS", "longer than the 32"},
         Refusal{"NoSuchDay", 412, "date", "2025-02-29", "is not a date"},
         Refusal{"NoSuchVariable", 412, "parNoSuchThing", "1", "no variable parNoSuchThing"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Editing, ALockedRefusalSaysWhereTheUnlockCodeGoes) {
+    memory().Set("parOperationCode", 0);
+    const auto result = editor->Edit("parTankShape", Variant("2"));
+    EXPECT_THAT(result.refusal, HasSubstr("the device is locked: an unlock code in parOperationCode (menu "));
+    EXPECT_THAT(result.refusal, HasSubstr("unlock parameter) opens it, for example set parOperationCode=412 first"));
+}
+
+TEST_F(Editing, AnUnlockCodeIsReadBackFromTheDevice) {
+    struct Case {
+        const char* code;
+        const char* level;
+    };
+    for (const auto& c : {Case{"412", "user"}, Case{"673", "service"}, Case{"9999", "locked"}, Case{"0", "locked"}}) {
+        const auto result = editor->Edit("parOperationCode", Variant(c.code));
+        EXPECT_TRUE(result.written) << c.code;
+        ASSERT_TRUE(result.lockLevel) << c.code;
+        EXPECT_EQ(*result.lockLevel, c.level) << c.code;
+    }
+}
 
 class WriteProtectedDevice : public Editing {
 protected:
@@ -183,6 +206,21 @@ TEST(DdhostSet, UnlocksThenWritesAndStopsAtTheFirstRefusal) {
     EXPECT_EQ(lines[2]["written"], false);
     EXPECT_EQ(lines[2]["unit"], "m");
     EXPECT_THAT(run.out, HasSubstr("parEmptyCalibration not written: 99 is above the maximum 20"));
+}
+
+TEST(DdhostSet, AWrongUnlockCodeIsAFailureNotASuccess) {
+    struct Case {
+        const char* code;
+        int exitCode;
+        bool unlocked;
+    };
+    for (const auto& c : {Case{"412", 0, true}, Case{"9999", 1, false}, Case{"0", 0, false}}) {
+        const auto run = dd::testing::RunDdhostProcess(std::string("set parOperationCode=") + c.code + " --device sim");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.code;
+        const auto line = nlohmann::json::parse(run.Lines().at(0));
+        EXPECT_EQ(line["written"], true) << c.code;
+        EXPECT_EQ(line["unlocked"], c.unlocked) << c.code;
+    }
 }
 
 }  // namespace

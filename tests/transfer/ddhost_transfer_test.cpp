@@ -3,8 +3,13 @@
 // exit code, and the data set file.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,17 +81,45 @@ TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dataset.json"});
 }
 
-TEST_F(DdhostTransfer, DownloadIntoTheLockedFactoryDeviceIsRefusedWithTheVerdict) {
+TEST_F(DdhostTransfer, ALockedDataSetIsRefusedBeforeAnythingIsSentWithWhereTheCodeGoes) {
     const std::string path = Uploaded();
     const std::string before = ReadText(path);
     const auto download = Ddhost("download --device sim --yes --in " + path);
     EXPECT_EQ(download.exitCode, 1);
-    EXPECT_EQ(download.err, "ddhost download: Download aborted, device is locked. \n");
+    EXPECT_NE(download.err.find("unlock code parOperationCodeOffP (menu Offline > "), std::string::npos)
+        << download.err;
+    EXPECT_NE(download.err.find("is 0, which does not unlock the device: enter 412 (user), 673 (service) or 437"),
+              std::string::npos)
+        << download.err;
+    EXPECT_NE(download.err.find("nothing was sent"), std::string::npos) << download.err;
+    EXPECT_EQ(download.err.find('\n'), download.err.size() - 1) << "one line: " << download.err;
     const Json summary = download.Summary();
     EXPECT_EQ(summary["download"], "refused");
-    EXPECT_EQ(summary["verdict"], 2);
-    EXPECT_EQ(summary["written"], 0);
+    EXPECT_EQ(summary["refusedAfter"], "check");
     EXPECT_EQ(ReadText(path), before);
+}
+
+// The round trip of a device that was locked: the user enters the unlock
+// code for the download in the data set (or with --unlock), and the
+// parameters are judged as the unlocked device will judge them.
+TEST_F(DdhostTransfer, RoundTripWithTheUnlockCodeEnteredWritesTheUsersEdits) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parOperationCode"], 0);
+    file["values"]["parTankShape"] = 3;
+    const std::string edited = folder.File("edited.json");
+    for (const bool inFile : {true, false}) {
+        SCOPED_TRACE(inFile ? "code in the file" : "code by --unlock");
+        file["values"]["parOperationCodeOffP"] = inFile ? 412 : 0;
+        WriteText(edited, file.dump(2));
+        const auto download = Ddhost("download --device sim --yes --in " + edited + (inFile ? "" : " --unlock 412"));
+        ASSERT_EQ(download.exitCode, 0) << download.err;
+        const Json summary = download.Summary();
+        EXPECT_EQ(summary["download"], "ok");
+        EXPECT_EQ(summary["deviceLock"], "user");
+        EXPECT_GT(summary["written"].get<int>(), 40);
+        EXPECT_EQ(summary["leftOut"], Json::array());
+    }
 }
 
 TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
@@ -173,9 +206,33 @@ TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
     }
 }
 
+TEST_F(DdhostTransfer, ACtrlCOnceTheFileIsInPlaceStillEndsWithTheSummary) {
+    const std::string path = folder.File("dataset.json");
+    const std::string out = folder.File("summary.json");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, STDOUT_FILENO);
+        ::execl(DDHOST_PATH, DDHOST_PATH, "upload", "--device", "sim", "--out", path.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // The moment the file appears, Ctrl-C.
+    struct stat status {};
+    const timespec pause{0, 100'000};
+    while (::stat(path.c_str(), &status) != 0 && ::waitpid(child, nullptr, WNOHANG) == 0) ::nanosleep(&pause, nullptr);
+    ::kill(child, SIGINT);
+    int exit = 0;
+    ASSERT_EQ(::waitpid(child, &exit, 0), child);
+    ASSERT_TRUE(WIFEXITED(exit)) << "ended by signal " << WTERMSIG(exit);
+    EXPECT_EQ(WEXITSTATUS(exit), 0);
+    EXPECT_NE(ReadText(out).find("\"upload\": \"ok\""), std::string::npos) << ReadText(out);
+    EXPECT_NE(ReadText(path).find("\"values\""), std::string::npos);
+}
+
 TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     const std::string path = Uploaded();
-    const auto download = Ddhost("download --device sim --in " + path);
+    const auto download = Ddhost("download --device sim --unlock 412 --in " + path);
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_EQ(download.out, "");
     EXPECT_NE(download.err.find("into the device? [y/N]"), std::string::npos) << download.err;
@@ -183,7 +240,7 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
 }
 
 struct Misuse {
-    const char* words;
+    std::string words;
     const char* message;
 };
 
@@ -200,6 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Words, DdhostTransferMisuse,
                                            Misuse{"upload --device usb", "unknown device 'usb'"},
                                            Misuse{"upload --device sim --out /no/such/folder/x.json",
                                                   "no folder /no/such/folder"},
+                                           Misuse{"upload --device sim --out /dev/null", "not a regular file"},
+                                           Misuse{"upload --device sim --out /tmp/" + std::string(300, 'n'),
+                                                  "longer than the 255 characters"},
+                                           Misuse{"table read --device sim --out /dev/null", "not a regular file"},
                                            Misuse{"download --device sim", "download needs --in FILE"},
                                            Misuse{"download --in x.json", "download needs --device sim"}));
 

@@ -111,7 +111,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunUpload},
         {"download",
          "write a data set file into the device",
-         "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--yes]",
+         "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
          "enumeration and range (under the data set's own values); any problem is one\n"
@@ -120,17 +120,27 @@ const std::vector<Subcommand>& Subcommands() {
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
          "refuses the download with the verdict's text (exit code 1) and nothing is\n"
-         "written. Otherwise writes every device parameter of the data set that the\n"
+         "written. The data set carries the code that unlocks the device for the\n"
+         "download in parOperationCodeOffP (offline menu: diagnostics > unlock\n"
+         "parameter); a data set whose code is not 412, 673 or 437 is refused before\n"
+         "anything is sent, with where to enter one (or give --unlock CODE).\n"
+         "__ZEB__pre_download unlocks the device; the host reads the unlock parameter\n"
+         "back (deviceLock) and writes every device parameter of the data set that the\n"
          "upload list does not mark read-only and whose handling under the data set's\n"
-         "values allows writing (command 175, in the order of the upload list, with\n"
-         "their post-write actions), then runs __ZEB__post_download. A write the device\n"
-         "refuses is listed under refusedByDevice and the download goes on (exit code 1).\n"
+         "values and the device's lock allows writing (command 175, in the order of the\n"
+         "upload list, with their post-write actions), then runs __ZEB__post_download.\n"
+         "A parameter left out for its handling whose device value differs from the\n"
+         "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
+         "device refuses is listed under refusedByDevice and the download goes on\n"
+         "(exit code 1).\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
          {kDevice,
           kDeviceSet,
           {"--in", "FILE", "the data set file to write into the device"},
+          {"--unlock", "CODE",
+           "enters CODE as the data set's unlock code parOperationCodeOffP (the file stays as it is)"},
           {"--yes", nullptr, "writes without asking and answers every prompt of a method with continue"}},
          RunDownload},
         {"table",
@@ -248,6 +258,28 @@ const std::vector<Subcommand>& Subcommands() {
            "through a temporary file and a rename at most once a second while values change and at the end"},
           {"--device-set", "NAME=VALUE", "puts the value into the device's memory at the start (repeatable)"}},
          RunSimulate},
+        {"serve",
+         "serve the device to a browser: menus, editing, methods, trend, table",
+         "ddhost serve (--device sim [--device-set NAME=VALUE]... | --in FILE) [--listen HOST:PORT]",
+         "Serves a page for a browser with the device as a field engineer sees it:\n"
+         "identity and pictures, the menu tree (online root_menu, or offline_root_menu\n"
+         "with --in), each parameter with label, value, unit and read-only mark, help\n"
+         "on demand, editing checked as ddhost set checks it, the methods of the menus\n"
+         "with their prompts as dialogs, upload and download with progress, a diff\n"
+         "between the device and a file, the trend of the observe menu, the device\n"
+         "status and the linearisation table.\n"
+         "Prints the address to open; it carries a token made for this run, and every\n"
+         "request to the device needs it, so that other users of the machine and\n"
+         "pages of other sites cannot read or change the device. Ctrl-C stops.\n",
+         nullptr,
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file to show and edit offline"},
+          {"--listen", "HOST:PORT",
+           "where to listen (default 127.0.0.1:8080; port 0 picks a free one); anything but loopback lets other "
+           "machines reach the page (they still need the token)"},
+          {"--trend-interval", "MS", "how often the trend is read while a page listens (default 1000)"}},
+         RunServe},
     };
     return commands;
 }

@@ -12,6 +12,7 @@
 
 #include "frame/host/host_error.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
 namespace dd::ddhost {
@@ -102,6 +103,7 @@ Arguments CollectArguments(const Registered& registered) {
             arguments.options[name] = option.value == nullptr ? "" : parsed->results().back();
         }
     }
+    CheckDeviceSettings(arguments.deviceAssignments);
     return arguments;
 }
 

@@ -8,6 +8,7 @@
 #include "host/menu_tree.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
 namespace dd::ddhost {
@@ -83,6 +84,7 @@ int RunMenu(const Arguments& arguments) {
     host::ReferenceHost host;
     host.RegisterCatalogue();
     if (!host.model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
+    RequireDescribedLanguage(host, options.language);
     for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
 
     const std::size_t before = host.diagnostics().size();

@@ -1,9 +1,13 @@
 #include "tools/ddhost/online_device.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "frame/host/host_error.h"
+#include "host/description_languages.h"
+#include "host/reference_host.h"
 #include "host/response_codes.h"
+#include "host/value_check.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/terminal_prompt.h"
 
@@ -14,6 +18,32 @@ std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     auto session = std::make_unique<host::OnlineSession>(OpenLink(arguments, "the command"));
     session->Connect();
     return session;
+}
+
+void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings) {
+    if (settings.empty()) return;
+    // A host of its own, so that the values do not count as read from the device.
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    for (const auto& [name, value] : settings) {
+        if (!host.model()->items->Find(name, ItemKind::Variable)) {
+            throw UsageError("--device-set " + name + ": no variable of this device is named so (see ddhost items)");
+        }
+        host.values().Set(name, value);
+    }
+    for (auto& [name, value] : settings) {
+        const host::ValueCheck check = host::StoredValue(host, name, value);
+        if (!check.value) throw UsageError("--device-set " + name + ": " + check.refusal);
+        value = *check.value;
+    }
+}
+
+void RequireDescribedLanguage(host::ReferenceHost& host, const std::string& language) {
+    const auto languages = host::DescriptionLanguages(host);
+    if (std::find(languages.begin(), languages.end(), language) != languages.end()) return;
+    std::string list;
+    for (const auto& known : languages) list += (list.empty() ? "" : ", ") + known;
+    throw UsageError("unknown language '" + language + "': the description has texts in " + list);
 }
 
 void AnswerPrompts(host::ReferenceHost& host, bool yes) {

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/data_set_file.h"
 #include "host/method_services.h"
@@ -20,6 +22,15 @@ namespace dd::ddhost {
 // other device or none, and for --set (host values are read from the
 // device here).
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
+
+// The values of --device-set checked against the description: a variable
+// of this device and a value that suits it (an entry's text becomes its
+// value). A usage error names the first that does not, with what is allowed.
+void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings);
+
+// A usage error when the description has no texts in the language, listing
+// those it has.
+void RequireDescribedLanguage(host::ReferenceHost& host, const std::string& language);
 
 // Prompts answered by --yes or on the terminal; response codes a method
 // shows go to standard error with the description's text.

@@ -102,6 +102,12 @@ int RunMethod(const Arguments& arguments) {
     };
     session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };
 
+    if (!host.model()->items->Find(method, ItemKind::Method)) {
+        const std::string message = "no method named '" + method + "'";
+        PrintLine(Json{{"end", "error"}, {"message", message}});
+        std::cerr << "ddhost run: " << message << "\n";
+        return 1;
+    }
     try {
         host.RunMethod(method, arguments.Has("--in-abort"));
     } catch (const std::exception& error) {
@@ -110,7 +116,25 @@ int RunMethod(const Arguments& arguments) {
     }
     Json values = Json::object();
     for (const auto& [name, value] : session.AssignedValues()) values[name] = ValueJson(value);
-    PrintLine(Json{{"end", "ok"}, {"values", values}});
+    Json end{{"end", "ok"}, {"values", values}};
+    if (!device && session.sends() > 0) {
+        // The documented run without a device: a script answered the sends.
+        end["device"] = "none";
+        end["sends"] = session.sends();
+        std::cerr << "ddhost run: " << session.sends()
+                  << " sends went to no device and were answered by the script (--device sim talks to the "
+                     "simulated transmitter)\n";
+    }
+    // An abort method goes on after an aborted send; only a normal run ends there.
+    const auto cause = session.firstAbort();
+    if (cause && !arguments.Has("--in-abort")) {
+        end["end"] = "aborted";
+        end["by"] = host::AbortCauseName(*cause);
+        PrintLine(end);
+        std::cerr << "ddhost run: " << method << " was aborted by the " << host::AbortCauseName(*cause) << "\n";
+        return 1;
+    }
+    PrintLine(end);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "host/device_lock.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
 #include "tools/ddhost/inspect.h"
@@ -44,6 +45,10 @@ Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const 
     for (const auto& name : result.refreshed) refreshed[name] = ValueJson(host.values().Get(name));
     json["refreshed"] = refreshed;
     if (!result.notes.empty()) json["notes"] = result.notes;
+    if (result.lockLevel) {
+        json["lock"] = *result.lockLevel;
+        json["unlocked"] = *result.lockLevel != "locked";
+    }
     return json;
 }
 
@@ -57,6 +62,7 @@ int RunSet(const Arguments& arguments) {
 
     auto session = OpenDevice(arguments);
     auto& host = session->host();
+    RequireDescribedLanguage(host, language);
     AnswerPrompts(host, arguments.Has("--yes"));
     host::VariableEditor editor(host, session->master(), session->reader());
     host::ValuePresenter presenter(host, language);
@@ -67,6 +73,14 @@ int RunSet(const Arguments& arguments) {
         for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
         if (!result.written) {
             std::cerr << "ddhost set: " << name << " not written: " << result.refusal << "\n";
+            return 1;
+        }
+        // An unlock code that leaves the device locked is a failed unlock;
+        // 0 locks it on purpose.
+        if (result.lockLevel && *result.lockLevel == "locked" && result.value.ToInteger() != 0) {
+            std::cerr << "ddhost set: " << name << " = " << host::PlainText(result.value)
+                      << " was written but the device stays locked; unlock codes are " << host::UnlockCodesText()
+                      << "\n";
             return 1;
         }
     }

@@ -53,6 +53,10 @@ public:
             }
             case MenuNode::Kind::Variable: {
                 const Variant value = host_.values().Get(node.name);
+                if (!node.variable) {
+                    json = Json{{"variable", node.name}, {"value", ValueJson(value)}, {"problem", node.problem}};
+                    break;
+                }
                 const auto shown = values_.Show(*node.variable, value);
                 json = Json{{"variable", node.name},
                             {"label", Label(node)},
@@ -130,6 +134,11 @@ private:
 
     void PrintVariable(const MenuNode& node, int depth, std::size_t column, std::ostream& out) {
         const std::string label = Label(node);
+        if (!node.variable) {
+            out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << label
+                << "  (cannot be shown: " << node.problem << ")\n";
+            return;
+        }
         const auto shown = values_.Show(*node.variable, host_.values().Get(node.name));
         std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + label;
         line += std::string(column > Width(label) ? column - Width(label) : 0, ' ') + "  " + shown.text;
@@ -187,6 +196,7 @@ int RunShow(const Arguments& arguments) {
         host = offlineHost.get();
     }
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
+    RequireDescribedLanguage(*host, options.language);
     if (online) {
         AnswerPrompts(*host, arguments.Has("--yes"));
         UploadTree(*session, root);

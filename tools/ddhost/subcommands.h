@@ -37,5 +37,6 @@ int RunUpload(const Arguments& arguments);
 int RunDownload(const Arguments& arguments);
 int RunSimulate(const Arguments& arguments);
 int RunScan(const Arguments& arguments);
+int RunServe(const Arguments& arguments);
 
 }  // namespace dd::ddhost

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "frame/host/host_error.h"
+#include "frame/host/output_file.h"
 #include "host/data_set_file.h"
 #include "host/table_transfer.h"
 #include "host/value_text.h"
@@ -110,6 +111,9 @@ int RunTable(const Arguments& arguments) {
     if (!writing && arguments.Has("--in")) throw UsageError("--in belongs to table write");
     if (writing && arguments.Has("--out")) throw UsageError("--out belongs to table read");
     if (!arguments.Get("--device")) throw UsageError("--device sim is needed: the command talks to a device");
+    if (const auto out = arguments.Get("--out")) {
+        if (const auto problem = OutputFile(*out).Check()) throw UsageError(*problem);
+    }
 
     // A file that cannot be used is reported before anything goes to the device.
     std::map<std::string, Variant> table;

@@ -7,10 +7,11 @@
 #include <atomic>
 #include <cmath>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 
+#include "frame/host/output_file.h"
 #include "host/device_connection.h"
+#include "host/device_lock.h"
 #include "host/download.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -126,12 +127,17 @@ void AddFigures(Json& json, const host::TransferFigures& figures) {
     json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
 }
 
-// The file must be able to land where it is asked for: its folder exists.
-void RequireFolderOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder)) {
-        throw UsageError("no folder " + folder.string() + " for " + path);
-    }
+// The file must be able to land where it is asked for, known before the
+// device is asked anything.
+void RequireOutputFile(const std::string& path) {
+    if (const auto problem = OutputFile(path).Check()) throw UsageError(*problem);
+}
+
+// CODE of --unlock: a whole number.
+Variant UnlockCode(const std::string& text) {
+    const Variant code = ParseValue(text);
+    if (!code.IsInteger()) throw UsageError("--unlock needs a whole number such as 412, not '" + text + "'");
+    return code;
 }
 
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
@@ -146,7 +152,7 @@ int RunUpload(const Arguments& arguments) {
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     const auto link = OpenLink(arguments, "upload");
     const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
-    RequireFolderOf(out);
+    RequireOutputFile(out);
 
     host::ReferenceHost host;
     host.RegisterCatalogue();
@@ -158,9 +164,11 @@ int RunUpload(const Arguments& arguments) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the new file is in place, a
+    // Ctrl-C no longer stops anything and the upload is reported.
+    InterruptGuard guard;
     host::UploadReport report;
     try {
-        InterruptGuard guard;
         report = host::UploadToFile(host, connection, out, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
@@ -200,6 +208,9 @@ int RunDownload(const Arguments& arguments) {
     host.RegisterCatalogue();
     try {
         file = host::ReadDataSetFile(*in);  // its errors name the file
+        // --unlock enters the code where the data set keeps it, as the user
+        // would in the offline menus.
+        if (const auto code = arguments.Get("--unlock")) file.values[host::kDataSetUnlockCode] = UnlockCode(*code);
         try {
             host::LoadDataSet(host, file);
         } catch (const host::DataSetFileError& error) {
@@ -207,6 +218,16 @@ int RunDownload(const Arguments& arguments) {
         }
     } catch (const host::DataSetFileError& error) {
         std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
+        return 1;
+    }
+    if (const auto problem = host::DataSetLockProblem(host, file)) {
+        Json summary{{"download", "refused"},
+                     {"file", *in},
+                     {"dataSetDevice", DeviceJson(file.device)},
+                     {"refusedAfter", "check"},
+                     {"message", *problem}};
+        std::cout << summary.dump(2) << "\n";
+        std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
     if (!arguments.Has("--yes") &&
@@ -223,9 +244,11 @@ int RunDownload(const Arguments& arguments) {
     control.stop = &gInterrupted;
     control.progress = [&progress](const host::TransferProgress& step) { progress.Show(step); };
 
+    // Held until the summary is out: once the last write is done, a Ctrl-C
+    // no longer stops anything and the download is reported.
+    InterruptGuard guard;
     host::DownloadReport report;
     try {
-        InterruptGuard guard;
         report = host::Download(host, connection, file, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
@@ -239,7 +262,9 @@ int RunDownload(const Arguments& arguments) {
     }
     progress.Finish();
 
-    const char* result = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
+    const char* result = report.refused                                             ? "refused"
+                         : report.refusedByDevice.empty() && report.leftOut.empty() ? "ok"
+                                                                                    : "incomplete";
     Json summary{{"download", result},
                  {"file", *in},
                  {"dataSetDevice", DeviceJson(file.device)},
@@ -259,6 +284,14 @@ int RunDownload(const Arguments& arguments) {
                                 {"description", refusal.description}});
     }
     summary["refusedByDevice"] = refusals;
+    Json leftOut = Json::array();
+    for (const auto& entry : report.leftOut) {
+        leftOut.push_back(Json{{"variable", entry.variable},
+                               {"value", ValueJson(entry.value)},
+                               {"deviceValue", ValueJson(entry.deviceValue)}});
+    }
+    summary["leftOut"] = leftOut;
+    if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
     AddFigures(summary, report.figures);
     std::cout << summary.dump(2) << "\n";
 
@@ -266,12 +299,20 @@ int RunDownload(const Arguments& arguments) {
         std::cerr << "ddhost download: " << report.verdictText << "\n";
         return 1;
     }
+    if (!report.leftOut.empty()) {
+        std::string names;
+        for (const auto& entry : report.leftOut) names += (names.empty() ? "" : ", ") + entry.variable;
+        std::cerr << "ddhost download: " << report.leftOut.size()
+                  << " values of the data set differ from the device's and were not written, because the device "
+                     "does not allow writing them now: "
+                  << names << " (see leftOut)\n";
+    }
     if (!report.refusedByDevice.empty()) {
         std::cerr << "ddhost download: the device refused " << report.refusedByDevice.size() << " of "
                   << report.refusedByDevice.size() + report.written.size() << " parameters (see refusedByDevice)\n";
         return 1;
     }
-    return 0;
+    return report.leftOut.empty() ? 0 : 1;
 }
 
 }  // namespace dd::ddhost

@@ -1,0 +1,206 @@
+// What the host keeps of its own computations (arrays, collections,
+// variable types, command layouts) is reused only while the values each
+// read are unchanged, and goes when the host's setup changes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/command_layout.h"
+#include "host/dependent_cache.h"
+#include "host/device_addressing.h"
+#include "host/reference_host.h"
+#include "host/upload_plan.h"
+
+namespace dd::host {
+namespace {
+
+// ---- the cache on its own ----
+
+TEST(DependentCache, KeepsAResultWhileEveryValueItReadIsUnchanged) {
+    DataSet values;
+    values.Set("unit", Variant(44));
+    values.Set("offset", Variant(0.0));
+    DependentCache<int> kept;
+    {
+        DataSet::Recording recording(values);
+        values.Get("unit");
+        values.Get("offset");
+        kept.Store("level", 1, recording.reads(), values.generation(), {});
+    }
+    ASSERT_NE(kept.Find("level", values), nullptr);
+    EXPECT_EQ(kept.Find("other", values), nullptr);
+
+    values.Set("elsewhere", Variant(7));  // not read: the result holds
+    EXPECT_NE(kept.Find("level", values), nullptr);
+    values.Set("unit", Variant(45));
+    EXPECT_EQ(kept.Find("level", values), nullptr);
+    values.Set("unit", Variant(44));  // back to what was read
+    EXPECT_NE(kept.Find("level", values), nullptr);
+    values.Set("offset", Variant(-0.0));  // a different real, though equal to 0.0
+    EXPECT_EQ(kept.Find("level", values), nullptr);
+}
+
+// A result reused while another is computed makes the other depend on what
+// the reused one read: both go when that value changes.
+TEST(DependentCache, AReuseInsideARecordingCountsAsReadingWhatTheReusedResultRead) {
+    DataSet values;
+    values.Set("index", Variant(3));
+    DependentCache<int> kept;
+    {
+        DataSet::Recording inner(values);
+        values.Get("index");
+        kept.Store("array", 1, inner.reads(), values.generation(), {});
+    }
+    ValueReads outerReads;
+    {
+        DataSet::Recording outer(values);
+        ASSERT_NE(kept.Find("array", values), nullptr);
+        outerReads = outer.reads();
+    }
+    ASSERT_EQ(outerReads.size(), 1u);
+    EXPECT_EQ(outerReads[0].first, "index");
+    EXPECT_TRUE(values.StillReads(outerReads));
+    values.Set("index", Variant(4));
+    EXPECT_FALSE(values.StillReads(outerReads));
+}
+
+// ---- the host's caches ----
+
+class ComputedReuse : public ::testing::Test {
+protected:
+    ComputedReuse() { host.RegisterCatalogue(); }
+
+    // The parameter read: the reply's variable for the parameter index now set.
+    std::string ParameterReadBrings(ReferenceHost& on) {
+        const auto names = host::CommandNamesByNumber(on);
+        const auto layout = host::LayoutOf(on, names.at(kReadIndexParameter));
+        for (const auto& field : layout->Transaction(kParameterTransaction).reply) {
+            if (field.kind == host::LayoutField::Kind::Variable && field.variable != "response_code" &&
+                field.variable != "device_status") {
+                return field.variable;
+            }
+        }
+        return {};
+    }
+
+    ReferenceHost host;
+};
+
+TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
+    const auto parameters = DeviceAddresses::Of(host).parameters;
+    ASSERT_GE(parameters.size(), 2u);
+    const auto first = *parameters.begin();
+    const auto last = *parameters.rbegin();
+    const auto names = host::CommandNamesByNumber(host);
+
+    host.values().Set(kParameterIndexVariable, Variant(first.second));
+    const auto described = host::LayoutOf(host, names.at(kReadIndexParameter));
+    EXPECT_EQ(host::LayoutOf(host, names.at(kReadIndexParameter)), described) << "nothing changed: reused";
+    const std::string firstBrings = ParameterReadBrings(host);
+
+    host.values().Set(kParameterIndexVariable, Variant(last.second));
+    EXPECT_NE(host::LayoutOf(host, names.at(kReadIndexParameter)), described);
+    const std::string lastBrings = ParameterReadBrings(host);
+    EXPECT_NE(firstBrings, lastBrings);
+
+    // The same as a host that computes everything afresh says.
+    ReferenceHost fresh;
+    fresh.RegisterCatalogue();
+    fresh.trace().Enable(true);
+    for (const auto& [name, index] : {first, last}) {
+        host.values().Set(kParameterIndexVariable, Variant(index));
+        fresh.values().Set(kParameterIndexVariable, Variant(index));
+        EXPECT_EQ(ParameterReadBrings(host), ParameterReadBrings(fresh)) << name;
+    }
+    host.values().Set(kParameterIndexVariable, Variant(first.second));
+    EXPECT_EQ(host::LayoutOf(host, names.at(kReadIndexParameter)), described) << "the first index again";
+}
+
+TEST_F(ComputedReuse, AVariableTypeIsComputedAgainWhenAValueItsAttributesReadChanges) {
+    // A listed variable whose attributes read a current value.
+    std::string variable;
+    ValueReads reads;
+    for (const auto& name : PlanUpload(host).listed) {
+        DataSet::Recording recording(host.values());
+        host.ComputeVariable(name);
+        if (!recording.reads().empty()) {
+            variable = name;
+            reads = recording.reads();
+            break;
+        }
+    }
+    ASSERT_FALSE(variable.empty());
+    host.DropComputed();
+    const auto type = host.TypeOf(variable);
+    const auto kept = host.KeptComputations();
+    host.TypeOf(variable);
+    EXPECT_EQ(host.KeptComputations(), kept) << "reused";
+
+    const auto& [readName, readValue] = reads.front();
+    host.values().Set(readName,
+                      readValue.IsString() ? Variant(readValue.AsString() + "?") : Variant(readValue.ToInteger() + 1));
+    const auto again = host.TypeOf(variable);
+    EXPECT_GT(host.KeptComputations(), kept) << "computed again after " << readName << " changed";
+    EXPECT_EQ(again.code, type.code);
+    EXPECT_EQ(again.size, type.size);
+}
+
+TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {
+    const auto before = host.ResolveArrayElements("dynamic_variables");
+    ASSERT_NE(before, nullptr);
+    ASSERT_FALSE(before->elements.empty());
+    const auto index = before->elements.begin()->first;
+    ASSERT_NE(before->elements.begin()->second, nullptr);
+
+    auto target = host.MakeId("device_status", ItemKind::Variable);
+    host.AlterArray("dynamic_variables", [index, target](HostArray& array) {
+        auto element = std::make_shared<HostArrayElement>(nullptr);
+        element->index = index;
+        element->reference = target;
+        static_cast<HostArrayElementList&>(*array.elements).elements = {element};
+    });
+    const auto after = host.ResolveArrayElements("dynamic_variables");
+    ASSERT_NE(after, nullptr);
+    ASSERT_EQ(after->elements.size(), 1u);
+    ASSERT_NE(after->elements.at(index), nullptr);
+    EXPECT_EQ(after->elements.at(index)->Id()->Name(), "device_status");
+}
+
+TEST_F(ComputedReuse, EverythingKeptGoesWhenTheHostsSetupChanges) {
+    // What one variable type keeps on a host that kept nothing before.
+    host.TypeOf("device_status");
+    const auto typeAlone = host.KeptComputations();
+
+    const std::vector<std::pair<const char*, std::function<void(ReferenceHost&)>>> changes = {
+        {"an array altered", [](ReferenceHost& h) { h.AlterArray("dynamic_variables", [](HostArray&) {}); }},
+        {"a collection altered", [](ReferenceHost& h) { h.AlterCollection("DTMData", [](HostCollection&) {}); }},
+        {"a variable withheld", [](ReferenceHost& h) { h.WithholdVariable("parOperationCode"); }},
+        {"an item registered", [](ReferenceHost& h) { h.model()->items->Add(h.NewVariable("one_more_variable")); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        ReferenceHost changed;
+        changed.RegisterCatalogue();
+        changed.ResolveArrayElements("dynamic_variables");
+        host::LayoutOf(changed, host::CommandNamesByNumber(changed).at(0));
+        changed.TypeOf("device_status");
+        ASSERT_GT(changed.KeptComputations(), typeAlone) << change;
+        apply(changed);
+        changed.TypeOf("device_status");
+        EXPECT_EQ(changed.KeptComputations(), typeAlone) << change;
+    }
+}
+
+TEST_F(ComputedReuse, WhileTheTraceRecordsEveryDescriptionAsksTheComponent) {
+    const auto name = host::CommandNamesByNumber(host).at(0);
+    host::LayoutOf(host, name);
+    host.trace().Enable(true);
+    host::LayoutOf(host, name);
+    const auto once = host.trace().calls().size();
+    ASSERT_GT(once, 0u);
+    host::LayoutOf(host, name);
+    EXPECT_EQ(host.trace().calls().size(), 2 * once);
+}
+
+}  // namespace
+}  // namespace dd::host

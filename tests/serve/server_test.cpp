@@ -1,0 +1,322 @@
+// The web server against what pages and other programs may send it, and
+// the device's interface end to end over loopback.
+
+#include <gtest/gtest.h>
+
+#include "device/simulated_link.h"
+#include "host/data_set_file.h"
+#include "host/upload.h"
+#include "tests/serve/serve_fixture.h"
+
+namespace dd::serve_testing {
+namespace {
+
+struct BadRequest {
+    const char* what;
+    const char* method;
+    std::string path;
+    httplib::Headers headers;  // beside the token, unless `token` is false
+    std::string body;
+    bool token;
+    int status;
+};
+
+TEST(ServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
+    RunningServer server(kUnlocked);
+    const std::string huge(2 << 20, 'x');
+    const BadRequest cases[] = {
+        {"unknown path", "GET", "/nothing/here", {}, "", true, 404},
+        {"unknown interface path", "GET", "/api/nothing", {}, "", true, 404},
+        {"no token", "POST", "/api/edit", {}, R"({"variable":"parEmptyCalibration","value":"11"})", false, 401},
+        {"wrong token",
+         "POST",
+         "/api/edit",
+         {{"X-DDHost-Token", std::string(64, '0')}},
+         R"({"variable":"parEmptyCalibration","value":"11"})",
+         false,
+         401},
+        {"another site's page",
+         "POST",
+         "/api/edit",
+         {{"Origin", "http://evil.example"}},
+         R"({"variable":"parEmptyCalibration","value":"11"})",
+         true,
+         403},
+        {"a rebound name", "GET", "/api/identity", {{"Host", "evil.example"}}, "", true, 403},
+        {"broken JSON", "POST", "/api/edit", {}, R"({"variable":"parEmptyCalibration",)", true, 400},
+        {"JSON that is no object", "POST", "/api/edit", {}, R"(["parEmptyCalibration", 11])", true, 400},
+        {"value of no kind",
+         "POST",
+         "/api/edit",
+         {},
+         R"({"variable":"parEmptyCalibration","value":{"a":1}})",
+         true,
+         400},
+        {"missing variable", "POST", "/api/edit", {}, R"({"value":"11"})", true, 400},
+        {"huge body", "POST", "/api/edit", {}, huge, true, 413},
+        {"unknown variable", "POST", "/api/edit", {}, R"({"variable":"noSuchThing","value":"1"})", true, 404},
+        {"unknown menu", "GET", "/api/menu?root=noSuchMenu", {}, "", true, 404},
+        {"method no menu offers", "POST", "/api/method", {}, R"({"method":"__ZEB__pre_download"})", true, 404},
+        {"malformed language", "GET", "/api/menu?lang=english", {}, "", true, 400},
+        {"prompt nobody asked", "POST", "/api/prompt", {}, R"({"id":7,"answer":"continue"})", true, 409},
+        {"answer of no kind", "POST", "/api/prompt", {}, R"({"id":1,"answer":"maybe"})", true, 400},
+        {"abort with nothing running", "POST", "/api/abort", {}, "{}", true, 409},
+        {"data set that is no data set", "POST", "/api/download", {}, R"({"format":"other"})", true, 400},
+        {"table of the wrong size",
+         "POST",
+         "/api/table/write",
+         {},
+         R"({"points":[{"level":1,"volume":1}]})",
+         true,
+         400},
+        {"picture of nothing", "GET", "/api/picture/other", {}, "", true, 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = server.Client();
+        httplib::Headers headers = c.headers;
+        if (c.token) headers.emplace("X-DDHost-Token", server.server->token());
+        const auto result = std::string(c.method) == "GET"
+                                ? client->Get(c.path.c_str(), headers)
+                                : client->Post(c.path.c_str(), headers, c.body, "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        const Json body = JsonOf(result);
+        ASSERT_TRUE(body.is_object()) << result->body;
+        EXPECT_TRUE(body.contains("error")) << result->body;
+    }
+    // Nothing above reached the device: the empty calibration is as it left the factory.
+    const Json menu = JsonOf(server.Get("/api/menu?root=CALIBRATION"));
+    for (const auto& entry : menu["entries"]) {
+        if (entry.value("name", "") == "parEmptyCalibration") {
+            EXPECT_EQ(entry["value"], 10.0);
+        }
+    }
+}
+
+TEST(ServerTest, PageComesWithoutTokenAndTellsBrowsersToRunOnlyItsOwnCode) {
+    RunningServer server;
+    for (const char* path : {"/", "/app.js", "/style.css"}) {
+        const auto result = server.Client()->Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 200) << path;
+        EXPECT_NE(result->get_header_value("Content-Security-Policy").find("script-src 'self'"), std::string::npos);
+        EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff");
+    }
+    const auto picture = server.Get("/api/picture/device");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/x-icon");
+    EXPECT_EQ(picture->body.substr(0, 4), std::string("\0\0\1\0", 4));
+}
+
+TEST(ServerTest, IdentityAndTreesFollowTheLanguage) {
+    RunningServer server;
+    const Json identity = JsonOf(server.Get("/api/identity"));
+    EXPECT_EQ(identity["deviceName"], "Velomir M / KVT 2xx / V2.00");
+    EXPECT_EQ(identity["root"], "root_menu");
+    EXPECT_EQ(identity["deviceId"], 661443);
+    EXPECT_NE(std::find(identity["languages"].begin(), identity["languages"].end(), "de"), identity["languages"].end());
+    EXPECT_NE(std::find(identity["menus"].begin(), identity["menus"].end(), "menu_Diagnosis"), identity["menus"].end());
+
+    const Json english = JsonOf(server.Get("/api/menu?root=device_data&lang=en"));
+    const Json german = JsonOf(server.Get("/api/menu?root=device_data&lang=de"));
+    EXPECT_EQ(english["label"], "Device data");
+    EXPECT_EQ(german["label"], "Gerätedaten");
+
+    // The factory locks the device: its settings show read-only, measured values always.
+    const Json calibration = JsonOf(server.Get("/api/menu?root=CALIBRATION"));
+    std::map<std::string, Json> entries;
+    for (const auto& entry : calibration["entries"]) entries[entry.value("name", "")] = entry;
+    EXPECT_EQ(entries["parEmptyCalibration"]["unit"], "m");
+    EXPECT_EQ(entries["parEmptyCalibration"]["text"], "   10.000");
+    EXPECT_TRUE(entries["parEmptyCalibration"].value("readOnly", false));
+    EXPECT_TRUE(entries["parMeasuredValue"].value("readOnly", false));
+    EXPECT_TRUE(entries["parTankShape"].value("enumerated", false));
+
+    const Json unit = JsonOf(server.Get("/api/variable/parDistanceUnit"));
+    ASSERT_TRUE(unit.contains("entries"));
+    EXPECT_EQ(unit["entries"][0]["text"], "m");
+    const Json calibrationHelp = JsonOf(server.Get("/api/variable/parEmptyCalibration?lang=de"));
+    EXPECT_FALSE(calibrationHelp["help"].get<std::string>().empty());
+    EXPECT_EQ(calibrationHelp["max"][0], 20.0);
+}
+
+TEST(ServerTest, EditsAreCheckedWrittenAndWhatTheyChangeIsReadAgain) {
+    RunningServer server;
+    struct Step {
+        const char* what;
+        const char* variable;
+        const char* value;
+        bool written;
+        const char* refusalPart;
+    };
+    const Step steps[] = {
+        {"locked device", "parEmptyCalibration", "12", false, "read-only"},
+        {"unlock", "parOperationCode", "412", true, ""},
+        {"in range", "parEmptyCalibration", "12", true, ""},
+        {"above the range", "parEmptyCalibration", "999", false, "maximum"},
+        {"not a number", "parEmptyCalibration", "twelve", false, ""},
+        {"no entry", "parDistanceUnit", "banana", false, "entries"},
+        {"an entry by its text", "parDistanceUnit", "ft", true, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto result = server.Post("/api/edit", Json{{"variable", step.variable}, {"value", step.value}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        const Json edit = JsonOf(result);
+        EXPECT_EQ(edit["written"], step.written) << result->body;
+        if (!step.written) {
+            EXPECT_NE(edit.value("refusal", "").find(step.refusalPart), std::string::npos) << result->body;
+        }
+    }
+    const Json edit = JsonOf(server.Post("/api/edit", Json{{"variable", "parLevelUllageMode"}, {"value", 1}}));
+    ASSERT_EQ(edit["written"], true);
+    std::set<std::string> refreshed;
+    for (const auto& entry : edit["refreshed"]) refreshed.insert(entry["name"].get<std::string>());
+    EXPECT_TRUE(refreshed.count("parLinearisation"));
+    EXPECT_TRUE(refreshed.count("parCustomerUnit"));
+}
+
+TEST(ServerTest, MethodPromptsAreEventsAnsweredByThePage) {
+    struct Case {
+        const char* what;
+        std::string answer;  // "continue", "abort", or "" to press the abort button
+        std::string end;
+    };
+    const Case cases[] = {
+        {"continue", "continue", "ok"}, {"abort at the prompt", "abort", "aborted"}, {"abort button", "", "aborted"}};
+    RunningServer server;
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto started = server.Post("/api/method", Json{{"method", "Reset_Config_changed_Flag"}});
+        ASSERT_TRUE(started);
+        ASSERT_EQ(started->status, 202) << started->body;
+        const Json prompt = events.Take("prompt");
+        ASSERT_TRUE(prompt.is_object());
+        EXPECT_NE(prompt["text"].get<std::string>().find("Config Changed Flag"), std::string::npos);
+
+        // While the method waits for the person, the device belongs to it.
+        const auto busy = server.Post("/api/edit", Json{{"variable", "parOperationCode"}, {"value", "412"}});
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->status, 409);
+
+        const auto answered = c.answer.empty()
+                                  ? server.Post("/api/abort", Json::object())
+                                  : server.Post("/api/prompt", Json{{"id", prompt["id"]}, {"answer", c.answer}});
+        ASSERT_TRUE(answered);
+        EXPECT_EQ(answered->status, 200) << answered->body;
+        const Json end = JobEnd(events, "method");
+        EXPECT_EQ(end["end"], c.end) << end.dump();
+        if (c.end == "aborted") {
+            EXPECT_EQ(end["by"], "user");
+        }
+    }
+}
+
+TEST(ServerTest, UploadDiffAndDownloadWithProgressAndVerdicts) {
+    RunningServer server(kUnlocked);
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    ASSERT_EQ(server.Post("/api/upload", Json::object())->status, 202);
+    const Json uploaded = JobEnd(events, "upload");
+    ASSERT_EQ(uploaded["end"], "ok") << uploaded.dump();
+    EXPECT_GT(events.Count("progress"), 10u);
+
+    const auto dataSet = server.Get("/api/dataset");
+    ASSERT_TRUE(dataSet);
+    auto file = host::ParseDataSetFile(dataSet->body);
+    EXPECT_EQ(file.values.at("parEmptyCalibration").AsReal(), 10.0);
+
+    file.values["parEmptyCalibration"] = Variant(13.0);
+    const Json diff = JsonOf(
+        server.Client()->Post("/api/diff", server.TokenHeader(), host::FormatDataSetFile(file), "application/json"));
+    ASSERT_EQ(diff["differences"].size(), 1u) << diff.dump();
+    EXPECT_EQ(diff["differences"][0]["name"], "parEmptyCalibration");
+    EXPECT_EQ(diff["differences"][0]["here"], "   10.000");
+    EXPECT_EQ(diff["differences"][0]["file"], "   13.000");
+    EXPECT_EQ(diff["differences"][0]["unit"], "m");
+
+    // A value out of range is refused before anything is sent.
+    auto bad = file;
+    bad.values["parEmptyCalibration"] = Variant(999.0);
+    const auto refused =
+        server.Client()->Post("/api/download", server.TokenHeader(), host::FormatDataSetFile(bad), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("nothing was written"), std::string::npos) << refused->body;
+
+    const auto accepted =
+        server.Client()->Post("/api/download", server.TokenHeader(), host::FormatDataSetFile(file), "application/json");
+    ASSERT_EQ(accepted->status, 202) << accepted->body;
+    const Json downloaded = JobEnd(events, "download");
+    EXPECT_TRUE(downloaded.contains("download")) << downloaded.dump();
+    EXPECT_GT(downloaded.value("written", 0), 0) << downloaded.dump();
+}
+
+TEST(ServerTest, TrendIsPushedWhilePagesListenAndMoves) {
+    RunningServer server;
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    const Json first = events.Take("trend");
+    Json last;
+    for (int i = 0; i < 3; ++i) last = events.Take("trend");
+    ASSERT_TRUE(first.is_object());
+    ASSERT_TRUE(last.is_object());
+    EXPECT_GT(last["sequence"].get<int>(), first["sequence"].get<int>());
+    EXPECT_EQ(first["values"][0]["name"], "parMeasuredValue");
+    EXPECT_GT(last["seconds"].get<double>(), first["seconds"].get<double>());
+    EXPECT_NE(last["values"][1]["value"], first["values"][1]["value"]);  // the distance moves with the tank
+}
+
+TEST(ServerTest, TableMethodOfTheMenuReportsItsPoints) {
+    RunningServer server(kUnlocked);
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    ASSERT_EQ(server.Post("/api/method", Json{{"method", "ReadTableFromDevice_StdLin"}})->status, 202);
+    const Json last = events.Take("progress", [](const Json& p) { return p.value("done", 0) == 32; });
+    EXPECT_EQ(last.value("total", 0), 32) << last.dump();
+    EXPECT_EQ(JobEnd(events, "method")["end"], "ok");
+}
+
+TEST(ServerTest, StatusAndTableViews) {
+    RunningServer server;
+    const Json status = JsonOf(server.Get("/api/status"));
+    ASSERT_GE(status["status"].size(), 2u);
+    EXPECT_EQ(status["status"][0]["name"], "device_status");
+    for (const auto& entry : status["status"]) {
+        if (entry["clear"].get<bool>()) {
+            EXPECT_EQ(entry["text"], "no error");
+        }
+        EXPECT_FALSE(entry["text"].get<std::string>().empty());
+    }
+    const Json table = JsonOf(server.Get("/api/table"));
+    EXPECT_EQ(table["points"].size(), 32u);
+}
+
+TEST(ServerTest, OfflineShowsTheOfflineTreeAndKeepsEditsInTheDataSet) {
+    auto link = std::make_shared<device::SimulatedLink>();
+    link->device().memory().Set("parOperationCode", Variant(412));
+    host::OnlineSession device(link);
+    const auto file = host::Upload(device.host(), device.connection()).dataSet;
+    RunningServer server(file);
+    const Json identity = JsonOf(server.Get("/api/identity"));
+    EXPECT_EQ(identity["online"], false);
+    EXPECT_EQ(identity["root"], "offline_root_menu");
+    EXPECT_EQ(JsonOf(server.Get("/api/menu"))["name"], "offline_root_menu");
+
+    const Json refused = JsonOf(server.Post("/api/edit", Json{{"variable", "parEmptyCalibration"}, {"value", "999"}}));
+    EXPECT_EQ(refused["written"], false);
+    const Json taken = JsonOf(server.Post("/api/edit", Json{{"variable", "parEmptyCalibration"}, {"value", "11.5"}}));
+    EXPECT_EQ(taken["written"], true) << taken.dump();
+    EXPECT_EQ(host::ParseDataSetFile(server.Get("/api/dataset")->body).values.at("parEmptyCalibration").AsReal(), 11.5);
+
+    for (const char* path : {"/api/upload", "/api/table/read"}) {
+        EXPECT_EQ(server.Post(path, Json::object())->status, 409) << path;
+    }
+}
+
+}  // namespace
+}  // namespace dd::serve_testing

@@ -1,0 +1,864 @@
+#include "tools/ddhost/serve/device_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+
+#include "device/simulated_link.h"
+#include "frame/host/host_error.h"
+#include "host/device_reads.h"
+#include "host/download.h"
+#include "host/menu_tree.h"
+#include "host/multilingual_text.h"
+#include "host/response_codes.h"
+#include "host/table_transfer.h"
+#include "host/upload.h"
+#include "host/value_check.h"
+#include "host/value_text.h"
+#include "host/variable_edit.h"
+#include "tools/ddhost/inspect.h"
+
+namespace dd::ddhost::serve {
+namespace {
+
+using host::MenuNode;
+
+constexpr const char* kOnlineRoot = "root_menu";
+constexpr const char* kOfflineRoot = "offline_root_menu";
+constexpr const char* kTrendMenu = "menuObserveTrend";
+constexpr const char* kStatusMenu = "menu_Diagnosis";
+constexpr const char* kTableProgress = "ProgressCallback_StdLin";
+// Reading what a tree shows can open more of it (the service menu under
+// the unlock code read); a few rounds settle it.
+constexpr int kReadRounds = 4;
+// Standard menu places of the kernel information that name lists, not views.
+constexpr int kUploadMenuPlace = 1;
+constexpr int kPrintOfflinePlace = 2;
+constexpr int kPrintOnlinePlace = 3;
+
+// Sends of a method go to the device unless the page asked to stop: then
+// the send aborts the run, as a device that stopped answering would.
+class StoppableLink final : public host::DeviceLink {
+public:
+    StoppableLink(host::DeviceLink& inner, const std::atomic<bool>& stop) : inner_(inner), stop_(stop) {}
+    host::SendOutcome Send(const host::SendRequest& request) override {
+        if (stop_.load()) {
+            stopped = true;
+            return host::SendOutcome{true, {}};
+        }
+        auto outcome = inner_.Send(request);
+        if (outcome.abort) deviceAborted = true;
+        return outcome;
+    }
+    bool stopped = false;
+    bool deviceAborted = false;
+
+private:
+    host::DeviceLink& inner_;
+    const std::atomic<bool>& stop_;
+};
+
+// The two-letter tags of the language segments of a text ("|de|").
+void CollectLanguages(const std::string& text, std::set<std::string>& languages) {
+    for (std::size_t at = text.find('|'); at != std::string::npos && at + 3 < text.size();
+         at = text.find('|', at + 1)) {
+        if (text[at + 3] == '|' && std::islower(static_cast<unsigned char>(text[at + 1])) &&
+            std::islower(static_cast<unsigned char>(text[at + 2]))) {
+            languages.insert(text.substr(at + 1, 2));
+        }
+    }
+}
+
+void CollectTreeLanguages(const MenuNode& node, std::set<std::string>& languages) {
+    if (node.label) CollectLanguages(*node.label, languages);
+    for (const auto& child : node.children) CollectTreeLanguages(child, languages);
+}
+
+void CollectMethods(const MenuNode& node, std::set<std::string>& methods) {
+    if (node.kind == MenuNode::Kind::Method) methods.insert(node.name);
+    for (const auto& child : node.children) CollectMethods(child, methods);
+}
+
+const host::HostVarType* TypeOf(const host::HostVariable& variable) {
+    return variable.varType ? dynamic_cast<const host::HostVarType*>(variable.varType.get()) : nullptr;
+}
+
+std::string Label(const MenuNode& node, const std::string& language) {
+    return host::LabelIn(node.label, language, node.name);
+}
+
+class TreeWriter {
+public:
+    TreeWriter(host::ReferenceHost& host, const std::string& language) : host_(host), values_(host, language) {}
+
+    Json Node(const MenuNode& node) {
+        const std::string& language = values_.language();
+        Json json;
+        switch (node.kind) {
+            case MenuNode::Kind::Menu: {
+                json = Json{{"kind", "menu"}, {"name", node.name}, {"label", Label(node, language)}};
+                Json entries = Json::array();
+                for (const auto& child : node.children) {
+                    if (child.kind == MenuNode::Kind::Variable && !child.valid) continue;
+                    if (child.kind == MenuNode::Kind::NoReference || child.kind == MenuNode::Kind::OtherItem) continue;
+                    entries.push_back(Node(child));
+                }
+                json["entries"] = entries;
+                break;
+            }
+            case MenuNode::Kind::Variable:
+                json = Variable(node.name, *node.variable, Label(node, language));
+                if (!WriteAllowed(*node.variable)) json["readOnly"] = true;
+                break;
+            case MenuNode::Kind::Method:
+                json = Json{{"kind", "method"}, {"name", node.name}, {"label", Label(node, language)}};
+                break;
+            case MenuNode::Kind::OpenAbove:
+                json = Json{{"kind", "menu"}, {"name", node.name}, {"openAbove", true}};
+                break;
+            default:
+                break;
+        }
+        if (node.readOnly) json["readOnly"] = true;
+        return json;
+    }
+
+    Json Variable(const std::string& name, const host::HostVariable& variable, const std::string& label) {
+        const Variant value = host_.values().Get(name);
+        const auto shown = values_.Show(variable, value);
+        Json json{{"kind", "variable"},        {"name", name},       {"label", label},
+                  {"value", ValueJson(value)}, {"text", shown.text}, {"unit", shown.unit}};
+        if (const auto* type = TypeOf(variable); type && !type->enums.empty()) json["enumerated"] = true;
+        if (variable.help && !host::TrimEnd(host::TextInLanguage(*variable.help, values_.language())).empty()) {
+            json["hasHelp"] = true;
+        }
+        if (shown.notAnEntry) json["notAnEntry"] = true;
+        return json;
+    }
+
+    host::ValuePresenter& presenter() { return values_; }
+
+private:
+    host::ReferenceHost& host_;
+    host::ValuePresenter values_;
+};
+
+// Measured values change by themselves and the host's own bookkeeping is no
+// setting of the device: neither belongs in a comparison of settings.
+constexpr std::int32_t kDynamicClass = 1;
+constexpr std::int32_t kLocalClass = 12;
+
+bool MeasuredOrLocal(const host::HostVariable& variable) {
+    const auto& flags = variable.classFlags->flags;
+    for (const auto flag : {kDynamicClass, kLocalClass}) {
+        const auto it = flags.find(flag);
+        if (it != flags.end() && it->second) return true;
+    }
+    return false;
+}
+
+std::string LanguageOrEnglish(const std::string& language) { return language.empty() ? "en" : language; }
+
+Json VariantRange(const std::map<std::int32_t, Variant>& bounds) {
+    Json out = Json::array();
+    for (const auto& [index, value] : bounds) out.push_back(ValueJson(value));
+    return out;
+}
+
+Json DataSetDevice(const host::DeviceIdentity& device) {
+    return Json{{"manufacturer", device.manufacturer},
+                {"deviceType", device.deviceType},
+                {"deviceRevision", device.deviceRevision},
+                {"deviceId", device.deviceId}};
+}
+
+}  // namespace
+
+std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
+    const std::vector<std::pair<std::string, Variant>>& memory) {
+    const auto start = std::chrono::steady_clock::now();
+    device::DeviceOptions options;
+    options.clock = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    options.trafficMovesClock = false;
+    auto link = std::make_shared<device::SimulatedLink>(options);
+    for (const auto& [name, value] : memory) link->device().memory().Set(name, value);
+    auto session = std::make_unique<host::OnlineSession>(link);
+    session->Connect();
+    return session;
+}
+
+DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, EventHub& events, ServiceOptions options)
+    : events_(events), options_(options), session_(std::move(session)) {
+    if (!session_) throw HostError("no device session");
+    host_ = &session_->host();
+    host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
+    RefreshTree();
+    for (const auto& name : host::TreeVariables(host::BuildMenuTree(*host_, kTrendMenu), false)) {
+        trendVariables_.push_back(name);
+    }
+    std::set<std::string> languages{"en"};
+    CollectTreeLanguages(host::BuildMenuTree(*host_, kOnlineRoot), languages);
+    CollectTreeLanguages(host::BuildMenuTree(*host_, kOfflineRoot), languages);
+    languages_.assign(languages.begin(), languages.end());
+    FindExtraMenus();
+    trend_ = std::thread([this] { TrendLoop(); });
+}
+
+DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, ServiceOptions options)
+    : events_(events), options_(options), offlineHost_(std::make_unique<host::ReferenceHost>()) {
+    host_ = offlineHost_.get();
+    host_->RegisterCatalogue();
+    host_->methods().SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>());
+    host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+    for (const auto& [name, value] : file.values) host_->values().Set(name, value);
+    dataSet_ = file;
+    haveDataSet_ = true;
+    std::set<std::string> languages{"en"};
+    CollectTreeLanguages(host::BuildMenuTree(*host_, kOfflineRoot), languages);
+    languages_.assign(languages.begin(), languages.end());
+    FindExtraMenus();
+}
+
+DeviceService::~DeviceService() {
+    stopJob_ = true;
+    {
+        std::lock_guard lock(promptMutex_);
+        promptAnswer_ = false;
+    }
+    promptAnswered_.notify_all();
+    if (job_.joinable()) job_.join();
+    {
+        std::lock_guard lock(trendMutex_);
+        stopping_ = true;
+    }
+    trendWake_.notify_all();
+    if (trend_.joinable()) trend_.join();
+}
+
+std::unique_lock<std::mutex> DeviceService::LockHost() {
+    if (jobRunning_.load()) throw ServeError(409, "busy: a job is running (wait for it or abort it)");
+    std::unique_lock lock(hostMutex_);
+    if (jobRunning_.load()) throw ServeError(409, "busy: a job is running (wait for it or abort it)");
+    return lock;
+}
+
+std::string DeviceService::OnlineRoot() const { return online() ? kOnlineRoot : kOfflineRoot; }
+
+void DeviceService::RefreshTree() {
+    if (!online()) return;
+    std::set<std::string> read;
+    for (int round = 0; round < kReadRounds; ++round) {
+        std::vector<std::string> fresh;
+        for (const auto& name : host::TreeVariables(host::BuildMenuTree(*host_, kOnlineRoot), false)) {
+            if (read.insert(name).second) fresh.push_back(name);
+        }
+        if (fresh.empty()) return;
+        session_->reader().Read(fresh);
+    }
+}
+
+Json DeviceService::Identity(const std::string& language) {
+    auto lock = LockHost();
+    auto info = host_->NewKernelInformation();
+    Json json{{"deviceName", info->DeviceName()},
+              {"deviceDescription", info->DeviceDescription()},
+              {"manufacturerName", info->ManufacturerName()},
+              {"version", info->GetLocalVersion()},
+              {"online", online()},
+              {"root", OnlineRoot()},
+              {"roots", online() ? Json::array({kOnlineRoot, kOfflineRoot}) : Json::array({kOfflineRoot})},
+              {"menus", extraMenus_},
+              {"languages", languages_}};
+    json["tag"] = host::PlainText(host_->values().Get("tag"));
+    const auto deviceId = host_->values().Get("device_id");
+    json["deviceId"] = ValueJson(deviceId);
+    Json methods = Json::array();
+    for (const auto& name : deviceMethods_) {
+        const auto method = host_->ComputeMethod(name);
+        methods.push_back(
+            Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
+    }
+    json["methods"] = methods;
+    if (!online()) json["dataSet"] = Json{{"device", DataSetDevice(dataSet_.device)}, {"time", dataSet_.time}};
+    return json;
+}
+
+std::vector<std::uint8_t> DeviceService::Picture(const std::string& which) {
+    auto lock = LockHost();
+    auto info = host_->NewKernelInformation();
+    Ref<IPicture> picture;
+    if (which == "manufacturer") {
+        picture = info->ManufacturerIcon();
+    } else if (which == "device") {
+        picture = info->DeviceIcon();
+    } else {
+        throw ServeError(404, "no picture '" + which + "' (manufacturer or device)");
+    }
+    return static_cast<const host::HostPicture&>(*picture).bytes;
+}
+
+Json DeviceService::Menu(const std::string& root, const std::string& language) {
+    auto lock = LockHost();
+    const std::string name = root.empty() ? OnlineRoot() : root;
+    if (!host_->model()->items->Find(name, ItemKind::Menu)) throw ServeError(404, "no menu named '" + name + "'");
+    TreeWriter writer(*host_, LanguageOrEnglish(language));
+    return writer.Node(host::BuildMenuTree(*host_, name));
+}
+
+Json DeviceService::Describe(const std::string& variable, const std::string& language) {
+    auto lock = LockHost();
+    if (!host_->model()->items->Find(variable, ItemKind::Variable)) {
+        throw ServeError(404, "no variable named '" + variable + "'");
+    }
+    const std::string lang = LanguageOrEnglish(language);
+    // The range and handling depend on other values: the device's, now.
+    if (online()) session_->reader().Read(host::RuleInputs(*host_, variable));
+    const auto computed = host_->ComputeVariable(variable);
+    TreeWriter writer(*host_, lang);
+    Json json = writer.Variable(variable, *computed, host::LabelIn(computed->label, lang, variable));
+    json["help"] = computed->help ? host::TrimEnd(host::TextInLanguage(*computed->help, lang)) : "";
+    json["readOnly"] = !WriteAllowed(*computed);
+    json["valid"] = computed->valid;
+    if (const auto* type = TypeOf(*computed)) {
+        if (type->typeCode) json["type"] = static_cast<int>(*type->typeCode);
+        if (type->size) json["size"] = *type->size;
+        if (!type->minValues.empty()) json["min"] = VariantRange(type->minValues);
+        if (!type->maxValues.empty()) json["max"] = VariantRange(type->maxValues);
+        if (type->editFormat) json["editFormat"] = *type->editFormat;
+        Json entries = Json::array();
+        for (const auto& [value, entry] : type->enums) {
+            if (!entry) continue;
+            entries.push_back(Json{{"value", value}, {"text", host::EntryText(*type, value, lang).value_or("")}});
+        }
+        if (!entries.empty()) json["entries"] = entries;
+    }
+    return json;
+}
+
+Json DeviceService::Edit(const std::string& variable, const std::string& value, const std::string& language) {
+    auto lock = LockHost();
+    if (!host_->model()->items->Find(variable, ItemKind::Variable)) {
+        throw ServeError(404, "no variable named '" + variable + "'");
+    }
+    const std::string lang = LanguageOrEnglish(language);
+    host::ValuePresenter presenter(*host_, lang);
+    Json json{{"variable", variable}};
+    std::vector<std::string> refreshed;
+    if (online()) {
+        if (const auto unit = presenter.UnitVariableOf(variable)) session_->reader().Read({*unit});
+        host::VariableEditor editor(*host_, session_->master(), session_->reader());
+        const auto result = editor.Edit(variable, Variant(value));
+        json["written"] = result.written;
+        if (!result.refusal.empty()) json["refusal"] = result.refusal;
+        if (!result.notes.empty()) json["notes"] = result.notes;
+        refreshed = result.refreshed;
+        for (const auto& write : result.writes) {
+            if (std::find(refreshed.begin(), refreshed.end(), write.variable) == refreshed.end()) {
+                refreshed.push_back(write.variable);
+            }
+        }
+    } else {
+        const auto computed = host_->ComputeVariable(variable);
+        std::string refusal;
+        if (!WriteAllowed(*computed)) {
+            refusal = variable + " is read-only now";
+        } else {
+            const auto check = host::CheckValue(*computed, Variant(value));
+            if (!check.value) {
+                refusal = check.refusal;
+            } else {
+                host::RunActions(*host_, variable, host::ActionList::PreEdit);
+                host_->values().Set(variable, *check.value);
+                host::RunActions(*host_, variable, host::ActionList::PostEdit);
+                dataSet_.values[variable] = *check.value;
+            }
+        }
+        json["written"] = refusal.empty();
+        if (!refusal.empty()) json["refusal"] = refusal;
+    }
+    const auto computed = host_->ComputeVariable(variable);
+    const auto shown = presenter.Show(*computed, host_->values().Get(variable));
+    json["value"] = ValueJson(host_->values().Get(variable));
+    json["text"] = shown.text;
+    json["unit"] = shown.unit;
+    Json changed = Json::array();
+    TreeWriter writer(*host_, lang);
+    for (const auto& name : refreshed) {
+        if (!host_->model()->items->Find(name, ItemKind::Variable)) continue;
+        const auto other = host_->ComputeVariable(name);
+        changed.push_back(writer.Variable(name, *other, host::LabelIn(other->label, lang, name)));
+    }
+    json["refreshed"] = changed;
+    return json;
+}
+
+Json DeviceService::Read(const std::string& menu, const std::string& language) {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to read from");
+    if (!host_->model()->items->Find(menu, ItemKind::Menu)) throw ServeError(404, "no menu named '" + menu + "'");
+    const auto report = session_->reader().Read(host::TreeVariables(host::BuildMenuTree(*host_, menu), false));
+    Json json{{"read", report.read.size()}, {"transactions", report.transactions}, {"refusals", report.refusals}};
+    TreeWriter writer(*host_, LanguageOrEnglish(language));
+    json["menu"] = writer.Node(host::BuildMenuTree(*host_, menu));
+    return json;
+}
+
+Json DeviceService::Status(const std::string& language) {
+    auto lock = LockHost();
+    const std::string lang = LanguageOrEnglish(language);
+    const auto tree = host::BuildMenuTree(*host_, kStatusMenu);
+    const auto names = host::TreeVariables(tree, false);
+    if (online()) session_->reader().Read(names);
+    TreeWriter writer(*host_, lang);
+    Json bytes = Json::array();
+    for (const auto& name : names) {
+        const auto variable = host_->ComputeVariable(name);
+        Json entry = writer.Variable(name, *variable, host::LabelIn(variable->label, lang, name));
+        const Variant value = host_->values().Get(name);
+        const bool clear = value.IsInteger() && value.AsInteger() == 0;
+        if (clear || entry["text"].get<std::string>().empty())
+            entry["text"] = clear ? "no error" : host::PlainText(value);
+        entry["clear"] = clear;
+        bytes.push_back(entry);
+    }
+    return Json{{"status", bytes}};
+}
+
+Json DeviceService::TrendSample(const std::string& language) {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to observe");
+    session_->reader().Read(trendVariables_);
+    const std::string lang = LanguageOrEnglish(language);
+    TreeWriter writer(*host_, lang);
+    Json values = Json::array();
+    for (const auto& name : trendVariables_) {
+        const auto variable = host_->ComputeVariable(name);
+        values.push_back(writer.Variable(name, *variable, host::LabelIn(variable->label, lang, name)));
+    }
+    return Json{{"sequence", ++trendSequence_},
+                {"seconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()},
+                {"values", values}};
+}
+
+void DeviceService::TrendLoop() {
+    std::unique_lock lock(trendMutex_);
+    while (!stopping_) {
+        trendWake_.wait_for(lock, options_.trendInterval, [this] { return stopping_; });
+        if (stopping_) return;
+        if (events_.subscribers() == 0 || jobRunning_.load()) continue;
+        lock.unlock();
+        try {
+            events_.Publish("trend", TrendSample("en"));
+        } catch (const ServeError&) {
+            // a job began meanwhile: the next round tries again
+        } catch (const std::exception& error) {
+            events_.Publish("trend-error", Json{{"message", error.what()}});
+        }
+        lock.lock();
+    }
+}
+
+std::set<std::string> DeviceService::Methods() {
+    std::set<std::string> methods;
+    CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), methods);
+    for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), methods);
+    methods.insert(deviceMethods_.begin(), deviceMethods_.end());
+    return methods;
+}
+
+void DeviceService::FindExtraMenus() {
+    // The menus no other menu opens, with a label of their own: the views the
+    // description offers beside its root trees (diagnosis, observe, the
+    // linearisation table, ...).
+    std::vector<std::string> menus;
+    std::set<std::string> opened;
+    for (const auto& item : host_->model()->items->items) {
+        const auto id = item->Id();
+        if (!id || id->Kind() != ItemKind::Menu) continue;
+        menus.push_back(id->Name());
+        const auto tree = host::BuildMenuTree(*host_, id->Name());
+        for (const auto& child : tree.children) {
+            if (child.kind == MenuNode::Kind::Menu || child.kind == MenuNode::Kind::OpenAbove)
+                opened.insert(child.name);
+        }
+    }
+    // The upload and print lists are the host's business, not views.
+    std::set<std::string> lists;
+    auto info = host_->NewKernelInformation();
+    for (const int place : {kUploadMenuPlace, kPrintOfflinePlace, kPrintOnlinePlace}) {
+        lists.insert(info->StdMenuEntry(place));
+    }
+    for (const auto& name : menus) {
+        if (opened.count(name) || lists.count(name) || name == kOnlineRoot || name == kOfflineRoot) continue;
+        if (!host_->ComputeMenu(name)->label) continue;
+        extraMenus_.push_back(name);
+    }
+    FindDeviceMethods();
+}
+
+void DeviceService::FindDeviceMethods() {
+    // Methods a person starts though no menu offers them (the description's
+    // reset and restart): every method of the catalogue that is neither an
+    // action of a variable, nor a hook of the transfers (__ZEB__), nor an
+    // abort method, nor already in a menu.
+    std::set<std::string> used;
+    CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), used);
+    for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), used);
+    std::vector<std::string> methods;
+    for (const auto& item : host_->model()->items->items) {
+        const auto id = item->Id();
+        if (!id) continue;
+        if (id->Kind() == ItemKind::Method) methods.push_back(id->Name());
+        if (id->Kind() != ItemKind::Variable) continue;
+        const auto variable = host_->ComputeVariable(id->Name());
+        for (const auto& list :
+             {variable->preEdit, variable->postEdit, variable->preRead, variable->postRead, variable->postWrite}) {
+            const auto* ids = dynamic_cast<const host::HostItemIdList*>(list.get());
+            if (!ids) continue;
+            for (const auto& entry : ids->entries) {
+                if (entry.id) used.insert(entry.id->Name());
+            }
+        }
+    }
+    for (const auto& name : methods) {
+        if (used.count(name) || name.rfind("__ZEB__", 0) == 0 || name.rfind("abort_", 0) == 0) continue;
+        deviceMethods_.push_back(name);
+    }
+}
+
+void DeviceService::StartJob(const std::string& kind, std::function<Json()> work) {
+    // The caller holds the host's lock; the job takes it over on its thread.
+    if (job_.joinable()) job_.join();
+    stopJob_ = false;
+    jobRunning_ = true;
+    events_.Publish("job", Json{{"job", kind}, {"state", "started"}});
+    job_ = std::thread([this, kind, work = std::move(work)] {
+        Json result;
+        {
+            std::lock_guard lock(hostMutex_);
+            try {
+                result = work();
+            } catch (const host::TransferInterrupted& stop) {
+                result = Json{{"end", "aborted"}, {"by", "user"}, {"message", stop.what()}};
+            } catch (const std::exception& error) {
+                result = Json{{"end", "error"}, {"message", error.what()}};
+            }
+            try {
+                RefreshTree();
+            } catch (const std::exception& error) {
+                result["refreshError"] = error.what();
+            }
+        }
+        Finish(kind, std::move(result));
+    });
+}
+
+void DeviceService::Finish(const std::string& kind, Json result) {
+    result["job"] = kind;
+    result["state"] = "ended";
+    jobRunning_ = false;
+    events_.Publish("job", result);
+}
+
+void DeviceService::WaitForJob() {
+    if (job_.joinable()) job_.join();
+}
+
+host::PromptAnswer DeviceService::Prompt(const std::string& text, const std::string& language) {
+    std::unique_lock lock(promptMutex_);
+    const std::uint64_t id = ++promptId_;
+    promptAnswer_.reset();
+    promptOpen_ = true;
+    events_.Publish("prompt", Json{{"id", id}, {"text", host::TrimEnd(host::TextInLanguage(text, language))}});
+    promptAnswered_.wait(lock, [this] { return promptAnswer_.has_value() || stopJob_.load(); });
+    promptOpen_ = false;
+    const bool proceed = promptAnswer_.value_or(false) && !stopJob_.load();
+    events_.Publish("prompt-closed", Json{{"id", id}, {"answer", proceed ? "continue" : "abort"}});
+    return proceed ? host::PromptAnswer::Continue : host::PromptAnswer::Abort;
+}
+
+Json DeviceService::StartMethod(const std::string& method, const std::string& language) {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: methods talk to the device");
+    if (!Methods().count(method)) throw ServeError(404, "no method '" + method + "' in the menus");
+    const std::string lang = LanguageOrEnglish(language);
+    StartJob("method", [this, method, lang] {
+        auto& methods = host_->methods();
+        auto inner = session_->connection().linkRef();
+        auto link = std::make_shared<StoppableLink>(*inner, stopJob_);
+        methods.SetDeviceLink(link);
+        bool userAborted = false;
+        methods.prompt = [this, lang, &userAborted](const std::string& text) {
+            const auto answer = Prompt(text, lang);
+            if (answer == host::PromptAnswer::Abort) userAborted = true;
+            return answer;
+        };
+        methods.display = [this, lang](std::int32_t command, std::int32_t code) {
+            events_.Publish(
+                "response",
+                Json{{"command", command}, {"code", code}, {"text", host::ResponseCodeText(*host_, command, code)}});
+        };
+        // The table methods count their points on a progress variable; the
+        // page shows it as the job's progress.
+        const auto previousObserver = methods.observer;
+        const int points = static_cast<int>(host::TableLayout(*host_).size());
+        methods.observer = [this, method, points](const host::ServicesCall& call) {
+            if (call.call.rfind("Assign", 0) != 0 || call.args.size() != 2 || call.args[0] != kTableProgress) return;
+            if (!call.args[1].is_number_integer()) return;
+            events_.Publish(
+                "progress",
+                Json{{"job", "method"}, {"phase", method}, {"done", call.args[1].get<int>()}, {"total", points}});
+        };
+        Json result;
+        try {
+            host_->RunMethod(method);
+            if (userAborted || link->stopped) {
+                result = Json{{"end", "aborted"}, {"by", "user"}};
+            } else if (link->deviceAborted) {
+                result = Json{{"end", "aborted"}, {"by", "device"}};
+            } else {
+                result = Json{{"end", "ok"}};
+            }
+        } catch (const std::exception& error) {
+            result = Json{{"end", "error"}, {"message", error.what()}};
+        }
+        methods.SetDeviceLink(inner);
+        methods.observer = previousObserver;
+        methods.prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
+        methods.display = nullptr;
+        result["method"] = method;
+        return result;
+    });
+    return Json{{"started", "method"}, {"method", method}};
+}
+
+Json DeviceService::Answer(std::uint64_t id, bool proceed) {
+    {
+        std::lock_guard lock(promptMutex_);
+        if (!promptOpen_ || id != promptId_) throw ServeError(409, "no open prompt " + std::to_string(id));
+        promptAnswer_ = proceed;
+    }
+    promptAnswered_.notify_all();
+    return Json{{"answered", id}};
+}
+
+Json DeviceService::Abort() {
+    if (!jobRunning_.load()) throw ServeError(409, "no job is running");
+    {
+        std::lock_guard lock(promptMutex_);
+        stopJob_ = true;
+    }
+    promptAnswered_.notify_all();
+    return Json{{"aborting", true}};
+}
+
+Json DeviceService::StartUpload() {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to upload from");
+    StartJob("upload", [this] {
+        host::TransferControl control;
+        control.stop = &stopJob_;
+        control.progress = [this](const host::TransferProgress& step) {
+            events_.Publish("progress",
+                            Json{{"job", "upload"}, {"phase", step.phase}, {"done", step.done}, {"total", step.total}});
+        };
+        auto report = host::Upload(*host_, session_->connection(), control);
+        dataSet_ = report.dataSet;
+        haveDataSet_ = true;
+        return Json{{"end", "ok"},
+                    {"variables", report.dataSet.values.size()},
+                    {"transactions", report.figures.transactions},
+                    {"time", report.dataSet.time}};
+    });
+    return Json{{"started", "upload"}};
+}
+
+host::DataSetFile DeviceService::ParseUploadedDataSet(const std::string& text) {
+    try {
+        auto file = host::ParseDataSetFile(text);
+        host::RequireDescribedDevice(file);
+        return file;
+    } catch (const host::DataSetFileError& error) {
+        throw ServeError(400, std::string("the file holds ") + error.what());
+    }
+}
+
+Json DeviceService::StartDownload(const std::string& dataSetText, const std::string& language) {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to download into");
+    const auto file = ParseUploadedDataSet(dataSetText);
+    {
+        // The same checks as the command line, before anything is sent; the
+        // data set's values stay in the host only when it is taken.
+        host::ReferenceHost checker;
+        checker.RegisterCatalogue();
+        try {
+            host::LoadDataSet(checker, file);
+        } catch (const host::DataSetFileError& error) {
+            throw ServeError(400, std::string(error.what()) + "; nothing was written");
+        }
+    }
+    (void)language;
+    StartJob("download", [this, file] {
+        host::TransferControl control;
+        control.stop = &stopJob_;
+        control.progress = [this](const host::TransferProgress& step) {
+            events_.Publish(
+                "progress",
+                Json{{"job", "download"}, {"phase", step.phase}, {"done", step.done}, {"total", step.total}});
+        };
+        const auto report = host::Download(*host_, session_->connection(), file, control);
+        const char* verdict = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
+        Json refusals = Json::array();
+        for (const auto& refusal : report.refusedByDevice) {
+            refusals.push_back(Json{{"variable", refusal.variable},
+                                    {"responseCode", refusal.responseCode},
+                                    {"description", refusal.description}});
+        }
+        Json json{{"end", report.refused ? "refused" : "ok"},
+                  {"download", verdict},
+                  {"verdict", report.verdict},
+                  {"written", report.written.size()},
+                  {"notWritable", report.notWritable.size()},
+                  {"refusedByDevice", refusals},
+                  {"transactions", report.figures.transactions}};
+        if (report.refused) {
+            json["message"] = report.verdictText;
+            json["refusedAfter"] = report.refusedAfter;
+        }
+        return json;
+    });
+    return Json{{"started", "download"}};
+}
+
+Json DeviceService::StartTableRead() {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to read the table from");
+    StartJob("table-read", [this] {
+        host::TableTransferEvents events;
+        events.status = [this](std::int64_t code, const std::string& name) {
+            events_.Publish("progress", Json{{"job", "table-read"}, {"phase", name}, {"status", code}});
+        };
+        events.progress = [this](int point, int points) {
+            events_.Publish("progress",
+                            Json{{"job", "table-read"}, {"phase", "point"}, {"done", point}, {"total", points}});
+        };
+        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+        const auto result = host::ReadTable(*host_, session_->link(), events);
+        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
+        Json json{{"end", result.completed ? "ok" : "error"}, {"status", result.status}};
+        if (!result.completed) json["message"] = result.refusal;
+        return json;
+    });
+    return Json{{"started", "table-read"}};
+}
+
+Json DeviceService::StartTableWrite(const Json& points) {
+    auto lock = LockHost();
+    if (!online()) throw ServeError(409, "offline: there is no device to write the table into");
+    if (!points.is_array()) throw ServeError(400, "expected \"points\": [{\"level\":..,\"volume\":..},...]");
+    const auto layout = host::TableLayout(*host_);
+    if (points.size() != layout.size()) {
+        throw ServeError(
+            400, "the table has " + std::to_string(layout.size()) + " points, not " + std::to_string(points.size()));
+    }
+    std::map<std::string, Variant> values;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const auto& point = points[i];
+        if (!point.is_object() || !point.contains("level") || !point.contains("volume") ||
+            !point["level"].is_number() || !point["volume"].is_number()) {
+            throw ServeError(400, "point " + std::to_string(i) + ": expected numbers level and volume");
+        }
+        values[layout[i].level] = Variant(point["level"].get<double>());
+        values[layout[i].volume] = Variant(point["volume"].get<double>());
+    }
+    const auto problems = host::LoadTable(*host_, session_->reader(), values);
+    if (!problems.empty()) {
+        throw ServeError(
+            422,
+            problems.front() + (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
+    }
+    StartJob("table-write", [this] {
+        host::TableTransferEvents events;
+        events.status = [this](std::int64_t code, const std::string& name) {
+            events_.Publish("progress", Json{{"job", "table-write"}, {"phase", name}, {"status", code}});
+        };
+        events.progress = [this](int point, int points) {
+            events_.Publish("progress",
+                            Json{{"job", "table-write"}, {"phase", "point"}, {"done", point}, {"total", points}});
+        };
+        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+        const auto result = host::WriteTable(*host_, session_->link(), events);
+        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
+        Json json{{"end", result.completed ? "ok" : "error"}, {"status", result.status}};
+        if (!result.completed) json["message"] = result.refusal;
+        return json;
+    });
+    return Json{{"started", "table-write"}};
+}
+
+std::string DeviceService::DataSetText() {
+    auto lock = LockHost();
+    if (!haveDataSet_) throw ServeError(404, "no data set yet: upload first");
+    return host::FormatDataSetFile(dataSet_);
+}
+
+Json DeviceService::Diff(const std::string& dataSetText, const std::string& language) {
+    const auto file = ParseUploadedDataSet(dataSetText);
+    auto lock = LockHost();
+    const std::string lang = LanguageOrEnglish(language);
+    std::vector<std::string> names;
+    std::vector<std::string> unknown;
+    for (const auto& [name, value] : file.values) {
+        if (host_->model()->items->Find(name, ItemKind::Variable)) {
+            names.push_back(name);
+        } else {
+            unknown.push_back(name);
+        }
+    }
+    std::vector<std::string> settings;
+    for (const auto& name : names) {
+        if (!MeasuredOrLocal(*host_->ComputeVariable(name))) settings.push_back(name);
+    }
+    if (online()) session_->reader().Read(settings);
+    host::ValuePresenter presenter(*host_, lang);
+    Json differences = Json::array();
+    for (const auto& name : names) {
+        const Variant here = host_->values().Get(name);
+        const Variant there = file.values.at(name);
+        const auto variable = host_->ComputeVariable(name);
+        if (MeasuredOrLocal(*variable)) continue;
+        const auto left = presenter.Show(*variable, here);
+        const auto right = presenter.Show(*variable, there);
+        if (left.text == right.text && host::PlainText(here) == host::PlainText(there)) continue;
+        differences.push_back(Json{{"name", name},
+                                   {"label", host::LabelIn(variable->label, lang, name)},
+                                   {"unit", left.unit},
+                                   {"here", left.text},
+                                   {"file", right.text}});
+    }
+    return Json{{"compared", settings.size()},
+                {"here", online() ? "device" : "data set"},
+                {"fileTime", file.time},
+                {"differences", differences},
+                {"unknown", unknown}};
+}
+
+Json DeviceService::Table(const std::string& language) {
+    auto lock = LockHost();
+    const std::string lang = LanguageOrEnglish(language);
+    host::ValuePresenter presenter(*host_, lang);
+    Json points = Json::array();
+    std::string levelUnit;
+    std::string volumeUnit;
+    for (const auto& point : host::TableLayout(*host_)) {
+        points.push_back(Json{{"point", point.point},
+                              {"level", ValueJson(host_->values().Get(point.level))},
+                              {"volume", ValueJson(host_->values().Get(point.volume))}});
+        if (levelUnit.empty()) levelUnit = presenter.UnitOf(*host_->ComputeVariable(point.level));
+        if (volumeUnit.empty()) volumeUnit = presenter.UnitOf(*host_->ComputeVariable(point.volume));
+    }
+    return Json{{"points", points}, {"levelUnit", levelUnit}, {"volumeUnit", volumeUnit}};
+}
+
+}  // namespace dd::ddhost::serve

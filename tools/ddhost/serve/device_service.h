@@ -1,0 +1,156 @@
+#pragma once
+
+// The device behind the web front end: one reference host, online with a
+// connected device or offline with a data set, and the jobs people start
+// from the page. Every answer is a JSON document for the page.
+//
+// One thing at a time touches the host: short requests (a menu, an edit,
+// a read) take the host's lock; a job (a method run, an upload, a download,
+// a table transfer) runs on a worker of its own and holds the lock until it
+// ends, and meanwhile the short requests are refused as busy rather than
+// left waiting behind a prompt. What a job has to say (prompts, progress,
+// its end) goes to the pages as events. While pages listen, a trend thread
+// reads the measured values of the observe menu at an interval and pushes
+// them as events too.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/data_set_file.h"
+#include "host/online_session.h"
+#include "host/reference_host.h"
+#include "tools/ddhost/serve/event_hub.h"
+
+namespace dd::ddhost::serve {
+
+// A request the service refuses: the HTTP status and one line for a person.
+class ServeError : public std::runtime_error {
+public:
+    ServeError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// A simulated transmitter whose tank moves with the wall clock, so that a
+// trend shows what people expect of a running process; its memory holds
+// `memory` before the host connects.
+std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
+    const std::vector<std::pair<std::string, Variant>>& memory);
+
+struct ServiceOptions {
+    std::chrono::milliseconds trendInterval{1000};
+};
+
+class DeviceService {
+public:
+    // Online: a connected session.
+    DeviceService(std::unique_ptr<host::OnlineSession> session, EventHub& events, ServiceOptions options = {});
+    // Offline: the values of a data set file.
+    DeviceService(const host::DataSetFile& file, EventHub& events, ServiceOptions options = {});
+    ~DeviceService();
+    DeviceService(const DeviceService&) = delete;
+    DeviceService& operator=(const DeviceService&) = delete;
+
+    bool online() const { return session_ != nullptr; }
+
+    // Names, tag, device id, the roots of the menu trees, the languages.
+    Json Identity(const std::string& language);
+    // "manufacturer" or "device": the icon file the description holds.
+    std::vector<std::uint8_t> Picture(const std::string& which);
+
+    // The tree under `root` ("" for the one the description offers now:
+    // online or offline), built under the host's current values.
+    Json Menu(const std::string& root, const std::string& language);
+    // Label, help, type, unit, range, entries and handling of one variable.
+    Json Describe(const std::string& variable, const std::string& language);
+    // Checks and writes one value as ddhost set does (offline: checks it and
+    // keeps it in the data set). Refusals are answered, not raised.
+    Json Edit(const std::string& variable, const std::string& value, const std::string& language);
+    // Reads the variables of a menu from the device again.
+    Json Read(const std::string& menu, const std::string& language);
+    // The device's status bytes as texts.
+    Json Status(const std::string& language);
+    // One reading of the observe menu's variables.
+    Json TrendSample(const std::string& language);
+
+    // Jobs: started here, followed by events; one at a time.
+    Json StartMethod(const std::string& method, const std::string& language);
+    Json StartUpload();
+    Json StartDownload(const std::string& dataSetText, const std::string& language);
+    Json StartTableRead();
+    Json StartTableWrite(const Json& points);
+    // The answer to the prompt `id` of the running method.
+    Json Answer(std::uint64_t id, bool proceed);
+    // Stops the running job at its next prompt or transaction.
+    Json Abort();
+    bool busy() const { return jobRunning_.load(); }
+
+    // The data set of the last upload (online) or the edited data set
+    // (offline), as a data set file.
+    std::string DataSetText();
+    // What differs between the device (read now) and a data set file.
+    Json Diff(const std::string& dataSetText, const std::string& language);
+    // The linearisation table the host holds, with the unit of its levels.
+    Json Table(const std::string& language);
+
+    // Waits for the running job to end (tests and shutdown).
+    void WaitForJob();
+
+private:
+    std::unique_lock<std::mutex> LockHost();
+    void StartJob(const std::string& kind, std::function<Json()> work);
+    void Finish(const std::string& kind, Json result);
+    void RefreshTree();
+    void TrendLoop();
+    std::set<std::string> Methods();
+    void FindExtraMenus();
+    void FindDeviceMethods();
+    std::string OnlineRoot() const;
+    host::DataSetFile ParseUploadedDataSet(const std::string& text);
+    host::PromptAnswer Prompt(const std::string& text, const std::string& language);
+
+    EventHub& events_;
+    ServiceOptions options_;
+    std::unique_ptr<host::OnlineSession> session_;
+    std::unique_ptr<host::ReferenceHost> offlineHost_;
+    host::ReferenceHost* host_ = nullptr;
+    host::DataSetFile dataSet_;  // last upload, or the offline file as edited
+    bool haveDataSet_ = false;
+    std::vector<std::string> trendVariables_;
+    std::vector<std::string> languages_;
+    std::vector<std::string> extraMenus_;
+    std::vector<std::string> deviceMethods_;
+
+    std::mutex hostMutex_;
+    std::atomic<bool> jobRunning_{false};
+    std::thread job_;
+    std::atomic<bool> stopJob_{false};
+
+    std::mutex promptMutex_;
+    std::condition_variable promptAnswered_;
+    std::uint64_t promptId_ = 0;
+    std::optional<bool> promptAnswer_;
+    bool promptOpen_ = false;
+
+    std::thread trend_;
+    std::mutex trendMutex_;
+    std::condition_variable trendWake_;
+    bool stopping_ = false;
+    std::uint64_t trendSequence_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace dd::ddhost::serve
