@@ -44,12 +44,26 @@ public:
         action.sa_flags = SA_RESETHAND;
         sigaction(SIGINT, &action, &previous_);
     }
-    ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
+    ~InterruptGuard() {
+        if (!done_) sigaction(SIGINT, &previous_, nullptr);
+    }
     InterruptGuard(const InterruptGuard&) = delete;
     InterruptGuard& operator=(const InterruptGuard&) = delete;
 
+    // The work is done: a Ctrl-C from now until the program has ended (its
+    // teardown included) changes nothing and must not turn a finished,
+    // reported transfer into one killed by a signal.
+    void WorkDone() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGINT, &ignore, nullptr);
+        done_ = true;
+    }
+
 private:
     struct sigaction previous_ {};
+    bool done_ = false;
 };
 
 // One line on standard error, redrawn in place, only when it is a terminal.
@@ -178,6 +192,7 @@ int RunUpload(const Arguments& arguments) {
         std::cerr << "ddhost upload: " << error.what() << "; " << out << " was left as it was\n";
         return 1;
     }
+    guard.WorkDone();
     progress.Finish();
 
     Json summary{{"upload", "ok"},
@@ -260,6 +275,7 @@ int RunDownload(const Arguments& arguments) {
                   << "; the device may hold part of the data set and stay unlocked\n";
         return 1;
     }
+    guard.WorkDone();
     progress.Finish();
 
     const char* result = report.refused                                             ? "refused"
