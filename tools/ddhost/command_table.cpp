@@ -114,8 +114,9 @@ const std::vector<Subcommand>& Subcommands() {
          "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
-         "enumeration and range (under the data set's own values); any problem is one\n"
-         "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+         "enumeration and range (under the data set's own values); every problem is a\n"
+         "line of its own on standard error (name, value, what is allowed; a last line\n"
+         "counts them when there are several), exit code 1, and nothing is sent. Then asks for\n"
          "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
@@ -190,7 +191,11 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
          "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
          "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
-         "display format the host would not use (the text is then the plain number).\n",
+         "display format the host would not use (the text is then the plain number).\n"
+         "With --in, a value of the file that is out of range or no entry of its\n"
+         "variable is shown as the file holds it and marked: \"valueProblem\" says why\n"
+         "(text: \"(! ...)\"); values whose range depends on values the file does\n"
+         "not hold are not judged.\n",
          "MENU",
          {kDevice,
           kDeviceSet,

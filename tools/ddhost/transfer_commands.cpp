@@ -18,6 +18,7 @@
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 #include "tools/ddhost/terminal_prompt.h"
 
@@ -228,6 +229,8 @@ int RunDownload(const Arguments& arguments) {
         if (const auto code = arguments.Get("--unlock")) file.values[host::kDataSetUnlockCode] = UnlockCode(*code);
         try {
             host::LoadDataSet(host, file);
+        } catch (const host::DataSetCheckError& error) {
+            return DataSetRefused("download", *in, error.problems(), "nothing was written");
         } catch (const host::DataSetFileError& error) {
             throw host::DataSetFileError(*in + ": " + error.what());
         }
