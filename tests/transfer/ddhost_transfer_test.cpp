@@ -195,6 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Folder", nullptr, "/tmp: cannot read: a folder", "/tmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DdhostTransfer, CalibrationsThatContradictEachOtherAreWrittenWithAWarning) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parFullCalibration"] = 15.0;  // the empty calibration is 10
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --unlock 412 --in " + path);
+    EXPECT_EQ(download.exitCode, 0) << download.err;
+    const Json summary = download.Summary();
+    ASSERT_EQ(summary["warnings"].size(), 1u);
+    EXPECT_NE(summary["warnings"][0].get<std::string>().find("the full level would lie above the sensor"),
+              std::string::npos);
+    EXPECT_NE(download.err.find("ddhost download: warning: the full calibration parFullCalibration (15)"),
+              std::string::npos)
+        << download.err;
+}
+
 TEST_F(DdhostTransfer, EveryProblemOfTheFileIsOneLineOfItsOwn) {
     const std::string path = Uploaded();
     Json file = Json::parse(ReadText(path));

@@ -133,7 +133,8 @@ const std::vector<Subcommand>& Subcommands() {
          "A parameter left out for its handling whose device value differs from the\n"
          "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
          "device refuses is listed under refusedByDevice and the download goes on\n"
-         "(exit code 1).\n"
+         "(exit code 1). Calibrations that contradict each other are written with a\n"
+         "warning (\"warnings\").\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
@@ -157,6 +158,10 @@ const std::vector<Subcommand>& Subcommands() {
          "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
          "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
          " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         "table write names every point of FILE that is missing or refused (nothing is\n"
+         "written then, exit code 1) and warns, as the device reports it, about a\n"
+         "curve that is not monotone or has fewer than two rising points (the table is\n"
+         "written; \"warnings\" lists them).\n"
          "A transfer that does not reach its exit status (the device refused a write,\n"
          "does not accept a manual table, or did not answer) is explained on standard\n"
          "error and ends with exit code 1.\n",
@@ -222,7 +227,8 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
          "or the device's response code with the description's text) adds \"refusal\",\n"
          "is explained on standard error, writes nothing of that assignment and ends\n"
-         "with exit code 1 before the next one.\n"
+         "with exit code 1 before the next one. A full calibration that spans more than\n"
+         "the empty calibration is written with a warning (\"warnings\", standard error).\n"
          "Every ddhost call starts a new simulated device, which leaves the factory\n"
          "locked: unlock it in the same call, e.g.\n"
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
