@@ -179,8 +179,8 @@ TEST(Scan, AForeignDeviceIsListedAndRefusedByTheJobs) {
     EXPECT_EQ(found[0]["described"], false);
     EXPECT_EQ(found[0]["tag"], "VELOMIR");
 
-    const auto upload = RunDdhostProcess("upload --yes --out never.json --device " + served.Address("udp"),
-                                         ErrorStream::Merge);
+    const auto upload =
+        RunDdhostProcess("upload --yes --out never.json --device " + served.Address("udp"), ErrorStream::Merge);
     EXPECT_EQ(upload.exitCode, 1);
     EXPECT_NE(upload.out.find("manufacturer 17, device type 93, not a"), std::string::npos) << upload.out;
     EXPECT_FALSE(std::filesystem::exists("never.json"));

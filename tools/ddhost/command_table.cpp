@@ -8,7 +8,9 @@ namespace {
 const OptionSpec kSet{"--set", "NAME=VALUE", "sets a current value of the host before the work (repeatable)"};
 const OptionSpec kDevice{"--device", "DEVICE",
                          "the device to talk to: sim (a new simulated transmitter in this process), "
-                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default)"};
+                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
+                         "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
+                         "rts=1 keys RTS while sending)"};
 const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
                             "puts the value into the simulated device's memory before the host connects "
                             "(repeatable; parOperationCode=412 unlocks it)"};
@@ -240,19 +242,25 @@ const std::vector<Subcommand>& Subcommands() {
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
-         "ddhost simulate [--listen ADDRESS:PORT] [--state FILE] [--device-set NAME=VALUE]...",
+         "ddhost simulate [--listen ADDRESS:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
          "an idle session closes after its inactivity time. The device keeps its\n"
          "values while it runs, so that one ddhost call can set what the next reads,\n"
          "and converts the distances it holds when its distance unit changes.\n"
+         "With --serial it answers on a serial HART line as well (1200 baud 8O1), for\n"
+         "example one end of a pty pair made with\n"
+         "  socat pty,raw,echo=0,link=/tmp/hart-dev pty,raw,echo=0,link=/tmp/hart-host\n"
+         "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
          "Prints one JSON line {\"simulate\":\"serving\",\"hartIp\",\"transports\",\"port\"}\n"
+         "(and \"serial\" with --serial)\n"
          "once it listens, then serves until SIGINT or SIGTERM.\n"
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
          nullptr,
          {{"--listen", "ADDRESS:PORT", "the one address and port to serve on (default 127.0.0.1:5094)"},
+          {"--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"},
           {"--state", "FILE",
            "keeps the device's memory in FILE between runs: read at the start when it exists, written "
            "through a temporary file and a rename at most once a second while values change and at the end"},

@@ -2,6 +2,7 @@
 
 #include "device/simulated_link.h"
 #include "links/hart_ip_link.h"
+#include "links/serial_link.h"
 
 namespace dd::ddhost {
 
@@ -23,7 +24,17 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
         }
         return std::make_shared<links::HartIpLink>(options);
     }
-    throw UsageError("unknown device '" + *kind + "' (sim or hart-ip://HOST[:PORT][?transport=udp|tcp])");
+    if (kind->rfind("serial:", 0) == 0) {
+        links::SerialOptions options;
+        try {
+            options = links::ParseSerialAddress(*kind);
+        } catch (const hart::LinkError& error) {
+            throw UsageError(error.what());
+        }
+        return std::make_shared<links::SerialLink>(options);
+    }
+    throw UsageError("unknown device '" + *kind +
+                     "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
 }
 
 }  // namespace dd::ddhost
