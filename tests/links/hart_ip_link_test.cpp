@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "device/simulated_link.h"
+#include "hart/frame_codec.h"
 #include "hart/link.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
@@ -123,6 +125,24 @@ TEST(HartIpClient, NoServerIsAOneLineErrorAfterItsRetries) {
             EXPECT_EQ(message.find('\n'), std::string::npos);
         }
     }
+}
+
+// A session asked with a short inactivity time: the client's Keep-Alives
+// hold it open through a pause several times that long, so that the next
+// request is still served.
+TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
+    links::HartIpServerOptions serverOptions;
+    serverOptions.shortestInactivity = std::chrono::milliseconds(10);
+    ServedDevice served(serverOptions);
+    auto options = Quick(served.port(), GetParam());
+    options.inactivityClose = std::chrono::milliseconds(150);
+    HartIpLink link(options);
+    ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the idle time under test
+    EXPECT_EQ(served.OpenSessions(), 1u);
+    hart::Frame command0;
+    command0.address = hart::Address::Short(0);
+    EXPECT_FALSE(link.Exchange(hart::EncodeFrame(command0)).empty());
 }
 
 TEST(HartIpClient, AddressesAreParsedOrRefused) {
