@@ -11,16 +11,14 @@
 #include <atomic>
 #include <thread>
 
-#include "device/simulated_device.h"
 #include "device/simulated_link.h"
 #include "hart/frame_codec.h"
 #include "hart/frame_scan.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
-#include "links/serial_device_server.h"
-#include "links/serial_line.h"
 #include "tests/links/pty_pair.h"
+#include "tests/links/serial_device.h"
 #include "tests/support/ddhost_process.h"
 
 namespace dd::testing {
@@ -210,31 +208,6 @@ TEST(SerialLinkAddress, APortThatCannotBeOpenedOrKeyedIsAOneLineError) {
         EXPECT_NE(std::string(error.what()).find("RTS"), std::string::npos) << error.what();
     }
 }
-
-// The simulated transmitter answering on the far end of the pty, served
-// as ddhost simulate --serial serves it.
-class SerialDevice {
-public:
-    explicit SerialDevice(int fd) {
-        asio::serial_port port(io_);
-        port.assign(::dup(fd));
-        links::SetUpHartLine(port, "the far end");
-        server_.emplace(io_, std::move(port), "the far end",
-                        [this](std::span<const std::uint8_t> request) { return device_.Handle(request); });
-        thread_ = std::thread([this] { io_.run(); });
-    }
-    ~SerialDevice() {
-        asio::post(io_, [this] { server_->Stop(); });
-        thread_.join();
-    }
-    device::SimulatedDevice& device() { return device_; }
-
-private:
-    device::SimulatedDevice device_;
-    asio::io_context io_;
-    std::optional<links::SerialDeviceServer> server_;
-    std::thread thread_;
-};
 
 struct RegisteredHost : host::ReferenceHost {
     RegisteredHost() { RegisterCatalogue(); }

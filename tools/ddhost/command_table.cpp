@@ -11,6 +11,10 @@ const OptionSpec kDevice{"--device", "DEVICE",
                          "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
                          "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
                          "rts=1 keys RTS while sending)"};
+const OptionSpec kCapture{"--capture", "FILE",
+                          "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
+                          "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
+                          "made up for sim and serial:"};
 const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
                             "puts the value into the simulated device's memory before the host connects "
                             "(repeatable; parOperationCode=412 unlocks it)"};
@@ -88,6 +92,7 @@ const std::vector<Subcommand>& Subcommands() {
            "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
            "continues, n or a aborts, the end of the input aborts"},
           kDevice,
+          kCapture,
           kDeviceSet},
          RunMethod},
         {"upload",
@@ -109,7 +114,7 @@ const std::vector<Subcommand>& Subcommands() {
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
          "at the next transaction and leaves FILE as it was (exit code 130).\n",
          nullptr,
-         {kDevice, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
+         {kDevice, kCapture, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
          RunUpload},
         {"download",
          "write a data set file into the device",
@@ -139,6 +144,7 @@ const std::vector<Subcommand>& Subcommands() {
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "the data set file to write into the device"},
           {"--unlock", "CODE",
@@ -163,6 +169,7 @@ const std::vector<Subcommand>& Subcommands() {
          "error and ends with exit code 1.\n",
          "read|write",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE",
            "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
@@ -195,6 +202,7 @@ const std::vector<Subcommand>& Subcommands() {
          "display format the host would not use (the text is then the plain number).\n",
          "MENU",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "a data set file to show instead of a device"},
           kLanguage,
@@ -225,6 +233,7 @@ const std::vector<Subcommand>& Subcommands() {
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
          "NAME=VALUE",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
@@ -238,7 +247,7 @@ const std::vector<Subcommand>& Subcommands() {
          "for a device that is not of this description (manufacturer 227, device\n"
          "type 93), which the other jobs refuse.\n",
          nullptr,
-         {kDevice, kDeviceSet},
+         {kDevice, kCapture, kDeviceSet},
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
