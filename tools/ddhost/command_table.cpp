@@ -8,7 +8,13 @@ namespace {
 const OptionSpec kSet{"--set", "NAME=VALUE", "sets a current value of the host before the work (repeatable)"};
 const OptionSpec kDevice{"--device", "DEVICE",
                          "the device to talk to: sim (a new simulated transmitter in this process), "
-                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default)"};
+                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
+                         "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
+                         "rts=1 keys RTS while sending)"};
+const OptionSpec kCapture{"--capture", "FILE",
+                          "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
+                          "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
+                          "made up for sim and serial:"};
 const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
                             "puts the value into the simulated device's memory before the host connects "
                             "(repeatable; parOperationCode=412 unlocks it)"};
@@ -86,6 +92,7 @@ const std::vector<Subcommand>& Subcommands() {
            "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
            "continues, n or a aborts, the end of the input aborts"},
           kDevice,
+          kCapture,
           kDeviceSet},
          RunMethod},
         {"upload",
@@ -107,7 +114,7 @@ const std::vector<Subcommand>& Subcommands() {
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
          "at the next transaction and leaves FILE as it was (exit code 130).\n",
          nullptr,
-         {kDevice, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
+         {kDevice, kCapture, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
          RunUpload},
         {"download",
          "write a data set file into the device",
@@ -139,6 +146,7 @@ const std::vector<Subcommand>& Subcommands() {
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "the data set file to write into the device"},
           {"--unlock", "CODE",
@@ -167,6 +175,7 @@ const std::vector<Subcommand>& Subcommands() {
          "error and ends with exit code 1.\n",
          "read|write",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE",
            "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
@@ -203,6 +212,7 @@ const std::vector<Subcommand>& Subcommands() {
          "not hold are not judged.\n",
          "MENU",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "a data set file to show instead of a device"},
           kLanguage,
@@ -234,6 +244,7 @@ const std::vector<Subcommand>& Subcommands() {
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
          "NAME=VALUE",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
@@ -247,23 +258,29 @@ const std::vector<Subcommand>& Subcommands() {
          "for a device that is not of this description (manufacturer 227, device\n"
          "type 93), which the other jobs refuse.\n",
          nullptr,
-         {kDevice, kDeviceSet},
+         {kDevice, kCapture, kDeviceSet},
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
-         "ddhost simulate [--listen ADDRESS:PORT] [--state FILE] [--device-set NAME=VALUE]...",
+         "ddhost simulate [--listen ADDRESS:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
          "an idle session closes after its inactivity time. The device keeps its\n"
          "values while it runs, so that one ddhost call can set what the next reads,\n"
          "and converts the distances it holds when its distance unit changes.\n"
+         "With --serial it answers on a serial HART line as well (1200 baud 8O1), for\n"
+         "example one end of a pty pair made with\n"
+         "  socat pty,raw,echo=0,link=/tmp/hart-dev pty,raw,echo=0,link=/tmp/hart-host\n"
+         "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
          "Prints one JSON line {\"simulate\":\"serving\",\"hartIp\",\"transports\",\"port\"}\n"
+         "(and \"serial\" with --serial)\n"
          "once it listens, then serves until SIGINT or SIGTERM.\n"
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
          nullptr,
          {{"--listen", "ADDRESS:PORT", "the one address and port to serve on (default 127.0.0.1:5094)"},
+          {"--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"},
           {"--state", "FILE",
            "keeps the device's memory in FILE between runs: read at the start when it exists, written "
            "through a temporary file and a rename at most once a second while values change and at the end"},
