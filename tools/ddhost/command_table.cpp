@@ -121,8 +121,9 @@ const std::vector<Subcommand>& Subcommands() {
          "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
-         "enumeration and range (under the data set's own values); any problem is one\n"
-         "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+         "enumeration and range (under the data set's own values); every problem is a\n"
+         "line of its own on standard error (name, value, what is allowed; a last line\n"
+         "counts them when there are several), exit code 1, and nothing is sent. Then asks for\n"
          "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
@@ -139,7 +140,8 @@ const std::vector<Subcommand>& Subcommands() {
          "A parameter left out for its handling whose device value differs from the\n"
          "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
          "device refuses is listed under refusedByDevice and the download goes on\n"
-         "(exit code 1).\n"
+         "(exit code 1). Calibrations that contradict each other are written with a\n"
+         "warning (\"warnings\").\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
@@ -164,6 +166,10 @@ const std::vector<Subcommand>& Subcommands() {
          "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
          "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
          " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         "table write names every point of FILE that is missing or refused (nothing is\n"
+         "written then, exit code 1) and warns, as the device reports it, about a\n"
+         "curve that is not monotone or has fewer than two rising points (the table is\n"
+         "written; \"warnings\" lists them).\n"
          "A transfer that does not reach its exit status (the device refused a write,\n"
          "does not accept a manual table, or did not answer) is explained on standard\n"
          "error and ends with exit code 1.\n",
@@ -199,7 +205,11 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
          "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
          "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
-         "display format the host would not use (the text is then the plain number).\n",
+         "display format the host would not use (the text is then the plain number).\n"
+         "With --in, a value of the file that is out of range or no entry of its\n"
+         "variable is shown as the file holds it and marked: \"valueProblem\" says why\n"
+         "(text: \"(! ...)\"); values whose range depends on values the file does\n"
+         "not hold are not judged.\n",
          "MENU",
          {kDevice,
           kCapture,
@@ -227,7 +237,8 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
          "or the device's response code with the description's text) adds \"refusal\",\n"
          "is explained on standard error, writes nothing of that assignment and ends\n"
-         "with exit code 1 before the next one.\n"
+         "with exit code 1 before the next one. A full calibration that spans more than\n"
+         "the empty calibration is written with a warning (\"warnings\", standard error).\n"
          "Every ddhost call starts a new simulated device, which leaves the factory\n"
          "locked: unlock it in the same call, e.g.\n"
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",

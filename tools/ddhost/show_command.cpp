@@ -2,10 +2,15 @@
 // entry texts in a language, values in their display formats, units.
 
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "frame/host/host_error.h"
+#include "host/device_lock.h"
+#include "host/download.h"
 #include "host/menu_tree.h"
+#include "host/value_check.h"
 #include "host/value_text.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
@@ -25,6 +30,8 @@ constexpr int kUploadRounds = 4;
 struct ShowOptions {
     std::string language;
     bool all = false;
+    // Values of a data set file that do not suit their variable: why not.
+    std::map<std::string, std::string> valueProblems;
 };
 
 // Characters, not bytes, for lining up columns of UTF-8 text.
@@ -66,6 +73,7 @@ public:
                 if (!node.valid) json["valid"] = false;
                 if (shown.formatRefused) json["formatRefused"] = true;
                 if (shown.notAnEntry) json["notAnEntry"] = true;
+                if (const auto problem = ValueProblem(node.name)) json["valueProblem"] = *problem;
                 break;
             }
             case MenuNode::Kind::Method:
@@ -130,6 +138,12 @@ private:
         return node.kind != MenuNode::Kind::Variable || node.valid || options_.all;
     }
 
+    std::optional<std::string> ValueProblem(const std::string& variable) const {
+        const auto it = options_.valueProblems.find(variable);
+        if (it == options_.valueProblems.end()) return std::nullopt;
+        return it->second;
+    }
+
     std::string Label(const MenuNode& node) const { return host::LabelIn(node.label, options_.language, node.name); }
 
     void PrintVariable(const MenuNode& node, int depth, std::size_t column, std::ostream& out) {
@@ -145,6 +159,7 @@ private:
         if (!shown.unit.empty()) line += " " + shown.unit;
         if (node.readOnly) line += "  (read-only)";
         if (!node.valid) line += "  (not valid)";
+        if (const auto problem = ValueProblem(node.name)) line += "  (! " + *problem + ")";
         out << line << "\n";
     }
 
@@ -174,7 +189,9 @@ int RunShow(const Arguments& arguments) {
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");
     }
-    ShowOptions options{LanguageOption(arguments), arguments.Has("--all")};
+    ShowOptions options;
+    options.language = LanguageOption(arguments);
+    options.all = arguments.Has("--all");
     const bool online = arguments.Has("--device");
     const std::string root =
         arguments.positional.empty() ? (online ? kOnlineRoot : kOfflineRoot) : arguments.positional.front();
@@ -192,7 +209,21 @@ int RunShow(const Arguments& arguments) {
         const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
         offlineHost = std::make_unique<host::ReferenceHost>();
         offlineHost->RegisterCatalogue();
-        for (const auto& [name, value] : file.values) offlineHost->values().Set(name, value);
+        // The file is shown as it is, with the values that do not suit their
+        // variable marked, rather than refused. A value whose range or
+        // entries depend on values the file does not hold (a partial file)
+        // is not judged by the defaults that stand in for them; the unlock
+        // parameter decides only what may be written.
+        for (const auto& problem : host::CheckDataSet(*offlineHost, file)) {
+            bool judged = true;
+            try {
+                for (const auto& input : host::RuleInputs(*offlineHost, problem.variable)) {
+                    judged = judged && (input == host::kUnlockParameter || file.values.count(input) != 0);
+                }
+            } catch (const HostError&) {
+            }
+            if (judged) options.valueProblems[problem.variable] = problem.refusal;
+        }
         host = offlineHost.get();
     }
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
