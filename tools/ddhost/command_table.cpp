@@ -249,6 +249,35 @@ const std::vector<Subcommand>& Subcommands() {
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
          RunSet},
+        {"get",
+         "read parameters from the device: formatted value and unit",
+         "ddhost get NAME... --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]",
+         "Reads the variables from the device (each with the command that carries it,\n"
+         "with its read actions, and the unit variable of each) and prints\n"
+         "{\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]} in the order\n"
+         "given: the text in the variable's display format or its entry's text in the\n"
+         "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
+         "device did not give is named on standard error (exit code 1).\n",
+         "NAME...",
+         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "label, value and unit as lines for a person"}, kYes},
+         RunGet},
+        {"describe",
+         "what the description says of one variable, in a language",
+         "ddhost describe NAME [--device sim | --in FILE | --set NAME=VALUE...] [--lang xx] [--text]",
+         "Prints the variable's label, help, type and size, unit, range, formats,\n"
+         "entries (or bits) with their texts, handling and validity as JSON, computed\n"
+         "under the device's values (--device: what they depend on is read first), a\n"
+         "data set file's (--in) or the given host values; with a device or file\n"
+         "also its value and text. An unknown name is a usage error (exit code 2).\n",
+         "NAME",
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file whose values the description is computed under"},
+          kSet,
+          kLanguage,
+          {"--text", nullptr, "the same as lines for a person"},
+          kYes},
+         RunDescribe},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",

@@ -13,6 +13,7 @@
 #include "host/value_check.h"
 #include "host/value_text.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/marks.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
@@ -30,6 +31,9 @@ constexpr int kUploadRounds = 4;
 struct ShowOptions {
     std::string language;
     bool all = false;
+    // Online the device's handling decides as well: what the device does not
+    // let be written now is shown read-only, as the offline menus mark it.
+    bool online = false;
     // Values of a data set file that do not suit their variable: why not.
     std::map<std::string, std::string> valueProblems;
 };
@@ -89,13 +93,13 @@ public:
                 json = Json{{"unresolved", true}};
                 break;
         }
-        if (node.readOnly) json["readOnly"] = true;
+        if (ReadOnly(node)) json["readOnly"] = true;
         return json;
     }
 
     void PrintText(const MenuNode& node, int depth, std::ostream& out) {
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        const std::string marks = node.readOnly ? "  (read-only)" : "";
+        const std::string marks = ReadOnly(node) ? MarkText(Mark::ReadOnly, options_.language) : "";
         switch (node.kind) {
             case MenuNode::Kind::Menu: {
                 out << indent << Label(node) << marks << "\n";
@@ -119,7 +123,7 @@ public:
                 PrintVariable(node, depth, 0, out);
                 return;
             case MenuNode::Kind::Method:
-                out << indent << Label(node) << "  (method)" << marks << "\n";
+                out << indent << Label(node) << MarkText(Mark::Method, options_.language) << marks << "\n";
                 return;
             case MenuNode::Kind::OpenAbove:
                 out << indent << node.name << "  (already open above)\n";
@@ -136,6 +140,12 @@ public:
 private:
     bool Shown(const MenuNode& node) const {
         return node.kind != MenuNode::Kind::Variable || node.valid || options_.all;
+    }
+
+    bool ReadOnly(const MenuNode& node) const {
+        if (node.readOnly) return true;
+        return options_.online && node.kind == MenuNode::Kind::Variable && node.variable &&
+               !host::WriteAllowed(*node.variable);
     }
 
     std::optional<std::string> ValueProblem(const std::string& variable) const {
@@ -157,8 +167,8 @@ private:
         std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + label;
         line += std::string(column > Width(label) ? column - Width(label) : 0, ' ') + "  " + shown.text;
         if (!shown.unit.empty()) line += " " + shown.unit;
-        if (node.readOnly) line += "  (read-only)";
-        if (!node.valid) line += "  (not valid)";
+        if (ReadOnly(node)) line += MarkText(Mark::ReadOnly, options_.language);
+        if (!node.valid) line += MarkText(Mark::NotValid, options_.language);
         if (const auto problem = ValueProblem(node.name)) line += "  (! " + *problem + ")";
         out << line << "\n";
     }
@@ -173,8 +183,18 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
     std::set<std::string> read;
     for (int round = 0; round < kUploadRounds; ++round) {
         std::vector<std::string> fresh;
+        // The unit shown beside a value comes from its unit variable, and
+        // whether it may be written from the unlock parameter and the
+        // like: neither need be in the same menu.
+        host::ValuePresenter units(session.host(), "en");
         for (const auto& name : host::TreeVariables(host::BuildMenuTree(session.host(), root), false)) {
-            if (read.insert(name).second) fresh.push_back(name);
+            if (!read.insert(name).second) continue;
+            fresh.push_back(name);
+            auto inputs = host::RuleInputs(session.host(), name);
+            if (const auto unit = units.UnitVariableOf(name)) inputs.push_back(*unit);
+            for (auto& input : inputs) {
+                if (read.insert(input).second) fresh.push_back(std::move(input));
+            }
         }
         if (fresh.empty()) return;
         const auto report = session.reader().Read(fresh);
@@ -192,6 +212,7 @@ int RunShow(const Arguments& arguments) {
     ShowOptions options;
     options.language = LanguageOption(arguments);
     options.all = arguments.Has("--all");
+    options.online = arguments.Has("--device");
     const bool online = arguments.Has("--device");
     const std::string root =
         arguments.positional.empty() ? (online ? kOnlineRoot : kOfflineRoot) : arguments.positional.front();
