@@ -239,6 +239,27 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     EXPECT_NE(download.err.find("not confirmed; nothing was written"), std::string::npos) << download.err;
 }
 
+// A device's text is bytes (a name typed on its display in another code
+// page); one that is not UTF-8 costs neither the upload nor a run or dump.
+TEST_F(DdhostTransfer, ADeviceTextThatIsNotUtf8IsWrittenReplacedAndNamed) {
+    const std::string latin1Name = "parDeviceName=\"$(printf 'Niveau \\265m')\"";
+    const std::string path = folder.File("dataset.json");
+    const auto upload = Ddhost("upload --device sim --device-set " + latin1Name + " --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    EXPECT_NE(upload.err.find("parDeviceName holds bytes that are not UTF-8"), std::string::npos) << upload.err;
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parDeviceName"].get<std::string>().rfind("Niveau \xEF\xBF\xBDm", 0), 0u);
+
+    for (const std::string& words : {"run Restart_Device --yes --set " + latin1Name,
+                                    "dump variable parDeviceName --set " + latin1Name}) {
+        SCOPED_TRACE(words);
+        const auto run = Ddhost(words);
+        ASSERT_FALSE(run.out.empty()) << run.err;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_TRUE(Json::accept(last)) << last;
+    }
+}
+
 struct Misuse {
     std::string words;
     const char* message;

@@ -13,6 +13,7 @@
 #include "host/device_connection.h"
 #include "host/device_lock.h"
 #include "host/download.h"
+#include "host/json_text.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
 #include "tools/ddhost/command_line.h"
@@ -194,6 +195,10 @@ int RunUpload(const Arguments& arguments) {
     }
     guard.WorkDone();
     progress.Finish();
+    for (const auto& name : host::TextsNotUtf8(report.dataSet)) {
+        std::cerr << "ddhost upload: the device's text of " << name
+                  << " holds bytes that are not UTF-8; the file has U+FFFD in their place\n";
+    }
 
     Json summary{{"upload", "ok"},
                  {"file", out},
@@ -207,7 +212,7 @@ int RunUpload(const Arguments& arguments) {
     const auto least = host::LeastUploadCost(host);
     summary["minimum"] = Json{
         {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
     return 0;
 }
 
@@ -241,7 +246,7 @@ int RunDownload(const Arguments& arguments) {
                      {"dataSetDevice", DeviceJson(file.device)},
                      {"refusedAfter", "check"},
                      {"message", *problem}};
-        std::cout << summary.dump(2) << "\n";
+        std::cout << host::JsonText(summary, 2) << "\n";
         std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
@@ -309,7 +314,7 @@ int RunDownload(const Arguments& arguments) {
     summary["leftOut"] = leftOut;
     if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
     AddFigures(summary, report.figures);
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
 
     if (report.refused) {
         std::cerr << "ddhost download: " << report.verdictText << "\n";

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "frame/host/host_error.h"
+#include "host/json_text.h"
 #include "tools/ddhost/serve/page.h"
 
 namespace dd::ddhost::serve {
@@ -15,7 +16,7 @@ constexpr auto kEventWait = std::chrono::milliseconds(500);
 
 void SendJson(httplib::Response& response, const Json& json, int status = 200) {
     response.status = status;
-    response.set_content(json.dump(-1, ' ', false, Json::error_handler_t::replace), kJson);
+    response.set_content(host::JsonText(json), kJson);
 }
 
 void SendError(httplib::Response& response, int status, const std::string& message) {
