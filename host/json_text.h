@@ -7,13 +7,10 @@
 // failing the whole job, and the callers say which values were so written.
 
 #include <string>
-#include <string_view>
+
+#include "frame/host/utf8.h"
 
 namespace dd::host {
-
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool IsUtf8(std::string_view text);
 
 template <class JsonType>
 std::string JsonText(const JsonType& json, int indent = -1) {

@@ -14,7 +14,10 @@ TEST(JsonText, Utf8IsToldFromStrayBytes) {
         const char* text;
         bool utf8;
     };
-    for (const Case& c : {Case{"Niveau m", true}, Case{"\xC3\x9C" "b\xC3\xA9r", true},
+    for (const Case& c : {Case{"Niveau m", true},
+                          Case{"\xC3\x9C"
+                               "b\xC3\xA9r",
+                               true},
                           Case{"\xF0\x9F\x98\x80", true}, Case{"Niveau \xB5m", false}, Case{"\xC3", false},
                           Case{"\xC0\xAF", false} /* overlong */, Case{"\xED\xA0\x80", false} /* surrogate */,
                           Case{"\xF4\x90\x80\x80", false} /* above U+10FFFF */, Case{"\xE2\x82", false}}) {

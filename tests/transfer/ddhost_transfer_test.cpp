@@ -2,15 +2,15 @@
 // standard output, one line on standard error when something is wrong, the
 // exit code, and the data set file.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -239,19 +239,19 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     EXPECT_NE(download.err.find("not confirmed; nothing was written"), std::string::npos) << download.err;
 }
 
-// A device's text is bytes (a name typed on its display in another code
-// page); one that is not UTF-8 costs neither the upload nor a run or dump.
-TEST_F(DdhostTransfer, ADeviceTextThatIsNotUtf8IsWrittenReplacedAndNamed) {
+// A device's texts are ISO Latin-1 on the wire: a name with a micro sign
+// comes into the file as UTF-8 and goes back as the byte it was. Bytes that
+// are no UTF-8 given on the command line cost neither a run nor a dump.
+TEST_F(DdhostTransfer, LatinTextsOfTheDeviceRoundTripAndStrayBytesCostNothing) {
     const std::string latin1Name = "parDeviceName=\"$(printf 'Niveau \\265m')\"";
     const std::string path = folder.File("dataset.json");
     const auto upload = Ddhost("upload --device sim --device-set " + latin1Name + " --out " + path);
     ASSERT_EQ(upload.exitCode, 0) << upload.err;
-    EXPECT_NE(upload.err.find("parDeviceName holds bytes that are not UTF-8"), std::string::npos) << upload.err;
     const Json file = Json::parse(ReadText(path));
-    EXPECT_EQ(file["values"]["parDeviceName"].get<std::string>().rfind("Niveau \xEF\xBF\xBDm", 0), 0u);
+    EXPECT_EQ(file["values"]["parDeviceName"], "Niveau \xC2\xB5m       ");
 
-    for (const std::string& words : {"run Restart_Device --yes --set " + latin1Name,
-                                    "dump variable parDeviceName --set " + latin1Name}) {
+    for (const std::string& words :
+         {"run Restart_Device --yes --set " + latin1Name, "dump variable parDeviceName --set " + latin1Name}) {
         SCOPED_TRACE(words);
         const auto run = Ddhost(words);
         ASSERT_FALSE(run.out.empty()) << run.err;
