@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "frame/host/host_error.h"
+#include "host/input_file.h"
 #include "host/json_text.h"
 #include "tools/ddhost/serve/page.h"
 
@@ -33,12 +34,13 @@ std::string Language(const httplib::Request& request) {
 
 // The body as a JSON object; a 400 for anything else.
 Json Body(const httplib::Request& request) {
-    Json body;
+    const std::string text = request.body.empty() ? std::string("{}") : request.body;
     try {
-        body = Json::parse(request.body.empty() ? std::string("{}") : request.body);
-    } catch (const Json::parse_error& error) {
+        host::CheckJsonInput(text);
+    } catch (const host::InputFileError& error) {
         throw ServeError(400, std::string("broken JSON: ") + error.what());
     }
+    Json body = Json::parse(text);
     if (!body.is_object()) throw ServeError(400, "expected a JSON object");
     return body;
 }
