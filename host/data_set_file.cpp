@@ -7,6 +7,7 @@
 
 #include "frame/host/output_file.h"
 #include "host/input_file.h"
+#include "host/json_text.h"
 
 namespace dd::host {
 namespace {
@@ -120,7 +121,16 @@ std::string FormatDataSetFile(const DataSetFile& file) {
                       {"deviceName", file.device.deviceName}}},
                     {"time", file.time},
                     {"values", values}};
-    return json.dump(2) + "\n";
+    return JsonText(json, 2) + "\n";
+}
+
+std::vector<std::string> TextsNotUtf8(const DataSetFile& file) {
+    std::vector<std::string> names;
+    if (!IsUtf8(file.device.deviceName)) names.push_back("deviceName");
+    for (const auto& [name, value] : file.values) {
+        if (value.IsString() && !IsUtf8(value.AsString())) names.push_back(name);
+    }
+    return names;
 }
 
 DataSetFile ParseDataSetFile(const std::string& text) {

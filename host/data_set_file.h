@@ -14,6 +14,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "frame/host/variant.h"
 
@@ -44,7 +45,10 @@ DeviceIdentity DescribedDevice();
 // The current UTC time in ISO 8601.
 std::string UtcNow();
 
+// A text that is not UTF-8 is written with U+FFFD in place of its stray
+// bytes (see host/json_text.h); TextsNotUtf8 names such values beforehand.
 std::string FormatDataSetFile(const DataSetFile& file);
+std::vector<std::string> TextsNotUtf8(const DataSetFile& file);
 // Raises DataSetFileError naming what is wrong: not JSON, not a data set,
 // a value that is neither number nor text.
 DataSetFile ParseDataSetFile(const std::string& text);

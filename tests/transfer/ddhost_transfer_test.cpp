@@ -277,6 +277,27 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     EXPECT_NE(download.err.find("not confirmed; nothing was written"), std::string::npos) << download.err;
 }
 
+// A device's texts are ISO Latin-1 on the wire: a name with a micro sign
+// comes into the file as UTF-8 and goes back as the byte it was. Bytes that
+// are no UTF-8 given on the command line cost neither a run nor a dump.
+TEST_F(DdhostTransfer, LatinTextsOfTheDeviceRoundTripAndStrayBytesCostNothing) {
+    const std::string latin1Name = "parDeviceName=\"$(printf 'Niveau \\265m')\"";
+    const std::string path = folder.File("dataset.json");
+    const auto upload = Ddhost("upload --device sim --device-set " + latin1Name + " --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parDeviceName"], "Niveau \xC2\xB5m       ");
+
+    for (const std::string& words :
+         {"run Restart_Device --yes --set " + latin1Name, "dump variable parDeviceName --set " + latin1Name}) {
+        SCOPED_TRACE(words);
+        const auto run = Ddhost(words);
+        ASSERT_FALSE(run.out.empty()) << run.err;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_TRUE(Json::accept(last)) << last;
+    }
+}
+
 struct Misuse {
     std::string words;
     const char* message;

@@ -7,6 +7,7 @@
 #include "frame/host/host_error.h"
 #include "frame/host/output_file.h"
 #include "host/input_file.h"
+#include "host/json_text.h"
 
 namespace dd::ddhost {
 namespace {
@@ -28,7 +29,7 @@ Json ToJson(const Variant& value) {
 void SaveDeviceState(const std::string& path, const device::DeviceMemory& memory) {
     Json values = Json::object();
     for (const auto& [name, value] : memory.values().values()) values[name] = ToJson(value);
-    const std::string text = Json{{"format", kFormat}, {"version", kVersion}, {"values", values}}.dump(1) + "\n";
+    const std::string text = host::JsonText(Json{{"format", kFormat}, {"version", kVersion}, {"values", values}}, 1) + "\n";
     if (const auto problem = OutputFile(path).Write(text)) throw HostError("cannot keep the device state: " + *problem);
 }
 

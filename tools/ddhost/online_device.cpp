@@ -5,6 +5,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/description_languages.h"
+#include "host/json_text.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "host/value_check.h"
@@ -82,7 +83,7 @@ int DataSetRefused(const char* command, const std::string& path, const std::vect
 }
 
 std::string JsonLine(const host::Json& json) {
-    return json.dump(-1, ' ', false, host::Json::error_handler_t::replace) + "\n";
+    return host::JsonText(json) + "\n";
 }
 
 }  // namespace dd::ddhost

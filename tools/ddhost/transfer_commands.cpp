@@ -13,6 +13,7 @@
 #include "host/device_connection.h"
 #include "host/device_lock.h"
 #include "host/download.h"
+#include "host/json_text.h"
 #include "host/plausibility.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
@@ -196,6 +197,10 @@ int RunUpload(const Arguments& arguments) {
     }
     guard.WorkDone();
     progress.Finish();
+    for (const auto& name : host::TextsNotUtf8(report.dataSet)) {
+        std::cerr << "ddhost upload: the device's text of " << name
+                  << " holds bytes that are not UTF-8; the file has U+FFFD in their place\n";
+    }
 
     Json summary{{"upload", "ok"},
                  {"file", out},
@@ -209,7 +214,7 @@ int RunUpload(const Arguments& arguments) {
     const auto least = host::LeastUploadCost(host);
     summary["minimum"] = Json{
         {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
     return 0;
 }
 
@@ -249,7 +254,7 @@ int RunDownload(const Arguments& arguments) {
                      {"dataSetDevice", DeviceJson(file.device)},
                      {"refusedAfter", "check"},
                      {"message", *problem}};
-        std::cout << summary.dump(2) << "\n";
+        std::cout << host::JsonText(summary, 2) << "\n";
         std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
@@ -319,7 +324,7 @@ int RunDownload(const Arguments& arguments) {
     for (const auto& warning : warnings) std::cerr << "ddhost download: warning: " << warning << "\n";
     if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
     AddFigures(summary, report.figures);
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
 
     if (report.refused) {
         std::cerr << "ddhost download: " << report.verdictText << "\n";
