@@ -125,6 +125,12 @@ private:
                 asio::connect(tcp_, endpoints);
                 tcp_.set_option(tcp::no_delay(true));
             }
+            if (options_.capture) {
+                here_ = options_.transport == IpTransport::Udp ? Captured(udp_.local_endpoint())
+                                                               : Captured(tcp_.local_endpoint());
+                there_ = options_.transport == IpTransport::Udp ? Captured(udp_.remote_endpoint())
+                                                                : Captured(tcp_.remote_endpoint());
+            }
         } catch (const std::system_error& error) {
             throw LinkError("cannot reach " + peer_ + ": " + error.code().message());
         }
@@ -185,8 +191,23 @@ private:
         Send();
     }
 
+    template <typename AsioEndpoint>
+    static CaptureEndpoint Captured(const AsioEndpoint& endpoint) {
+        CaptureEndpoint captured;
+        captured.port = endpoint.port();
+        if (endpoint.address().is_v6()) {
+            captured.v6 = true;
+            captured.address = endpoint.address().to_v6().to_bytes();
+        } else {
+            const auto bytes = endpoint.address().to_v4().to_bytes();
+            std::copy(bytes.begin(), bytes.end(), captured.address.begin());
+        }
+        return captured;
+    }
+
     void Send() {
         --sendsLeft_;
+        if (options_.capture) options_.capture->Record(here_, there_, sent_);
         const auto done = [this](const asio::error_code& error, std::size_t) {
             if (error && error != asio::error::operation_aborted)
                 Fail("cannot send to " + peer_ + ": " + error.message());
@@ -255,6 +276,7 @@ private:
     }
 
     void OnMessage(std::span<const std::uint8_t> bytes) {
+        if (options_.capture) options_.capture->Record(there_, here_, bytes);
         const auto decoded = ip::DecodeMessage(bytes);
         if (!current_) return;  // nothing asked: a late answer to a request that was sent again
         if (!decoded.message) {
@@ -338,6 +360,8 @@ private:
     bool receiving_ = false;
     std::string failure_;
     std::chrono::milliseconds granted_{0};
+    CaptureEndpoint here_;
+    CaptureEndpoint there_;
 };
 
 HartIpLink::HartIpLink(HartIpOptions options) : session_(std::make_unique<Session>(std::move(options))) {}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hart/link.h"
+#include "links/pcap_capture.h"
 
 namespace dd::links {
 
@@ -27,6 +28,8 @@ struct HartIpOptions {
     // The inactivity close time asked for at Session Initiate; Keep-Alive
     // goes out after a third of it without traffic.
     std::chrono::milliseconds inactivityClose{60000};
+    // Every message sent and received, as it went on the wire.
+    std::shared_ptr<PcapCapture> capture;
 };
 
 // "hart-ip://HOST[:PORT][?transport=udp|tcp]"; a LinkError naming what is

@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "device/simulated_link.h"
+#include "hart/frame_codec.h"
 #include "hart/link.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
@@ -125,6 +127,24 @@ TEST(HartIpClient, NoServerIsAOneLineErrorAfterItsRetries) {
     }
 }
 
+// A session asked with a short inactivity time: the client's Keep-Alives
+// hold it open through a pause several times that long, so that the next
+// request is still served.
+TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
+    links::HartIpServerOptions serverOptions;
+    serverOptions.shortestInactivity = std::chrono::milliseconds(10);
+    ServedDevice served(serverOptions);
+    auto options = Quick(served.port(), GetParam());
+    options.inactivityClose = std::chrono::milliseconds(150);
+    HartIpLink link(options);
+    ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the idle time under test
+    EXPECT_EQ(served.OpenSessions(), 1u);
+    hart::Frame command0;
+    command0.address = hart::Address::Short(0);
+    EXPECT_FALSE(link.Exchange(hart::EncodeFrame(command0)).empty());
+}
+
 TEST(HartIpClient, AddressesAreParsedOrRefused) {
     const auto udp = links::ParseHartIpAddress("hart-ip://10.0.0.7");
     EXPECT_EQ(udp.host, "10.0.0.7");
@@ -179,8 +199,8 @@ TEST(Scan, AForeignDeviceIsListedAndRefusedByTheJobs) {
     EXPECT_EQ(found[0]["described"], false);
     EXPECT_EQ(found[0]["tag"], "VELOMIR");
 
-    const auto upload = RunDdhostProcess("upload --yes --out never.json --device " + served.Address("udp"),
-                                         ErrorStream::Merge);
+    const auto upload =
+        RunDdhostProcess("upload --yes --out never.json --device " + served.Address("udp"), ErrorStream::Merge);
     EXPECT_EQ(upload.exitCode, 1);
     EXPECT_NE(upload.out.find("manufacturer 17, device type 93, not a"), std::string::npos) << upload.out;
     EXPECT_FALSE(std::filesystem::exists("never.json"));

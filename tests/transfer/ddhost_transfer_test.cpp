@@ -2,17 +2,19 @@
 // standard output, one line on standard error when something is wrong, the
 // exit code, and the data set file.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/transfer/transfer_fixture.h"
 
@@ -192,6 +194,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"NotARegularFile", nullptr, "/dev/zero: cannot read: not a regular file", "/dev/zero"},
                       BadFile{"Folder", nullptr, "/tmp: cannot read: a folder", "/tmp"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DdhostTransfer, CalibrationsThatContradictEachOtherAreWrittenWithAWarning) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parFullCalibration"] = 15.0;  // the empty calibration is 10
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --unlock 412 --in " + path);
+    EXPECT_EQ(download.exitCode, 0) << download.err;
+    const Json summary = download.Summary();
+    ASSERT_EQ(summary["warnings"].size(), 1u);
+    EXPECT_NE(summary["warnings"][0].get<std::string>().find("the full level would lie above the sensor"),
+              std::string::npos);
+    EXPECT_NE(download.err.find("ddhost download: warning: the full calibration parFullCalibration (15)"),
+              std::string::npos)
+        << download.err;
+}
+
+TEST_F(DdhostTransfer, EveryProblemOfTheFileIsOneLineOfItsOwn) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parTankShape"] = 17;
+    file["values"]["parEmptyCalibration"] = 20.5;
+    file["values"]["parNoSuchThing"] = 1;
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.out, "");
+    std::vector<std::string> lines;
+    std::istringstream stream(download.err);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << download.err;
+    EXPECT_NE(lines[0].find("'parNoSuchThing', which is no variable"), std::string::npos) << lines[0];
+    EXPECT_NE(download.err.find("parTankShape: '17' is not an entry of parTankShape (entries: "), std::string::npos);
+    EXPECT_NE(download.err.find("parEmptyCalibration: 20.5 is above the maximum 20"), std::string::npos);
+    EXPECT_EQ(lines[3], "ddhost download: " + path + ": 3 problems; nothing was written");
+}
 
 TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
     const std::string path = folder.File("deep.json");

@@ -8,7 +8,13 @@ namespace {
 const OptionSpec kSet{"--set", "NAME=VALUE", "sets a current value of the host before the work (repeatable)"};
 const OptionSpec kDevice{"--device", "DEVICE",
                          "the device to talk to: sim (a new simulated transmitter in this process), "
-                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default)"};
+                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
+                         "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
+                         "rts=1 keys RTS while sending)"};
+const OptionSpec kCapture{"--capture", "FILE",
+                          "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
+                          "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
+                          "made up for sim and serial:"};
 const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
                             "puts the value into the simulated device's memory before the host connects "
                             "(repeatable; parOperationCode=412 unlocks it)"};
@@ -89,6 +95,7 @@ const std::vector<Subcommand>& Subcommands() {
            "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
            "continues, n or a aborts, the end of the input aborts"},
           kDevice,
+          kCapture,
           kDeviceSet},
          RunMethod},
         {"upload",
@@ -110,15 +117,16 @@ const std::vector<Subcommand>& Subcommands() {
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
          "at the next transaction and leaves FILE as it was (exit code 130).\n",
          nullptr,
-         {kDevice, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
+         {kDevice, kCapture, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
          RunUpload},
         {"download",
          "write a data set file into the device",
          "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
-         "enumeration and range (under the data set's own values); any problem is one\n"
-         "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+         "enumeration and range (under the data set's own values); every problem is a\n"
+         "line of its own on standard error (name, value, what is allowed; a last line\n"
+         "counts them when there are several), exit code 1, and nothing is sent. Then asks for\n"
          "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
@@ -135,11 +143,13 @@ const std::vector<Subcommand>& Subcommands() {
          "A parameter left out for its handling whose device value differs from the\n"
          "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
          "device refuses is listed under refusedByDevice and the download goes on\n"
-         "(exit code 1).\n"
+         "(exit code 1). Calibrations that contradict each other are written with a\n"
+         "warning (\"warnings\").\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "the data set file to write into the device"},
           {"--unlock", "CODE",
@@ -159,11 +169,16 @@ const std::vector<Subcommand>& Subcommands() {
          "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
          "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
          " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         "table write names every point of FILE that is missing or refused (nothing is\n"
+         "written then, exit code 1) and warns, as the device reports it, about a\n"
+         "curve that is not monotone or has fewer than two rising points (the table is\n"
+         "written; \"warnings\" lists them).\n"
          "A transfer that does not reach its exit status (the device refused a write,\n"
          "does not accept a manual table, or did not answer) is explained on standard\n"
          "error and ends with exit code 1.\n",
          "read|write",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE",
            "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
@@ -193,9 +208,14 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
          "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
          "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
-         "display format the host would not use (the text is then the plain number).\n",
+         "display format the host would not use (the text is then the plain number).\n"
+         "With --in, a value of the file that is out of range or no entry of its\n"
+         "variable is shown as the file holds it and marked: \"valueProblem\" says why\n"
+         "(text: \"(! ...)\"); values whose range depends on values the file does\n"
+         "not hold are not judged.\n",
          "MENU",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--in", "FILE", "a data set file to show instead of a device"},
           kLanguage,
@@ -220,16 +240,47 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
          "or the device's response code with the description's text) adds \"refusal\",\n"
          "is explained on standard error, writes nothing of that assignment and ends\n"
-         "with exit code 1 before the next one.\n"
+         "with exit code 1 before the next one. A full calibration that spans more than\n"
+         "the empty calibration is written with a warning (\"warnings\", standard error).\n"
          "Every ddhost call starts a new simulated device, which leaves the factory\n"
          "locked: unlock it in the same call, e.g.\n"
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
          "NAME=VALUE",
          {kDevice,
+          kCapture,
           kDeviceSet,
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
          RunSet},
+        {"get",
+         "read parameters from the device: formatted value and unit",
+         "ddhost get NAME... --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]",
+         "Reads the variables from the device (each with the command that carries it,\n"
+         "with its read actions, and the unit variable of each) and prints\n"
+         "{\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]} in the order\n"
+         "given: the text in the variable's display format or its entry's text in the\n"
+         "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
+         "device did not give is named on standard error (exit code 1).\n",
+         "NAME...",
+         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "label, value and unit as lines for a person"}, kYes},
+         RunGet},
+        {"describe",
+         "what the description says of one variable, in a language",
+         "ddhost describe NAME [--device sim | --in FILE | --set NAME=VALUE...] [--lang xx] [--text]",
+         "Prints the variable's label, help, type and size, unit, range, formats,\n"
+         "entries (or bits) with their texts, handling and validity as JSON, computed\n"
+         "under the device's values (--device: what they depend on is read first), a\n"
+         "data set file's (--in) or the given host values; with a device or file\n"
+         "also its value and text. An unknown name is a usage error (exit code 2).\n",
+         "NAME",
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file whose values the description is computed under"},
+          kSet,
+          kLanguage,
+          {"--text", nullptr, "the same as lines for a person"},
+          kYes},
+         RunDescribe},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",
@@ -239,23 +290,29 @@ const std::vector<Subcommand>& Subcommands() {
          "for a device that is not of this description (manufacturer 227, device\n"
          "type 93), which the other jobs refuse.\n",
          nullptr,
-         {kDevice, kDeviceSet},
+         {kDevice, kCapture, kDeviceSet},
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
-         "ddhost simulate [--listen ADDRESS:PORT] [--state FILE] [--device-set NAME=VALUE]...",
+         "ddhost simulate [--listen ADDRESS:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
          "an idle session closes after its inactivity time. The device keeps its\n"
          "values while it runs, so that one ddhost call can set what the next reads,\n"
          "and converts the distances it holds when its distance unit changes.\n"
+         "With --serial it answers on a serial HART line as well (1200 baud 8O1), for\n"
+         "example one end of a pty pair made with\n"
+         "  socat pty,raw,echo=0,link=/tmp/hart-dev pty,raw,echo=0,link=/tmp/hart-host\n"
+         "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
          "Prints one JSON line {\"simulate\":\"serving\",\"hartIp\",\"transports\",\"port\"}\n"
+         "(and \"serial\" with --serial)\n"
          "once it listens, then serves until SIGINT or SIGTERM.\n"
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
          nullptr,
          {{"--listen", "ADDRESS:PORT", "the one address and port to serve on (default 127.0.0.1:5094)"},
+          {"--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"},
           {"--state", "FILE",
            "keeps the device's memory in FILE between runs: read at the start when it exists, written "
            "through a temporary file and a rename at most once a second while values change and at the end"},

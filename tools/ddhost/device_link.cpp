@@ -1,17 +1,42 @@
 #include "tools/ddhost/device_link.h"
 
 #include "device/simulated_link.h"
+#include "links/capturing_link.h"
 #include "links/hart_ip_link.h"
+#include "links/pcap_capture.h"
+#include "links/serial_link.h"
 
 namespace dd::ddhost {
+
+namespace {
+
+// The capture of --capture; none without it. A usage error when the file
+// cannot be written, before anything goes to the device.
+std::shared_ptr<links::PcapCapture> OpenCapture(const Arguments& arguments) {
+    const auto path = arguments.Get("--capture");
+    if (!path) return nullptr;
+    try {
+        return std::make_shared<links::PcapCapture>(*path);
+    } catch (const hart::LinkError& error) {
+        throw UsageError(error.what());
+    }
+}
+
+std::shared_ptr<hart::Link> Captured(std::shared_ptr<hart::Link> link, std::shared_ptr<links::PcapCapture> capture) {
+    if (!capture) return link;
+    return std::make_shared<links::CapturingLink>(std::move(link), std::move(capture));
+}
+
+}  // namespace
 
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
     const auto kind = arguments.Get("--device");
     if (!kind) throw UsageError(command + " needs --device sim");
+    auto capture = OpenCapture(arguments);
     if (*kind == "sim") {
         auto link = std::make_shared<device::SimulatedLink>();
         for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
-        return link;
+        return Captured(std::move(link), std::move(capture));
     }
     if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
     if (kind->rfind("hart-ip://", 0) == 0) {
@@ -21,9 +46,20 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
         } catch (const hart::LinkError& error) {
             throw UsageError(error.what());
         }
+        options.capture = std::move(capture);  // what goes on the wire, as it goes
         return std::make_shared<links::HartIpLink>(options);
     }
-    throw UsageError("unknown device '" + *kind + "' (sim or hart-ip://HOST[:PORT][?transport=udp|tcp])");
+    if (kind->rfind("serial:", 0) == 0) {
+        links::SerialOptions options;
+        try {
+            options = links::ParseSerialAddress(*kind);
+        } catch (const hart::LinkError& error) {
+            throw UsageError(error.what());
+        }
+        return Captured(std::make_shared<links::SerialLink>(options), std::move(capture));
+    }
+    throw UsageError("unknown device '" + *kind +
+                     "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
 }
 
 }  // namespace dd::ddhost

@@ -6,6 +6,9 @@
 //   sim                                        a new simulated transmitter in this process
 //   hart-ip://HOST[:PORT][?transport=udp|tcp]  a HART-IP device or gateway, UDP and port 5094 by default
 //   serial:PATH[?preambles=N&rts=1]            a HART modem on a serial port
+//
+// With --capture FILE every transaction is recorded as HART-IP messages in
+// a pcap file, written when the link goes.
 
 #include <memory>
 #include <string>

@@ -69,6 +69,18 @@ host::DataSetFile ReadDeviceDataSet(const std::string& path) {
     return file;
 }
 
+int DataSetRefused(const char* command, const std::string& path, const std::vector<host::DataSetProblem>& problems,
+                   const std::string& aftermath) {
+    // One line a problem; with several, a last line counts them.
+    const std::string prefix = std::string("ddhost ") + command + ": " + path + ": ";
+    for (std::size_t i = 0; i + 1 < problems.size(); ++i) std::cerr << prefix << problems[i].text << "\n";
+    if (problems.size() > 1)
+        std::cerr << prefix << problems.back().text << "\n" << prefix << problems.size() << " problems";
+    if (problems.size() == 1) std::cerr << prefix << problems.front().text;
+    std::cerr << "; " << aftermath << "\n";
+    return 1;
+}
+
 std::string JsonLine(const host::Json& json) {
     return json.dump(-1, ' ', false, host::Json::error_handler_t::replace) + "\n";
 }

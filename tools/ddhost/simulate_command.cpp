@@ -2,11 +2,15 @@
 
 #include <csignal>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "device/simulated_device.h"
 #include "frame/host/host_error.h"
+#include "hart/link.h"
 #include "links/hart_ip_server.h"
+#include "links/serial_device_server.h"
+#include "links/serial_line.h"
 #include "tools/ddhost/device_state_file.h"
 #include "tools/ddhost/subcommands.h"
 
@@ -68,6 +72,17 @@ int RunSimulate(const Arguments& arguments) {
         throw HostError("cannot listen on " + options.address + ":" + std::to_string(options.port) + ": " +
                         error.code().message());
     }
+    const auto serialPath = arguments.Get("--serial");
+    std::optional<links::SerialDeviceServer> serial;
+    if (serialPath) {
+        asio::serial_port port(io);
+        try {
+            links::OpenHartLine(port, *serialPath);
+        } catch (const hart::LinkError& error) {
+            throw HostError(error.what());
+        }
+        serial.emplace(io, std::move(port), *serialPath, answer);
+    }
 
     asio::steady_timer saveTimer(io);
     const auto save = [&] {
@@ -89,6 +104,7 @@ int RunSimulate(const Arguments& arguments) {
     signals.async_wait([&](const asio::error_code& error, int) {
         if (error) return;
         server->Stop();
+        if (serial) serial->Stop();
         saveTimer.cancel();
     });
 
@@ -96,7 +112,12 @@ int RunSimulate(const Arguments& arguments) {
                                   ? "[" + options.address + "]:" + std::to_string(server->port())
                                   : options.address + ":" + std::to_string(server->port());
     std::cout << "{\"simulate\":\"serving\",\"hartIp\":\"" << where
-              << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":" << server->port() << "}" << std::endl;
+              << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":" << server->port()
+              << (serialPath
+                      ? ",\"serial\":" +
+                            nlohmann::json(*serialPath).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                      : std::string())
+              << "}" << std::endl;
     io.run();
     save();
     std::cerr << "ddhost simulate: stopped" << (statePath ? "; state kept in " + *statePath : std::string()) << "\n";
