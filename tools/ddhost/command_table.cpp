@@ -281,6 +281,21 @@ const std::vector<Subcommand>& Subcommands() {
           {"--text", nullptr, "the same as lines for a person"},
           kYes},
          RunDescribe},
+        {"diff",
+         "what differs between the device and a data set file, or two files",
+         "ddhost diff FILE --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]\n"
+         "       ddhost diff FILE1 FILE2 [--lang xx] [--text]",
+         "Compares the settings (no measured values, nothing the host keeps for\n"
+         "itself) the two sides hold: the device's, read now, against FILE, or FILE1\n"
+         "against FILE2. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
+         "\"differences\":[{\"variable\",\"label\",\"left\":{\"value\",\"text\",\"unit\"},\"right\":{...}}],\n"
+         "\"onlyLeft\",\"onlyRight\",\"unknown\"}: label and entry texts in the language xx,\n"
+         "each side's unit from its own unit variable. --text prints one line a\n"
+         "difference. Exit code 0 when nothing differs, 1 when something does (as diff\n"
+         "does), 2 for a mistake in the call.\n",
+         "FILE...",
+         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "one line a difference for a person"}, kYes},
+         RunDiff},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",

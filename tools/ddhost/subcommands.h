@@ -40,5 +40,6 @@ int RunScan(const Arguments& arguments);
 int RunServe(const Arguments& arguments);
 int RunGet(const Arguments& arguments);
 int RunDescribe(const Arguments& arguments);
+int RunDiff(const Arguments& arguments);
 
 }  // namespace dd::ddhost
