@@ -28,10 +28,13 @@ void WriteIndexType(const BuildContext& context, IndexRule rule, IVarType& type)
     auto values = context.classes().NewIndexValueList();
     Need(values, "new IndexValueList");
     type.SetIndexValues(values);
-    const auto& elements = Need(array->Elements(), "Elements of " + std::string(kFormatTable));
+    // The lists are held while they are read: the host may hand out objects
+    // that only these references keep alive.
+    const auto elementList = array->Elements();
+    const auto& elements = Need(elementList, "Elements of " + std::string(kFormatTable));
     for (std::int32_t position = 0; position < elements.Count(); ++position) {
-        const auto& element = Need(elements.Item(position), "element of " + std::string(kFormatTable));
-        values->Add(IndexValue(element.Index()));
+        const auto element = elements.Item(position);
+        values->Add(IndexValue(Need(element, "element of " + std::string(kFormatTable)).Index()));
     }
 }
 

@@ -14,7 +14,10 @@ void WriteValidity(const BuildContext& context, const VariableRow& row, IVariabl
 }
 
 void WriteClassFlags(const VariableRow& row, IVariable& variable) {
-    auto& flags = Need(variable.ClassFlags(), "IVariable.ClassFlags");
+    // Held for the whole loop: the host may hand out an object that only
+    // this reference keeps alive.
+    const auto flagSet = variable.ClassFlags();
+    auto& flags = Need(flagSet, "IVariable.ClassFlags");
     for (std::int32_t index = 0; index < kVariableClassFlagCount; ++index) flags.Set(index, false);
     for (std::int32_t index = 0; index < kVariableClassFlagCount; ++index) {
         if (row.flags & (1u << index)) flags.Set(index, true);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/support/ddhost_process.h"
 
@@ -22,9 +25,9 @@ Result RunDdhost(const std::string& words, bool withErrors = false) {
 }
 
 TEST(DdhostCli, BadInputGivesOneLineAndNonZeroExit) {
-    for (const char* words : {"dump bogus tag", "dump variable tag --frobnicate", "dump variable tag --set novalue",
-                              "dump variable tag --set =3", "dump variable", "frobnicate", "items extra",
-                              "dump variable tag --set"}) {
+    for (const char* words :
+         {"dump bogus tag", "dump variable tag --frobnicate", "dump variable tag --set novalue",
+          "dump variable tag --set =3", "dump variable", "frobnicate", "items extra", "dump variable tag --set"}) {
         const auto result = RunDdhost(words, true);
         EXPECT_NE(result.exitCode, 0) << words;
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << words << ": " << result.out;
@@ -63,7 +66,8 @@ TEST(DdhostCli, ItemsListsTheCatalogue) {
     EXPECT_EQ(json["unit"].size(), 2u);
     EXPECT_EQ(json["array"].size(), 9u);
     EXPECT_EQ(json["collection"].size(), 14u);
-    EXPECT_EQ(json["commandList"][0], (nlohmann::json{{"name", "read_unique_identifier"}, {"kind", 1}, {"a", 0}, {"b", 0}}));
+    EXPECT_EQ(json["commandList"][0],
+              (nlohmann::json{{"name", "read_unique_identifier"}, {"kind", 1}, {"a", 0}, {"b", 0}}));
     EXPECT_EQ(json["relationList"][2]["kind"], 6);
 }
 
@@ -78,3 +82,58 @@ TEST(DdhostCli, IdentityHasEveryStandardMenuPlace) {
 }
 
 }  // namespace
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST(DdhostCli, DumpAllPrintsEveryRegisteredItemAsDumpDoes) {
+    const std::string values = " --set parLinearisation=1 --set variable_array_index=39";
+    const auto all = RunDdhost("dump --all" + values);
+    ASSERT_EQ(all.exitCode, 0);
+    const auto lines = Lines(all.out);
+
+    const auto items = nlohmann::json::parse(RunDdhost("items").out);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const char* kind : {"variable", "command", "collection", "menu", "method", "array"}) {
+        for (const auto& name : items[kind]) expected.emplace_back(kind, name.get<std::string>());
+    }
+    for (const auto& entry : items["relationList"]) {
+        expected.emplace_back(entry["kind"] == 5 ? "refresh" : "unit", entry["name"].get<std::string>());
+    }
+    ASSERT_EQ(lines.size(), expected.size());
+    std::map<std::pair<std::string, std::string>, std::string> byItem;
+    for (const auto& line : lines) {
+        const auto json = nlohmann::json::parse(line);
+        byItem[{json["kind"].get<std::string>(), json["name"].get<std::string>()}] = line;
+    }
+    for (const auto& item : expected) EXPECT_TRUE(byItem.count(item)) << item.first << " " << item.second;
+
+    // The same bytes as one dump per process, for items whose documents
+    // depend on the values, carry diagnostics or are of every other kind.
+    for (const auto& [kind, name] :
+         std::vector<std::pair<std::string, std::string>>{{"variable", "parTankShape"},
+                                                          {"variable", "parInputVolume"},
+                                                          {"command", "read_index_parameter"},
+                                                          {"menu", "LINEARISATION"},
+                                                          {"method", "Restart_Device"},
+                                                          {"refresh", "tag_refresh"},
+                                                          {"unit", "parDistanceUnit_relation"},
+                                                          {"array", "hart_var"},
+                                                          {"collection", "meas_val_unit"}}) {
+        const auto one = RunDdhost("dump " + kind + " " + name + values);
+        ASSERT_EQ(one.exitCode, 0) << name;
+        EXPECT_EQ(one.out, byItem[std::make_pair(kind, name)] + "\n") << name;
+    }
+}
+
+TEST(DdhostCli, DumpAllTakesNoItem) {
+    const auto result = RunDdhost("dump --all variable tag", true);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+}

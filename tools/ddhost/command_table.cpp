@@ -43,14 +43,17 @@ const std::vector<Subcommand>& Subcommands() {
          RunItems},
         {"dump",
          "compute one item's attributes and print what its object holds",
-         "ddhost dump KIND NAME [--set NAME=VALUE]...",
+         "ddhost dump KIND NAME [--set NAME=VALUE]...\n"
+         "       ddhost dump --all [--set NAME=VALUE]...",
          "KIND: variable, command, menu, method, refresh, unit, array, collection,\n"
          "      editDisplay, writeAsOne.\n"
          "Registers the catalogue, sets the given current values, computes the item\n"
          "on a fresh object and prints it with the diagnostics of this one call.\n"
-         "An unknown NAME is not an error: the object comes back untouched.\n",
+         "An unknown NAME is not an error: the object comes back untouched.\n"
+         "With --all, every registered item in registration order, one document\n"
+         "per line, each as `dump KIND NAME` prints it.\n",
          "KIND NAME",
-         {kSet},
+         {kSet, {"--all", nullptr, "every registered item, one JSON document per line"}},
          RunDump},
         {"menu",
          "print the menu tree under a menu for a person to read",

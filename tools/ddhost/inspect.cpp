@@ -368,4 +368,15 @@ Json DumpJson(ReferenceHost& host, const std::string& kind, const std::string& n
     return json;
 }
 
+std::vector<Json> DumpAllJson(ReferenceHost& host) {
+    std::vector<std::pair<std::string, std::string>> registered;
+    for (const auto& item : host.model()->items->items) {
+        if (const auto id = item->Id()) registered.emplace_back(KindName(id->Kind()), id->Name());
+    }
+    std::vector<Json> documents;
+    documents.reserve(registered.size());
+    for (const auto& [kind, name] : registered) documents.push_back(DumpJson(host, kind, name));
+    return documents;
+}
+
 }  // namespace dd::ddhost

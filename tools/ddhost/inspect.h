@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host/reference_host.h"
 
@@ -19,5 +20,8 @@ Json ItemsJson(host::ReferenceHost& host);
 // Null when the kind is not one of the inspectable kinds.
 bool IsDumpKind(const std::string& kind);
 Json DumpJson(host::ReferenceHost& host, const std::string& kind, const std::string& name);
+
+// DumpJson of every registered item, in registration order.
+std::vector<Json> DumpAllJson(host::ReferenceHost& host);
 
 }  // namespace dd::ddhost

@@ -42,6 +42,14 @@ int RunItems(const Arguments& arguments) {
 }
 
 int RunDump(const Arguments& arguments) {
+    if (arguments.Has("--all")) {
+        NoPositional(arguments, "dump --all");
+        host::ReferenceHost host;
+        host.RegisterCatalogue();
+        Apply(host, arguments);
+        for (const auto& document : DumpAllJson(host)) Print(document);
+        return 0;
+    }
     if (arguments.positional.size() != 2) throw UsageError("expected KIND NAME");
     const std::string& kind = arguments.positional[0];
     if (!IsDumpKind(kind)) throw UsageError("unknown kind '" + kind + "'");

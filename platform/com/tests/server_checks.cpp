@@ -463,8 +463,10 @@ void CheckDataModel(Checks& checks) {
         return;
     }
     IDispatch* attributes = nullptr;
-    checks.Expect(model->GetCompilerAttrs(&attributes) == E_NOTIMPL && attributes == nullptr,
-                  "GetCompilerAttrs fails plainly while the host model is not reachable");
+    // No host offers its classes in this process: the component cannot
+    // create the collection and says so.
+    checks.Expect(FAILED(model->GetCompilerAttrs(&attributes)) && attributes == nullptr,
+                  "GetCompilerAttrs fails plainly without the host's classes");
     IErrorInfo* error = nullptr;
     BSTR description = nullptr;
     checks.Expect(

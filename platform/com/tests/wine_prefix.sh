@@ -3,6 +3,8 @@
 # optional runtime installers.
 set -eu
 prefix="$1"
+# A server still running on the old prefix would serve the new one.
+WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
 rm -rf "$prefix"
 WINEPREFIX="$prefix" wineboot --init
 WINEPREFIX="$prefix" wineserver --wait

@@ -1,0 +1,64 @@
+#!/bin/sh
+# Compares the Windows ddhost (the component reached over COM, under Wine)
+# with the Linux ddhost on the whole catalogue: identity, items, dump of
+# every item under a few sets of values, the menu tree of every menu and a
+# run of every method. Output and exit code must be the same bytes; the
+# only fields allowed to differ are the server's folder and the colour
+# depth of the icon pictures (the platform's picture objects hold the icons
+# at the display's depth).
+#   parity.sh LINUX_DDHOST WINDOWS_DDHOST
+set -u
+linux="$1"
+windows="$2"
+if [ ! -x "$linux" ]; then
+  echo "no Linux ddhost at $linux: build the default preset first"
+  exit 77
+fi
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failures=0
+checks=0
+# One Wine server for the whole run, not one per process.
+wineserver -p 20
+
+normalize() {
+  sed -e 's/"serverPath":"[^"]*"/"serverPath":""/' -e 's/"bitsPerPixel":[0-9]*/"bitsPerPixel":0/g' "$1"
+}
+
+# compare LABEL WORDS...
+compare() {
+  label="$1"
+  shift
+  "$linux" "$@" </dev/null >"$out/linux" 2>"$out/linux.err"
+  linuxCode=$?
+  wine "$windows" "$@" </dev/null >"$out/windows" 2>"$out/windows.err"
+  windowsCode=$?
+  checks=$((checks + 1))
+  normalize "$out/linux" >"$out/linux.n"
+  normalize "$out/windows" >"$out/windows.n"
+  if [ "$linuxCode" != "$windowsCode" ] || ! cmp -s "$out/linux.n" "$out/windows.n" ||
+     ! cmp -s "$out/linux.err" "$out/windows.err"; then
+    failures=$((failures + 1))
+    echo "DIFFERENT: $label (exit $linuxCode on Linux, $windowsCode on Windows)"
+    diff "$out/linux.n" "$out/windows.n" | head -n 6
+    diff "$out/linux.err" "$out/windows.err" | head -n 4
+  fi
+}
+
+# The names of one kind from `items`.
+names() {
+  "$linux" items | sed -n "s/.*\"$1\":\[\([^]]*\)\].*/\1/p" | tr ',' '\n' | tr -d '"'
+}
+
+compare identity identity
+compare items items
+compare "dump --all" dump --all
+compare "dump --all (linearisation, index 39)" dump --all --set parLinearisation=1 --set variable_array_index=39
+compare "dump --all (unlocked, tank shape 3)" dump --all --set parOperationCode=412 --set parTankShape=3
+compare "dump --all (text values)" dump --all --set tag=ABC --set parDistanceUnit=45 --set parCustomerUnit=1.5
+compare "dump (unknown kind)" dump bogus tag
+for menu in $(names menu); do compare "menu $menu" menu "$menu" --all; done
+for method in $(names method); do compare "run $method" run "$method"; done
+
+echo "$checks comparisons, $failures different"
+[ "$failures" -eq 0 ]
