@@ -167,9 +167,11 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 ValueCheck CheckDate(const std::string& name, const Variant& requested) {
     const std::string text = requested.IsString() ? Trimmed(requested.AsString()) : PlainText(requested);
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                        std::all_of(text.begin(), text.end(),
-                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+    // YYYY-MM-DD: digits everywhere but the two dashes ("----------" is no date).
+    bool shaped = text.size() == 10;
+    for (std::size_t i = 0; shaped && i < text.size(); ++i) {
+        shaped = (i == 4 || i == 7) ? text[i] == '-' : std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    }
     if (shaped) {
         const int year = std::stoi(text.substr(0, 4));
         const int month = std::stoi(text.substr(5, 2));
