@@ -97,6 +97,22 @@ TEST(DdhostMenu, VariablesNotValidAreHiddenUnlessAllIsGiven) {
     EXPECT_EQ(all.lines.size(), shown.lines.size() + invalid);
 }
 
+// Several roots in one process print what each prints alone, in the order
+// given, a blank line between them.
+TEST(DdhostMenu, SeveralRootsPrintWhatEachPrintsAlone) {
+    const std::string values = " --set parOperationCode=412 --set parLinearisation=1 --all";
+    std::vector<std::string> expected;
+    for (const char* root : {"CALIBRATION", "LINEARISATION", "root_menu"}) {
+        const auto alone = RunDdhost(std::string("menu ") + root + values);
+        ASSERT_EQ(alone.exitCode, 0) << root;
+        if (!expected.empty()) expected.push_back("");
+        expected.insert(expected.end(), alone.lines.begin(), alone.lines.end());
+    }
+    const auto together = RunDdhost("menu CALIBRATION LINEARISATION root_menu" + values);
+    EXPECT_EQ(together.exitCode, 0);
+    EXPECT_EQ(together.lines, expected);
+}
+
 TEST(DdhostMenu, BadCallsAreClearErrors) {
     struct Case {
         const char* arguments;
@@ -105,8 +121,9 @@ TEST(DdhostMenu, BadCallsAreClearErrors) {
     };
     for (const Case& c :
          {Case{"menu no_such_menu", 2, "no menu named 'no_such_menu'"},
-          Case{"menu root_menu --lang DE", 2, "malformed language 'DE'"}, Case{"menu", 2, "expected one menu name"},
-          Case{"menu root_menu --colour", 2, "unknown option '--colour'"}}) {
+          Case{"menu root_menu --lang DE", 2, "malformed language 'DE'"}, Case{"menu", 2, "expected a menu name"},
+          Case{"menu root_menu --colour", 2, "unknown option '--colour'"},
+          Case{"menu root_menu no_such_menu", 2, "no menu named 'no_such_menu'"}}) {
         SCOPED_TRACE(c.arguments);
         const auto run = RunDdhost(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);

@@ -57,16 +57,17 @@ const std::vector<Subcommand>& Subcommands() {
          RunDump},
         {"menu",
          "print the menu tree under a menu for a person to read",
-         "ddhost menu ROOT [--set NAME=VALUE]... [--lang xx] [--all]",
+         "ddhost menu ROOT... [--set NAME=VALUE]... [--lang xx] [--all]",
          "Registers the catalogue, sets the given current values and prints the\n"
-         "menus under ROOT as an indented tree, submenus expanded. Each line shows\n"
+         "menus under ROOT as an indented tree, submenus expanded; several roots\n"
+         "print one tree after the other, a blank line between them. Each line shows\n"
          "the item's label in the language xx (two letters, default en; where the\n"
          "label has no such segment, its default text, then its English text, then\n"
          "the item's name) and its name in brackets. Marks: (read-only) for entries\n"
          "shown read-only, (method) for methods, (not valid) for variables that are\n"
          "not valid under the given values. Such variables are left out unless\n"
          "--all is given. Diagnostics of the builds follow the tree.\n",
-         "ROOT",
+         "ROOT...",
          {kSet, kLanguage, {"--all", nullptr, "also variables that are not valid under the values (marked)"}},
          RunMenu},
         {"run",

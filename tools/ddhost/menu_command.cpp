@@ -1,4 +1,4 @@
-// ddhost menu: the tree under one menu, printed for a person.
+// ddhost menu: the tree under a menu, printed for a person.
 
 #include <algorithm>
 #include <iostream>
@@ -76,18 +76,12 @@ private:
 
 }  // namespace
 
-int RunMenu(const Arguments& arguments) {
-    if (arguments.positional.size() != 1) throw UsageError("expected one menu name");
-    TreeOptions options;
-    options.showInvalid = arguments.Has("--all");
-    options.language = LanguageOption(arguments);
-    const std::string& root = arguments.positional.front();
+// One tree, on a host of its own: several roots print what each would
+// print alone.
+void PrintMenu(const Arguments& arguments, const TreeOptions& options, const std::string& root) {
     host::ReferenceHost host;
     host.RegisterCatalogue();
-    if (!host.model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
-    RequireDescribedLanguage(host, options.language);
     for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);
-
     const std::size_t before = host.diagnostics().size();
     MenuTreePrinter(options, std::cout).Print(BuildMenuTree(host, root));
     if (host.diagnostics().size() > before) {
@@ -95,6 +89,25 @@ int RunMenu(const Arguments& arguments) {
         for (std::size_t i = before; i < host.diagnostics().size(); ++i) {
             std::cout << "  " << host.diagnostics()[i] << "\n";
         }
+    }
+}
+
+int RunMenu(const Arguments& arguments) {
+    if (arguments.positional.empty()) throw UsageError("expected a menu name");
+    TreeOptions options;
+    options.showInvalid = arguments.Has("--all");
+    options.language = LanguageOption(arguments);
+    {
+        host::ReferenceHost host;
+        host.RegisterCatalogue();
+        for (const auto& root : arguments.positional) {
+            if (!host.model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
+        }
+        RequireDescribedLanguage(host, options.language);
+    }
+    for (std::size_t i = 0; i < arguments.positional.size(); ++i) {
+        if (i > 0) std::cout << "\n";
+        PrintMenu(arguments, options, arguments.positional[i]);
     }
     return 0;
 }

@@ -15,11 +15,13 @@ if [ ! -x "$linux" ]; then
   exit 77
 fi
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
 failures=0
 checks=0
-# One Wine server for the whole run, not one per process.
-wineserver -p 20
+# One Wine server for the whole run, not one per process. It must not hold
+# this script's output open, or the test would not end before the server
+# does; it is stopped at the end.
+wineserver -p 20 </dev/null >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1; rm -rf "$out"' EXIT
 
 normalize() {
   sed -e 's/"serverPath":"[^"]*"/"serverPath":""/' -e 's/"bitsPerPixel":[0-9]*/"bitsPerPixel":0/g' "$1"
@@ -57,7 +59,9 @@ compare "dump --all (linearisation, index 39)" dump --all --set parLinearisation
 compare "dump --all (unlocked, tank shape 3)" dump --all --set parOperationCode=412 --set parTankShape=3
 compare "dump --all (text values)" dump --all --set tag=ABC --set parDistanceUnit=45 --set parCustomerUnit=1.5
 compare "dump (unknown kind)" dump bogus tag
-for menu in $(names menu); do compare "menu $menu" menu "$menu" --all; done
+# Every menu tree in one process each side; a fresh host per tree.
+# shellcheck disable=SC2046
+compare "menu (every menu)" menu $(names menu) --all
 for method in $(names method); do compare "run $method" run "$method"; done
 
 echo "$checks comparisons, $failures different"
