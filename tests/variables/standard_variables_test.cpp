@@ -24,7 +24,7 @@ using testing::VariablesTest;
 
 const HostVarType& TypeOf(const HostVariable& variable) { return static_cast<const HostVarType&>(*variable.varType); }
 
-std::vector<int> TrueIndices(const std::map<std::int32_t, bool>& flags) {
+std::vector<int> TrueIndices(const host::FlagMap& flags) {
     std::vector<int> indices;
     for (const auto& [index, value] : flags) {
         if (value) indices.push_back(index);
@@ -263,7 +263,7 @@ protected:
                 EXPECT_TRUE(variable->handling.empty());
                 break;
             case Handling::Read:
-                EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, false}, {1, true}}));
+                EXPECT_EQ(variable->handling, (host::FlagMap{{0, false}, {1, true}}));
                 break;
             case Handling::Write:
                 EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, true}, {1, false}}));
