@@ -39,6 +39,20 @@ std::string StatusText(std::uint8_t code) {
     }
 }
 
+std::string ErrorText(const Message& message) {
+    if (message.body.size() != 1) return StatusText(message.status);
+    switch (message.body[0]) {
+        case error::kSessionClosed:
+            return "session closed";
+        case error::kPrimarySessionUnavailable:
+            return "primary session unavailable";
+        case error::kServiceUnavailable:
+            return "service unavailable";
+        default:
+            return "error code " + std::to_string(message.body[0]);
+    }
+}
+
 std::vector<std::uint8_t> EncodeMessage(const Message& message) {
     const std::size_t length = kHeaderSize + message.body.size();
     std::vector<std::uint8_t> bytes(length);

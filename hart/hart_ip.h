@@ -29,7 +29,9 @@ enum class MessageType : std::uint8_t { Request = 0, Response = 1, Publish = 2, 
 
 enum class MessageId : std::uint8_t { SessionInitiate = 0, SessionClose = 1, KeepAlive = 2, TokenPassingPdu = 3 };
 
-// Header status codes.
+// Header status codes, as the HART-IP reference server and Wireshark's
+// dissector use them; a token-passing PDU's header also carries the HART
+// response codes busy (32) and command not implemented (64).
 namespace status {
 inline constexpr std::uint8_t kSuccess = 0;
 inline constexpr std::uint8_t kInvalidSelection = 2;
@@ -55,6 +57,17 @@ struct Message {
 
     bool Is(MessageId which) const { return id == static_cast<std::uint8_t>(which); }
 };
+
+// The error code an Error message carries as its one body byte.
+namespace error {
+inline constexpr std::uint8_t kSessionClosed = 0;
+inline constexpr std::uint8_t kPrimarySessionUnavailable = 1;
+inline constexpr std::uint8_t kServiceUnavailable = 2;
+}  // namespace error
+
+// What an Error or NAK message says: its error code when the body holds
+// one, else its header status.
+std::string ErrorText(const Message& message);
 
 struct Decoded {
     std::optional<Message> message;  // set when the message is sound

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hart/hart_error.h"
+#include "hart/latin1_text.h"
 #include "hart/packed_ascii.h"
 
 namespace dd::hart {
@@ -86,8 +87,8 @@ std::vector<std::uint8_t> EncodeValue(const Variant& value, const FieldType& typ
             const auto whole = WholeNumber(value, type);
             const std::int64_t limit = std::int64_t{1} << (8 * type.size - 1);
             if (whole < -limit || whole >= limit) {
-                throw HartError(std::to_string(whole) + " does not fit a signed field of " +
-                                std::to_string(type.size) + " bytes");
+                throw HartError(std::to_string(whole) + " does not fit a signed field of " + std::to_string(type.size) +
+                                " bytes");
             }
             return BigEndian(static_cast<std::uint64_t>(whole), type.size);
         }
@@ -103,16 +104,17 @@ std::vector<std::uint8_t> EncodeValue(const Variant& value, const FieldType& typ
             }
             return BigEndian(static_cast<std::uint64_t>(whole), type.size);
         }
-        case VarTypeCode::TypeDate: return EncodeDate(value);
+        case VarTypeCode::TypeDate:
+            return EncodeDate(value);
         case VarTypeCode::TypeAscii: {
             // A value never set (integer 0) is sent as blanks.
             const std::string text = value.IsString() ? value.AsString() : std::string();
             if (type.packedAscii) return PackAscii(text, static_cast<std::size_t>(type.size));
-            if (text.size() > static_cast<std::size_t>(type.size)) {
-                throw HartError("text of " + std::to_string(text.size()) + " characters for a field of " +
+            std::vector<std::uint8_t> bytes = Latin1FromUtf8(text);
+            if (bytes.size() > static_cast<std::size_t>(type.size)) {
+                throw HartError("text of " + std::to_string(bytes.size()) + " characters for a field of " +
                                 std::to_string(type.size));
             }
-            std::vector<std::uint8_t> bytes(text.begin(), text.end());
             bytes.resize(static_cast<std::size_t>(type.size), ' ');
             return bytes;
         }
@@ -136,11 +138,13 @@ Variant DecodeValue(std::span<const std::uint8_t> bytes, const FieldType& type) 
         case VarTypeCode::TypeUnsigned:
         case VarTypeCode::TypeEnumerated:
         case VarTypeCode::TypeBitEnumerated:
-        case VarTypeCode::TypeIndex: return Variant(static_cast<long long>(FromBigEndian(bytes)));
-        case VarTypeCode::TypeDate: return DateFromBytes(bytes[0], bytes[1], bytes[2]);
+        case VarTypeCode::TypeIndex:
+            return Variant(static_cast<long long>(FromBigEndian(bytes)));
+        case VarTypeCode::TypeDate:
+            return DateFromBytes(bytes[0], bytes[1], bytes[2]);
         case VarTypeCode::TypeAscii:
             if (type.packedAscii) return Variant(UnpackAscii(bytes));
-            return Variant(std::string(bytes.begin(), bytes.end()));
+            return Variant(Utf8FromLatin1(bytes));
     }
     throw HartError("no wire format for type " + std::to_string(static_cast<int>(type.code)));
 }

@@ -7,6 +7,7 @@
 
 #include "frame/host/output_file.h"
 #include "host/input_file.h"
+#include "host/json_text.h"
 
 namespace dd::host {
 namespace {
@@ -28,31 +29,6 @@ std::string TypeName(const ParsedJson& json) {
 }
 constexpr const char* kFormat = "ddhost-dataset";
 constexpr int kVersion = 1;
-
-Json ValueToJson(const Variant& value) {
-    if (value.IsInteger()) return value.AsInteger();
-    if (value.IsReal()) return value.AsReal();
-    if (value.IsString()) return value.AsString();
-    if (value.IsBool()) return value.AsBool();
-    return nullptr;
-}
-
-// Numbers keep their own type until a check decides what fits: a whole
-// number beyond the signed 64-bit range is held as a real, never wrapped.
-Variant ValueFromJson(const std::string& name, const ParsedJson& json) {
-    if (json.is_number_unsigned()) {
-        const auto value = json.get<std::uint64_t>();
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return Variant(static_cast<double>(value));
-        }
-        return Variant(static_cast<long long>(value));
-    }
-    if (json.is_number_integer()) return Variant(static_cast<long long>(json.get<std::int64_t>()));
-    if (json.is_number_float()) return Variant(json.get<double>());
-    if (json.is_string()) return Variant(json.get<std::string>());
-    if (json.is_boolean()) return Variant(json.get<bool>());
-    throw DataSetFileError("values." + name + " is " + TypeName(json) + ", expected a number or a text");
-}
 
 std::int64_t Integer(const ParsedJson& object, const char* key) {
     const auto it = object.find(key);
@@ -79,6 +55,31 @@ std::string Text(const ParsedJson& object, const std::string& where, const char*
 }
 
 }  // namespace
+
+nlohmann::ordered_json ValueToJson(const Variant& value) {
+    if (value.IsInteger()) return value.AsInteger();
+    if (value.IsReal()) return value.AsReal();
+    if (value.IsString()) return value.AsString();
+    if (value.IsBool()) return value.AsBool();
+    return nullptr;
+}
+
+// Numbers keep their own type until a check decides what fits: a whole
+// number beyond the signed 64-bit range is held as a real, never wrapped.
+Variant ValueFromJson(const std::string& name, const nlohmann::json& json) {
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return Variant(static_cast<double>(value));
+        }
+        return Variant(static_cast<long long>(value));
+    }
+    if (json.is_number_integer()) return Variant(static_cast<long long>(json.get<std::int64_t>()));
+    if (json.is_number_float()) return Variant(json.get<double>());
+    if (json.is_string()) return Variant(json.get<std::string>());
+    if (json.is_boolean()) return Variant(json.get<bool>());
+    throw DataSetFileError("values." + name + " is " + TypeName(json) + ", expected a number or a text");
+}
 
 DeviceIdentity DescribedDevice() { return {227, 93, 2, 0, "Velomir M / KVT 2xx / V2.00"}; }
 
@@ -120,7 +121,16 @@ std::string FormatDataSetFile(const DataSetFile& file) {
                       {"deviceName", file.device.deviceName}}},
                     {"time", file.time},
                     {"values", values}};
-    return json.dump(2) + "\n";
+    return JsonText(json, 2) + "\n";
+}
+
+std::vector<std::string> TextsNotUtf8(const DataSetFile& file) {
+    std::vector<std::string> names;
+    if (!IsUtf8(file.device.deviceName)) names.push_back("deviceName");
+    for (const auto& [name, value] : file.values) {
+        if (value.IsString() && !IsUtf8(value.AsString())) names.push_back(name);
+    }
+    return names;
 }
 
 DataSetFile ParseDataSetFile(const std::string& text) {

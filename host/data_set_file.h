@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "frame/host/variant.h"
 
@@ -44,7 +46,16 @@ DeviceIdentity DescribedDevice();
 // The current UTC time in ISO 8601.
 std::string UtcNow();
 
+// A text that is not UTF-8 is written with U+FFFD in place of its stray
+// bytes (see host/json_text.h); TextsNotUtf8 names such values beforehand.
+// One value of a file: a whole number, a real, a text or a Boolean. From a
+// file, a whole number beyond the signed 64-bit range is held as a real; a
+// value of another kind raises DataSetFileError ("values.NAME is ...").
+nlohmann::ordered_json ValueToJson(const Variant& value);
+Variant ValueFromJson(const std::string& name, const nlohmann::json& json);
+
 std::string FormatDataSetFile(const DataSetFile& file);
+std::vector<std::string> TextsNotUtf8(const DataSetFile& file);
 // Raises DataSetFileError naming what is wrong: not JSON, not a data set,
 // a value that is neither number nor text.
 DataSetFile ParseDataSetFile(const std::string& text);

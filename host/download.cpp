@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "frame/host/host_error.h"
 #include "host/device_addressing.h"
 #include "host/device_connection.h"
 #include "host/device_lock.h"
@@ -182,46 +183,82 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
 
 }  // namespace
 
-void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
-    RequireDescribedDevice(file);
-    std::vector<std::string> unknown;
+namespace {
+
+std::string JoinedProblems(const std::vector<DataSetProblem>& problems) {
+    std::string text;
+    for (const auto& problem : problems) text += (text.empty() ? "" : "; ") + problem.text;
+    return text;
+}
+
+}  // namespace
+
+DataSetCheckError::DataSetCheckError(std::vector<DataSetProblem> problems)
+    : DataSetFileError(JoinedProblems(problems)), problems_(std::move(problems)) {}
+
+std::vector<DataSetProblem> CheckDataSet(ReferenceHost& host, const DataSetFile& file) {
+    std::vector<DataSetProblem> unknown;
+    std::vector<std::string> known;
     for (const auto& [name, value] : file.values) {
-        if (!host.model()->items->Find(name, ItemKind::Variable)) unknown.push_back(name);
+        if (host.model()->items->Find(name, ItemKind::Variable)) {
+            known.push_back(name);
+        } else {
+            unknown.push_back({name, value, "the data set names '" + name + "', which is no variable of this device",
+                               "no variable of this device"});
+        }
     }
-    if (!unknown.empty()) {
-        std::string message = "the data set names '" + unknown.front() + "', which is no variable of this device";
-        if (unknown.size() > 1) message += " (and " + std::to_string(unknown.size() - 1) + " more)";
-        throw DataSetFileError(message);
-    }
-    for (const auto& [name, value] : file.values) host.values().Set(name, value);
+    for (const auto& name : known) host.values().Set(name, file.values.at(name));
     // The device holds what the host does not keep for itself, and the
     // points of the linearisation table, which the host keeps as well.
     std::set<std::string> tablePoints;
     for (const char* array : kTableArrays) {
         for (const auto& [name, index] : ElementIndices(host, array)) tablePoints.insert(name);
     }
+    // A variable the description cannot build under the data set's values
+    // (one of them is of the wrong kind) is checked like the others and
+    // reported with why.
     std::vector<std::string> deviceHeld;
-    for (const auto& [name, value] : file.values) {
-        if (tablePoints.count(name) || !HostLocal(*host.ComputeVariable(name))) deviceHeld.push_back(name);
+    for (const auto& name : known) {
+        try {
+            if (tablePoints.count(name) || !HostLocal(*host.ComputeVariable(name))) deviceHeld.push_back(name);
+        } catch (const HostError&) {
+            deviceHeld.push_back(name);
+        }
     }
     // Each value is kept as the check converts it, so that what is sent is
     // what was checked. Ranges are computed under the data set's values; when
     // a conversion changed one of them, every value is checked again under
     // the converted ones.
-    bool converted = false;
-    for (const auto& name : deviceHeld) {
-        const ValueCheck check = StoredValue(host, name, file.values.at(name));
-        if (!check.value) throw DataSetFileError(name + ": " + check.refusal);
-        if (!(*check.value == file.values.at(name))) {
-            host.values().Set(name, *check.value);
-            converted = true;
+    const auto checkAll = [&](bool convert) {
+        std::vector<DataSetProblem> problems;
+        bool converted = false;
+        for (const auto& name : deviceHeld) {
+            const Variant held = host.values().Get(name);
+            ValueCheck check;
+            try {
+                check = StoredValue(host, name, held);
+            } catch (const HostError& error) {
+                check.refusal = error.what();
+            }
+            if (!check.value) {
+                problems.push_back({name, file.values.at(name), name + ": " + check.refusal, check.refusal});
+            } else if (convert && !(*check.value == held)) {
+                host.values().Set(name, *check.value);
+                converted = true;
+            }
         }
-    }
-    if (!converted) return;
-    for (const auto& name : deviceHeld) {
-        const ValueCheck check = StoredValue(host, name, host.values().Get(name));
-        if (!check.value) throw DataSetFileError(name + ": " + check.refusal);
-    }
+        return std::make_pair(problems, converted);
+    };
+    auto [problems, converted] = checkAll(true);
+    if (converted) problems = checkAll(false).first;
+    unknown.insert(unknown.end(), problems.begin(), problems.end());
+    return unknown;
+}
+
+void LoadDataSet(ReferenceHost& host, const DataSetFile& file) {
+    RequireDescribedDevice(file);
+    auto problems = CheckDataSet(host, file);
+    if (!problems.empty()) throw DataSetCheckError(std::move(problems));
 }
 
 std::optional<std::string> DataSetLockProblem(ReferenceHost& host, const DataSetFile& file) {

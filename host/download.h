@@ -69,12 +69,37 @@ struct DownloadReport {
     std::vector<std::string> methodsRun;
 };
 
-// Checks a data set against this description before anything is sent: the
-// device kind, that every name is a variable of the description, and that
-// the value of every variable the device holds fits its type and size, is
-// an entry of its enumeration and lies in its range (ranges computed under
-// the data set's own values). Raises DataSetFileError with one line that
-// names the first problem. Leaves the data set's values in the host.
+// One thing wrong with a value of a data set: the variable, the value the
+// file holds and, for a person, what is wrong and what is allowed.
+struct DataSetProblem {
+    std::string variable;
+    Variant value;
+    std::string text;     // "parTankShape: '9' is not an entry of parTankShape (entries: ...)"
+    std::string refusal;  // the same without the name in front
+};
+
+// Every problem of a data set at once; what() lists them all on one line.
+class DataSetCheckError : public DataSetFileError {
+public:
+    explicit DataSetCheckError(std::vector<DataSetProblem> problems);
+    const std::vector<DataSetProblem>& problems() const { return problems_; }
+
+private:
+    std::vector<DataSetProblem> problems_;
+};
+
+// Checks the values of a data set against this description: that every name
+// is a variable of the description, and that the value of every variable the
+// device holds fits its type and size, is an entry of its enumeration and
+// lies in its range (ranges computed under the data set's own values). Puts
+// the data set's values into the host (converted where a check converts
+// them: an entry's text becomes its value) and returns every problem: names
+// that are no variable first, then values, each in the order of the names.
+std::vector<DataSetProblem> CheckDataSet(ReferenceHost& host, const DataSetFile& file);
+
+// The device kind (DataSetFileError when it is another), then CheckDataSet:
+// DataSetCheckError with every problem when there is any. Leaves the data
+// set's values in the host.
 void LoadDataSet(ReferenceHost& host, const DataSetFile& file);
 
 // Why __ZEB__pre_download would refuse the data set as locked, for a person:

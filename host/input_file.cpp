@@ -123,9 +123,13 @@ std::string ReadInputFile(const std::string& path, std::size_t limit) {
     return content;
 }
 
-nlohmann::json ParseJsonInput(const std::string& text, int depthLimit) {
+void CheckJsonInput(const std::string& text, int depthLimit) {
     StructureCheck check(depthLimit);
     if (!nlohmann::json::sax_parse(text, &check)) throw InputFileError(check.problem());
+}
+
+nlohmann::json ParseJsonInput(const std::string& text, int depthLimit) {
+    CheckJsonInput(text, depthLimit);
     // Checked above: the text is JSON of bounded depth, so building the
     // document cannot fail or run deep.
     return nlohmann::json::parse(text);

@@ -31,5 +31,8 @@ std::string ReadInputFile(const std::string& path, std::size_t limit = kInputFil
 // no key of an object twice; raises InputFileError naming the problem and
 // where it is. Takes time linear in the size of the text.
 nlohmann::json ParseJsonInput(const std::string& text, int depthLimit = kJsonDepthLimit);
+// The same checks without building the document, for callers that build
+// their own kind of document afterwards.
+void CheckJsonInput(const std::string& text, int depthLimit = kJsonDepthLimit);
 
 }  // namespace dd::host

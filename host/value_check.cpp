@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "frame/host/utf8.h"
 #include "frame/host/variable_model.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
@@ -144,7 +145,19 @@ ValueCheck CheckReal(const std::string& name, const Variant& requested) {
 ValueCheck CheckText(const std::string& name, const HostVarType& type, const Variant& requested) {
     const std::string text = requested.IsString() ? requested.AsString() : PlainText(requested);
     const auto size = static_cast<std::size_t>(std::max<int>(type.size.value_or(0), 0));
-    if (size != 0 && text.size() > size) {
+    // The device holds ISO Latin-1, one byte per character. Text that is no
+    // UTF-8 (typed in a Latin-1 terminal, say) goes to it byte for byte.
+    const bool utf8 = IsUtf8(text);
+    std::size_t characters = utf8 ? 0 : text.size();
+    for (std::size_t position = 0; utf8 && position < text.size(); ++characters) {
+        const std::size_t start = position;
+        const auto character = NextCharacter(text, position);
+        if (*character > 0xFF) {
+            return Refused("'" + text + "': '" + text.substr(start, position - start) + "' has no place in " + name +
+                           " (ISO Latin-1 characters only)");
+        }
+    }
+    if (size != 0 && characters > size) {
         return Refused("'" + text + "' is longer than the " + std::to_string(size) + " characters of " + name);
     }
     return Accepted(Variant(text));
@@ -154,9 +167,11 @@ bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 
 
 ValueCheck CheckDate(const std::string& name, const Variant& requested) {
     const std::string text = requested.IsString() ? Trimmed(requested.AsString()) : PlainText(requested);
-    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
-                        std::all_of(text.begin(), text.end(),
-                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+    // YYYY-MM-DD: digits everywhere but the two dashes ("----------" is no date).
+    bool shaped = text.size() == 10;
+    for (std::size_t i = 0; shaped && i < text.size(); ++i) {
+        shaped = (i == 4 || i == 7) ? text[i] == '-' : std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    }
     if (shaped) {
         const int year = std::stoi(text.substr(0, 4));
         const int month = std::stoi(text.substr(5, 2));

@@ -286,7 +286,7 @@ private:
         const auto& message = *decoded.message;
         if (message.sequence != sequence_) return;  // the answer to an earlier request
         if (message.type == ip::MessageType::Error || message.type == ip::MessageType::Nak) {
-            Complete(std::nullopt, peer_ + " answered with a HART-IP error: " + ip::StatusText(message.status));
+            Complete(std::nullopt, peer_ + " answered with a HART-IP error: " + ip::ErrorText(message));
             return;
         }
         if (message.type != ip::MessageType::Response || !message.Is(current_->id)) {

@@ -24,7 +24,10 @@ TEST(ValueCodec, EncodesAndDecodesByDeclaredTypeAndSize) {
         {"float from integer", {VarTypeCode::TypeFloat, 0}, Variant(10), {0x41, 0x20, 0x00, 0x00}, Variant(10.0)},
         {"unsigned 2 bytes", {VarTypeCode::TypeUnsigned, 2}, Variant(48205), {0xBC, 0x4D}, Variant(48205)},
         {"unsigned 3 bytes", {VarTypeCode::TypeUnsigned, 3}, Variant(0x123456), {0x12, 0x34, 0x56}, Variant(0x123456)},
-        {"unsigned 4 bytes", {VarTypeCode::TypeUnsigned, 4}, Variant(4294967295LL), {0xFF, 0xFF, 0xFF, 0xFF},
+        {"unsigned 4 bytes",
+         {VarTypeCode::TypeUnsigned, 4},
+         Variant(4294967295LL),
+         {0xFF, 0xFF, 0xFF, 0xFF},
          Variant(4294967295LL)},
         {"integer -1", {VarTypeCode::TypeInteger, 1}, Variant(-1), {0xFF}, Variant(-1)},
         {"integer -300", {VarTypeCode::TypeInteger, 2}, Variant(-300), {0xFE, 0xD4}, Variant(-300)},
@@ -32,11 +35,27 @@ TEST(ValueCodec, EncodesAndDecodesByDeclaredTypeAndSize) {
         {"index", {VarTypeCode::TypeIndex, 1}, Variant(88), {0x58}, Variant(88)},
         {"date", {VarTypeCode::TypeDate, 3}, Variant("2026-12-12"), {12, 12, 126}, Variant("2026-12-12")},
         {"date never set", {VarTypeCode::TypeDate, 3}, Variant(0), {0, 0, 0}, Variant("1900-00-00")},
-        {"plain text", {VarTypeCode::TypeAscii, 8}, Variant("KVT"), {'K', 'V', 'T', ' ', ' ', ' ', ' ', ' '},
+        {"plain text",
+         {VarTypeCode::TypeAscii, 8},
+         Variant("KVT"),
+         {'K', 'V', 'T', ' ', ' ', ' ', ' ', ' '},
          Variant("KVT     ")},
-        {"packed text", {VarTypeCode::TypeAscii, 8, true}, Variant("TEST"), {0x50, 0x54, 0xD4, 0x82, 0x08, 0x20},
+        {"packed text",
+         {VarTypeCode::TypeAscii, 8, true},
+         Variant("TEST"),
+         {0x50, 0x54, 0xD4, 0x82, 0x08, 0x20},
          Variant("TEST    ")},
         {"text never set", {VarTypeCode::TypeAscii, 4}, Variant(0), {' ', ' ', ' ', ' '}, Variant("    ")},
+        // The wire carries ISO Latin-1, one byte a character; the host UTF-8.
+        {"Latin-1 text",
+         {VarTypeCode::TypeAscii, 4},
+         Variant("\xC3\x9C"
+                 "b\xC2\xB5"),
+         {0xDC, 'b', 0xB5, ' '},
+         Variant("\xC3\x9C"
+                 "b\xC2\xB5 ")},
+        // Bytes that are no UTF-8 (once handed over by a device) go back as they came.
+        {"stray byte", {VarTypeCode::TypeAscii, 2}, Variant("\xB5"), {0xB5, ' '}, Variant("\xC2\xB5 ")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeValue(c.value, c.type), c.bytes) << c.what;
@@ -56,6 +75,10 @@ TEST(ValueCodec, ValuesThatDoNotFitAreRejected) {
         {"not a number", {VarTypeCode::TypeEnumerated, 1}, Variant("abc")},
         {"float from text", {VarTypeCode::TypeFloat, 0}, Variant("abc")},
         {"text too long", {VarTypeCode::TypeAscii, 4}, Variant("ABCDE")},
+        {"character beyond Latin-1",
+         {VarTypeCode::TypeAscii, 8},
+         Variant("\xC3\x9C"
+                 "\xF0\x9F\x98\x80")},
         {"bad date", {VarTypeCode::TypeDate, 3}, Variant("12.12.2026")},
         {"date before 1900", {VarTypeCode::TypeDate, 3}, Variant("1899-01-01")},
     };

@@ -13,6 +13,7 @@
 
 #include "device/simulated_link.h"
 #include "hart/frame_codec.h"
+#include "hart/hart_ip.h"
 #include "hart/link.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
@@ -143,6 +144,34 @@ TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
     hart::Frame command0;
     command0.address = hart::Address::Short(0);
     EXPECT_FALSE(link.Exchange(hart::EncodeFrame(command0)).empty());
+}
+
+// A gateway that answers Session Initiate with an Error message: its
+// error code is named in the client's one-line error.
+TEST(HartIpClient, AnErrorMessageIsNamedByItsErrorCode) {
+    using asio::ip::udp;
+    asio::io_context io;
+    udp::socket gateway(io, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    std::thread answering([&] {
+        std::array<std::uint8_t, 64> inbox{};
+        udp::endpoint client;
+        const auto size = gateway.receive_from(asio::buffer(inbox), client);
+        auto request = hart::ip::DecodeMessage(std::span(inbox).first(size)).message;
+        if (!request) return;
+        hart::ip::Message refusal;
+        refusal.type = hart::ip::MessageType::Error;
+        refusal.id = request->id;
+        refusal.sequence = request->sequence;
+        refusal.body = {hart::ip::error::kPrimarySessionUnavailable};
+        gateway.send_to(asio::buffer(hart::ip::EncodeMessage(refusal)), client);
+    });
+    try {
+        HartIpLink link(Quick(gateway.local_endpoint().port(), IpTransport::Udp));
+        ADD_FAILURE() << "a session the gateway refused";
+    } catch (const hart::LinkError& error) {
+        EXPECT_NE(std::string(error.what()).find("primary session unavailable"), std::string::npos) << error.what();
+    }
+    answering.join();
 }
 
 TEST(HartIpClient, AddressesAreParsedOrRefused) {

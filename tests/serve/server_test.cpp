@@ -24,6 +24,7 @@ struct BadRequest {
 TEST(ServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
     RunningServer server(kUnlocked);
     const std::string huge(2 << 20, 'x');
+    const std::string deep(400000, '[');
     const BadRequest cases[] = {
         {"unknown path", "GET", "/nothing/here", {}, "", true, 404},
         {"unknown interface path", "GET", "/api/nothing", {}, "", true, 404},
@@ -45,6 +46,8 @@ TEST(ServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
         {"a rebound name", "GET", "/api/identity", {{"Host", "evil.example"}}, "", true, 403},
         {"broken JSON", "POST", "/api/edit", {}, R"({"variable":"parEmptyCalibration",)", true, 400},
         {"JSON that is no object", "POST", "/api/edit", {}, R"(["parEmptyCalibration", 11])", true, 400},
+        {"JSON nested beyond reason", "POST", "/api/edit", {}, deep, true, 400},
+        {"a key twice", "POST", "/api/edit", {}, R"({"variable":"parEmptyCalibration","variable":"x"})", true, 400},
         {"value of no kind",
          "POST",
          "/api/edit",
@@ -83,7 +86,8 @@ TEST(ServerTest, BadRequestsGetAJsonErrorAndChangeNothing) {
         EXPECT_EQ(result->status, c.status);
         const Json body = JsonOf(result);
         ASSERT_TRUE(body.is_object()) << result->body;
-        EXPECT_TRUE(body.contains("error")) << result->body;
+        ASSERT_TRUE(body.contains("error")) << result->body;
+        EXPECT_EQ(body["error"].dump().find("json.exception"), std::string::npos) << "our words, not the library's";
     }
     // Nothing above reached the device: the empty calibration is as it left the factory.
     const Json menu = JsonOf(server.Get("/api/menu?root=CALIBRATION"));

@@ -131,6 +131,34 @@ TEST(Show, OneValueTheDescriptionCannotComputeFromSpoilsOnlyWhatDependsOnIt) {
     EXPECT_THAT(text.out, HasSubstr("(cannot be shown: the current value of parAbsMaxMessDist"));
 }
 
+TEST(Show, ValuesOutOfRangeOrNoEntryAreMarkedAndShownAsTheFileHoldsThem) {
+    dd::test::TemporaryFolder folder;
+    DataSetFile file;
+    file.device = DescribedDevice();
+    file.time = "2026-12-12T10:00:00Z";
+    file.values = {{"parTankShape", Variant(9)},
+                   {"parDistanceUnit", Variant(45)},  // m
+                   {"parAbsMaxMessDist", Variant(20.0)},
+                   {"parEmptyCalibration", Variant(20.5)},
+                   {"parFullCalibration", Variant(2.0)}};
+    WriteDataSetFile(folder.File("data.json"), file);
+
+    const auto run = RunDdhostProcess("show --in " + folder.File("data.json") + " CALIBRATION_OFFLINE");
+    ASSERT_EQ(run.exitCode, 0) << "a view, not a check: the file is shown";
+    const Json tree = Json::parse(run.out);
+    const Json* shape = FindVariable(tree, "parTankShape");
+    const Json* empty = FindVariable(tree, "parEmptyCalibration");
+    const Json* full = FindVariable(tree, "parFullCalibration");
+    ASSERT_TRUE(shape && empty && full);
+    EXPECT_THAT((*shape)["valueProblem"].get<std::string>(), HasSubstr("'9' is not an entry of parTankShape"));
+    EXPECT_THAT((*empty)["valueProblem"].get<std::string>(), HasSubstr("20.5 is above the maximum 20"));
+    EXPECT_EQ((*empty)["value"], 20.5);
+    EXPECT_FALSE(full->contains("valueProblem"));
+
+    const auto text = RunDdhostProcess("show --in " + folder.File("data.json") + " CALIBRATION_OFFLINE --text");
+    EXPECT_THAT(text.out, ::testing::ContainsRegex("empty calibr\\. +20\\.500 m  \\(! 20\\.5 is above the maximum 20"));
+}
+
 TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
     dd::test::TemporaryFolder folder;
     DataSetFile other;

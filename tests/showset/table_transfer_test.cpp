@@ -14,6 +14,7 @@
 #include "device/device_state.h"
 #include "device/simulated_link.h"
 #include "host/online_session.h"
+#include "host/plausibility.h"
 #include "host/reference_host.h"
 #include "tests/showset/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
@@ -223,6 +224,74 @@ TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
         RunDdhostProcess("table write --device sim --in " + folder.File("none.json"), ErrorStream::Merge);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_THAT(missing.out, HasSubstr("none.json"));
+}
+
+// What the device says of a table it takes but measures with only in part.
+struct TableShape {
+    const char* name;
+    std::vector<std::pair<double, double>> points;  // the leading points; the rest are zero
+    std::vector<std::string> warnings;              // a part of each warning, in order
+};
+
+class TablePlausibility : public ::testing::TestWithParam<TableShape> {};
+
+TEST_P(TablePlausibility, WarnsAsTheDeviceReports) {
+    ReferenceHost host;
+    host.RegisterCatalogue();
+    std::vector<TablePointValues> points;
+    for (int n = 0; n < kPoints; ++n) {
+        const auto& given = GetParam().points;
+        const auto point =
+            n < static_cast<int>(given.size()) ? given[static_cast<std::size_t>(n)] : std::pair<double, double>{0, 0};
+        points.push_back({n, Variant(point.first), Variant(point.second)});
+    }
+    const auto warnings = TableWarnings(host, points);
+    ASSERT_EQ(warnings.size(), GetParam().warnings.size()) << ::testing::PrintToString(warnings);
+    for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_THAT(warnings[i], HasSubstr(GetParam().warnings[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TablePlausibility,
+    ::testing::Values(
+        TableShape{"RisingThenUnused", {{0, 0}, {1, 10}, {2, 20}, {3, 25}}, {}},
+        TableShape{"EveryPointRising",
+                   [] {
+                       std::vector<std::pair<double, double>> all;
+                       for (int n = 0; n < kPoints; ++n) all.emplace_back(n, 2 * n);
+                       return all;
+                   }(),
+                   {}},
+        TableShape{"Empty", {}, {"fewer than two points from point 0; the device reports this as \"W611 less than 2"}},
+        TableShape{"LevelFallsWithPointsAfterIt",
+                   {{0, 0}, {1, 10}, {3, 30}, {2, 20}, {4, 40}},
+                   {"point 3: the level 2 does not rise above that of point 2 (3), so the device uses only points 0 "
+                    "to 2; the device reports this as \"W601 linearisation ch1 curve not monotone\""}},
+        TableShape{"VolumeFalls",
+                   {{0, 0}, {1, 10}, {2, 5}},
+                   {"point 2: the volume 5 falls below that of point 1 (10); the device reports this as \"W601"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DdhostTable, AMissingPointIsNamedAndACurveThatIsNotMonotoneIsWarnedAbout) {
+    dd::test::TemporaryFolder folder;
+    const std::string file = folder.File("table.json");
+    ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
+    auto json = nlohmann::json::parse(dd::test::ReadAll(file));
+    for (int n = 0; n < 6; ++n) json["values"][Level(n)] = n * 0.5;
+    json["values"][Level(3)] = 0.2;
+    std::ofstream(file) << json.dump();
+    const auto written = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
+    EXPECT_EQ(written.exitCode, 0) << "the device takes it: " << written.out;
+    EXPECT_THAT(written.out, HasSubstr("ddhost table: warning: point 3: the level 0.2 does not rise above that of "
+                                       "point 2 (1), so the device uses only points 0 to 2"));
+    const auto printed = RunDdhostProcess("table write --device sim --unlock 412 --in " + file);
+    EXPECT_EQ(nlohmann::json::parse(printed.out)["warnings"].size(), 1u);
+
+    json["values"].erase(Volume(7));
+    std::ofstream(file) << json.dump();
+    const auto missing = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_THAT(missing.out, HasSubstr(file + ": point 7: no value for LE_InputVolume_1_7\n"));
+    EXPECT_THAT(missing.out, HasSubstr("the table was not written (1 problem)"));
 }
 
 }  // namespace

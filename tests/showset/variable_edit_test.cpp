@@ -223,5 +223,25 @@ TEST(DdhostSet, AWrongUnlockCodeIsAFailureNotASuccess) {
     }
 }
 
+TEST(DdhostSet, AFullCalibrationBeyondTheEmptyOneIsWrittenWithAWarning) {
+    // The factory empty calibration is 10 m: a span of 12 m reaches above
+    // the sensor; 9 m does not.
+    const auto run = dd::testing::RunDdhostProcess(
+        "set parOperationCode=412 parFullCalibration=12 parFullCalibration=9 --device sim",
+        dd::testing::ErrorStream::Merge);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    std::vector<nlohmann::json> lines;
+    for (const auto& line : run.Lines()) {
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1]["written"], true);
+    ASSERT_EQ(lines[1]["warnings"].size(), 1u);
+    EXPECT_THAT(lines[1]["warnings"][0].get<std::string>(),
+                HasSubstr("parFullCalibration (12) spans more than the empty calibration parEmptyCalibration (10)"));
+    EXPECT_FALSE(lines[2].contains("warnings"));
+    EXPECT_THAT(run.out, HasSubstr("ddhost set: warning: the full calibration"));
+}
+
 }  // namespace
 }  // namespace dd::host

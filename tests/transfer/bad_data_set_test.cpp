@@ -81,5 +81,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "date: '17.05.2024' is not a date YYYY-MM-DD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file with several mistakes names every one of them at once, with the
+// value and what the variable allows, so that one round of fixing suffices.
+TEST(DataSetCheck, NamesEveryProblemOfTheFileAtOnce) {
+    DataSetFile file = GoodDataSet();
+    file.values["parTankShapes"] = 0;
+    file.values["parTankShape"] = 9;
+    file.values["parEmptyCalibration"] = 20.5;
+    file.values["descriptor"] = 7;
+    Station target;
+    try {
+        Download(target.host, target.connection, file);
+        FAIL() << "the data set was taken";
+    } catch (const DataSetCheckError& error) {
+        const auto& problems = error.problems();
+        ASSERT_EQ(problems.size(), 4u) << error.what();
+        EXPECT_EQ(problems[0].variable, "parTankShapes");
+        const std::map<std::string, std::string> expected{
+            {"parTankShape", "parTankShape: '9' is not an entry of parTankShape (entries: 0 dome ceiling"},
+            {"parEmptyCalibration", "parEmptyCalibration: 20.5 is above the maximum 20"},
+            {"descriptor", "descriptor: 7 is not a text"}};
+        for (std::size_t i = 1; i < problems.size(); ++i) {
+            const auto it = expected.find(problems[i].variable);
+            ASSERT_NE(it, expected.end()) << problems[i].variable;
+            EXPECT_NE(problems[i].text.find(it->second), std::string::npos) << problems[i].text;
+            EXPECT_EQ(problems[i].value, file.values.at(problems[i].variable));
+        }
+        EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(target.sent.empty());
+}
+
 }  // namespace
 }  // namespace dd::host

@@ -66,6 +66,16 @@ TEST(DataSetValues, WhatTheCheckAcceptsTheEncoderSendsAsChecked) {
         Variant(true),
         Variant("2024-05-17"),
         Variant(std::string(20, 'X')),
+        Variant("\xC3\x9C"
+                "n\xC3\xAF\xF0\x9F\x98\x80"),  // four characters, the last beyond Latin-1
+        Variant("\xC3\x9C"
+                "n\xC3\xAF\xC3\xB6"),  // four characters, seven bytes
+        [] {                           // 16 characters, 32 bytes
+            std::string text;
+            for (int i = 0; i < 16; ++i) text += "\xC3\x9C";
+            return Variant(text);
+        }(),
+        Variant("Niveau \xB5m"),  // a stray byte
     };
     ReferenceHost host;
     host.RegisterCatalogue();

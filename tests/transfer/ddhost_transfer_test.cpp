@@ -2,17 +2,19 @@
 // standard output, one line on standard error when something is wrong, the
 // exit code, and the data set file.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/transfer/transfer_fixture.h"
 
@@ -193,6 +195,42 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"Folder", nullptr, "/tmp: cannot read: a folder", "/tmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DdhostTransfer, CalibrationsThatContradictEachOtherAreWrittenWithAWarning) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parFullCalibration"] = 15.0;  // the empty calibration is 10
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --unlock 412 --in " + path);
+    EXPECT_EQ(download.exitCode, 0) << download.err;
+    const Json summary = download.Summary();
+    ASSERT_EQ(summary["warnings"].size(), 1u);
+    EXPECT_NE(summary["warnings"][0].get<std::string>().find("the full level would lie above the sensor"),
+              std::string::npos);
+    EXPECT_NE(download.err.find("ddhost download: warning: the full calibration parFullCalibration (15)"),
+              std::string::npos)
+        << download.err;
+}
+
+TEST_F(DdhostTransfer, EveryProblemOfTheFileIsOneLineOfItsOwn) {
+    const std::string path = Uploaded();
+    Json file = Json::parse(ReadText(path));
+    file["values"]["parTankShape"] = 17;
+    file["values"]["parEmptyCalibration"] = 20.5;
+    file["values"]["parNoSuchThing"] = 1;
+    WriteText(path, file.dump(2));
+    const auto download = Ddhost("download --device sim --yes --in " + path);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_EQ(download.out, "");
+    std::vector<std::string> lines;
+    std::istringstream stream(download.err);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << download.err;
+    EXPECT_NE(lines[0].find("'parNoSuchThing', which is no variable"), std::string::npos) << lines[0];
+    EXPECT_NE(download.err.find("parTankShape: '17' is not an entry of parTankShape (entries: "), std::string::npos);
+    EXPECT_NE(download.err.find("parEmptyCalibration: 20.5 is above the maximum 20"), std::string::npos);
+    EXPECT_EQ(lines[3], "ddhost download: " + path + ": 3 problems; nothing was written");
+}
+
 TEST_F(DdhostTransfer, EveryCommandReadingADataSetRefusesADeeplyNestedFile) {
     const std::string path = folder.File("deep.json");
     WriteText(path, DeeplyNestedJson());
@@ -237,6 +275,27 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
     EXPECT_EQ(download.out, "");
     EXPECT_NE(download.err.find("into the device? [y/N]"), std::string::npos) << download.err;
     EXPECT_NE(download.err.find("not confirmed; nothing was written"), std::string::npos) << download.err;
+}
+
+// A device's texts are ISO Latin-1 on the wire: a name with a micro sign
+// comes into the file as UTF-8 and goes back as the byte it was. Bytes that
+// are no UTF-8 given on the command line cost neither a run nor a dump.
+TEST_F(DdhostTransfer, LatinTextsOfTheDeviceRoundTripAndStrayBytesCostNothing) {
+    const std::string latin1Name = "parDeviceName=\"$(printf 'Niveau \\265m')\"";
+    const std::string path = folder.File("dataset.json");
+    const auto upload = Ddhost("upload --device sim --device-set " + latin1Name + " --out " + path);
+    ASSERT_EQ(upload.exitCode, 0) << upload.err;
+    const Json file = Json::parse(ReadText(path));
+    EXPECT_EQ(file["values"]["parDeviceName"], "Niveau \xC2\xB5m       ");
+
+    for (const std::string& words :
+         {"run Restart_Device --yes --set " + latin1Name, "dump variable parDeviceName --set " + latin1Name}) {
+        SCOPED_TRACE(words);
+        const auto run = Ddhost(words);
+        ASSERT_FALSE(run.out.empty()) << run.err;
+        const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+        EXPECT_TRUE(Json::accept(last)) << last;
+    }
 }
 
 struct Misuse {

@@ -121,8 +121,9 @@ const std::vector<Subcommand>& Subcommands() {
          "ddhost download --device sim [--device-set NAME=VALUE]... --in FILE [--unlock CODE] [--yes]",
          "Checks FILE first: a data set of this device kind whose names are all\n"
          "variables of the description and whose device values fit their type, size,\n"
-         "enumeration and range (under the data set's own values); any problem is one\n"
-         "line on standard error, exit code 1, and nothing is sent. Then asks for\n"
+         "enumeration and range (under the data set's own values); every problem is a\n"
+         "line of its own on standard error (name, value, what is allowed; a last line\n"
+         "counts them when there are several), exit code 1, and nothing is sent. Then asks for\n"
          "confirmation (not with --yes), identifies the simulated transmitter, sets\n"
          "DownloadActive and __ZEB__abort_process to 0, runs __ZEB__init_download and\n"
          "__ZEB__pre_download and reads the verdict __ZEB__abort_process after each: not 0\n"
@@ -139,7 +140,8 @@ const std::vector<Subcommand>& Subcommands() {
          "A parameter left out for its handling whose device value differs from the\n"
          "data set's is listed under leftOut (\"incomplete\", exit code 1). A write the\n"
          "device refuses is listed under refusedByDevice and the download goes on\n"
-         "(exit code 1).\n"
+         "(exit code 1). Calibrations that contradict each other are written with a\n"
+         "warning (\"warnings\").\n"
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
@@ -164,6 +166,10 @@ const std::vector<Subcommand>& Subcommands() {
          "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
          "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
          " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         "table write names every point of FILE that is missing or refused (nothing is\n"
+         "written then, exit code 1) and warns, as the device reports it, about a\n"
+         "curve that is not monotone or has fewer than two rising points (the table is\n"
+         "written; \"warnings\" lists them).\n"
          "A transfer that does not reach its exit status (the device refused a write,\n"
          "does not accept a manual table, or did not answer) is explained on standard\n"
          "error and ends with exit code 1.\n",
@@ -199,7 +205,11 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"menu\",\"label\",\"entries\"} for menus, {\"variable\",\"label\",\"value\",\"text\",\n"
          "\"unit\"} for variables and {\"method\",\"label\"} for methods;\n"
          "\"readOnly\":true marks entries shown read-only, \"formatRefused\":true a\n"
-         "display format the host would not use (the text is then the plain number).\n",
+         "display format the host would not use (the text is then the plain number).\n"
+         "With --in, a value of the file that is out of range or no entry of its\n"
+         "variable is shown as the file holds it and marked: \"valueProblem\" says why\n"
+         "(text: \"(! ...)\"); values whose range depends on values the file does\n"
+         "not hold are not judged.\n",
          "MENU",
          {kDevice,
           kCapture,
@@ -227,7 +237,8 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refreshed\":{NAME:VALUE}}. A refusal (read-only, out of range, not an entry,\n"
          "or the device's response code with the description's text) adds \"refusal\",\n"
          "is explained on standard error, writes nothing of that assignment and ends\n"
-         "with exit code 1 before the next one.\n"
+         "with exit code 1 before the next one. A full calibration that spans more than\n"
+         "the empty calibration is written with a warning (\"warnings\", standard error).\n"
          "Every ddhost call starts a new simulated device, which leaves the factory\n"
          "locked: unlock it in the same call, e.g.\n"
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
@@ -238,6 +249,50 @@ const std::vector<Subcommand>& Subcommands() {
           {"--lang", "xx", "language of the entry texts in the output (default en)"},
           {"--yes", nullptr, "answers the methods' prompts with continue"}},
          RunSet},
+        {"get",
+         "read parameters from the device: formatted value and unit",
+         "ddhost get NAME... --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]",
+         "Reads the variables from the device (each with the command that carries it,\n"
+         "with its read actions, and the unit variable of each) and prints\n"
+         "{\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]} in the order\n"
+         "given: the text in the variable's display format or its entry's text in the\n"
+         "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
+         "device did not give is named on standard error (exit code 1).\n",
+         "NAME...",
+         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "label, value and unit as lines for a person"}, kYes},
+         RunGet},
+        {"describe",
+         "what the description says of one variable, in a language",
+         "ddhost describe NAME [--device sim | --in FILE | --set NAME=VALUE...] [--lang xx] [--text]",
+         "Prints the variable's label, help, type and size, unit, range, formats,\n"
+         "entries (or bits) with their texts, handling and validity as JSON, computed\n"
+         "under the device's values (--device: what they depend on is read first), a\n"
+         "data set file's (--in) or the given host values; with a device or file\n"
+         "also its value and text. An unknown name is a usage error (exit code 2).\n",
+         "NAME",
+         {kDevice,
+          kDeviceSet,
+          {"--in", "FILE", "a data set file whose values the description is computed under"},
+          kSet,
+          kLanguage,
+          {"--text", nullptr, "the same as lines for a person"},
+          kYes},
+         RunDescribe},
+        {"diff",
+         "what differs between the device and a data set file, or two files",
+         "ddhost diff FILE --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]\n"
+         "       ddhost diff FILE1 FILE2 [--lang xx] [--text]",
+         "Compares the settings (no measured values, nothing the host keeps for\n"
+         "itself) the two sides hold: the device's, read now, against FILE, or FILE1\n"
+         "against FILE2. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
+         "\"differences\":[{\"variable\",\"label\",\"left\":{\"value\",\"text\",\"unit\"},\"right\":{...}}],\n"
+         "\"onlyLeft\",\"onlyRight\",\"unknown\"}: label and entry texts in the language xx,\n"
+         "each side's unit from its own unit variable. --text prints one line a\n"
+         "difference. Exit code 0 when nothing differs, 1 when something does (as diff\n"
+         "does), 2 for a mistake in the call.\n",
+         "FILE...",
+         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "one line a difference for a person"}, kYes},
+         RunDiff},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",

@@ -27,6 +27,16 @@ std::shared_ptr<hart::Link> Captured(std::shared_ptr<hart::Link> link, std::shar
     return std::make_shared<links::CapturingLink>(std::move(link), std::move(capture));
 }
 
+// A link's options from its address; a malformed address is the caller's mistake.
+template <class Parse>
+auto Parsed(Parse parse, const std::string& address) {
+    try {
+        return parse(address);
+    } catch (const hart::LinkError& error) {
+        throw UsageError(error.what());
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
@@ -40,23 +50,13 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
     }
     if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
     if (kind->rfind("hart-ip://", 0) == 0) {
-        links::HartIpOptions options;
-        try {
-            options = links::ParseHartIpAddress(*kind);
-        } catch (const hart::LinkError& error) {
-            throw UsageError(error.what());
-        }
+        auto options = Parsed(links::ParseHartIpAddress, *kind);
         options.capture = std::move(capture);  // what goes on the wire, as it goes
         return std::make_shared<links::HartIpLink>(options);
     }
     if (kind->rfind("serial:", 0) == 0) {
-        links::SerialOptions options;
-        try {
-            options = links::ParseSerialAddress(*kind);
-        } catch (const hart::LinkError& error) {
-            throw UsageError(error.what());
-        }
-        return Captured(std::make_shared<links::SerialLink>(options), std::move(capture));
+        return Captured(std::make_shared<links::SerialLink>(Parsed(links::ParseSerialAddress, *kind)),
+                        std::move(capture));
     }
     throw UsageError("unknown device '" + *kind +
                      "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");

@@ -1,12 +1,13 @@
 #include "tools/ddhost/device_state_file.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "frame/host/host_error.h"
 #include "frame/host/output_file.h"
+#include "host/data_set_file.h"
 #include "host/input_file.h"
+#include "host/json_text.h"
 
 namespace dd::ddhost {
 namespace {
@@ -15,20 +16,13 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kFormat = "ddhost simulated device state";
 constexpr int kVersion = 1;
 
-Json ToJson(const Variant& value) {
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsInteger()) return value.AsInteger();
-    if (value.IsReal()) return value.AsReal();
-    if (value.IsString()) return value.AsString();
-    return nullptr;
-}
-
 }  // namespace
 
 void SaveDeviceState(const std::string& path, const device::DeviceMemory& memory) {
     Json values = Json::object();
-    for (const auto& [name, value] : memory.values().values()) values[name] = ToJson(value);
-    const std::string text = Json{{"format", kFormat}, {"version", kVersion}, {"values", values}}.dump(1) + "\n";
+    for (const auto& [name, value] : memory.values().values()) values[name] = host::ValueToJson(value);
+    const std::string text =
+        host::JsonText(Json{{"format", kFormat}, {"version", kVersion}, {"values", values}}, 1) + "\n";
     if (const auto problem = OutputFile(path).Write(text)) throw HostError("cannot keep the device state: " + *problem);
 }
 
@@ -49,19 +43,10 @@ bool LoadDeviceState(const std::string& path, device::DeviceMemory& memory) {
         throw HostError(path + " is not a simulated device state file");
     }
     for (const auto& [name, value] : values->items()) {
-        if (value.is_boolean()) {
-            memory.Set(name, value.get<bool>());
-        } else if (value.is_number_unsigned() &&
-                   value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-            throw HostError(path + ": the value of " + name + " is too large");
-        } else if (value.is_number_integer()) {
-            memory.Set(name, value.get<std::int64_t>());
-        } else if (value.is_number()) {
-            memory.Set(name, value.get<double>());
-        } else if (value.is_string()) {
-            memory.Set(name, value.get<std::string>());
-        } else {
-            throw HostError(path + ": the value of " + name + " is not a number or text");
+        try {
+            memory.Set(name, host::ValueFromJson(name, value));
+        } catch (const host::DataSetFileError& error) {
+            throw HostError(path + ": " + error.what());
         }
     }
     return true;

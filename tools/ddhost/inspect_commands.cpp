@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "host/reference_host.h"
+#include "host/json_text.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"
@@ -10,7 +11,7 @@
 namespace dd::ddhost {
 namespace {
 
-void Print(const Json& json) { std::cout << json.dump() << "\n"; }
+void Print(const Json& json) { std::cout << host::JsonText(json) << "\n"; }
 
 void Apply(host::ReferenceHost& host, const Arguments& arguments) {
     for (const auto& [name, value] : arguments.assignments) host.values().Set(name, value);

@@ -8,6 +8,7 @@
 #include "host/menu_tree.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/marks.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
@@ -32,17 +33,17 @@ public:
 
 private:
     void PrintEntry(const MenuNode& node, int depth) {
-        const std::string marks = node.readOnly ? "  (read-only)" : "";
+        const std::string marks = node.readOnly ? MarkText(Mark::ReadOnly, options_.language) : "";
         switch (node.kind) {
             case MenuNode::Kind::NoReference:
                 Line(depth, "(entry without reference)", "");
                 return;
             case MenuNode::Kind::Variable:
                 if (!node.valid && !options_.showInvalid) return;
-                Line(depth, Caption(node), marks + (node.valid ? "" : "  (not valid)"));
+                Line(depth, Caption(node), marks + (node.valid ? "" : MarkText(Mark::NotValid, options_.language)));
                 return;
             case MenuNode::Kind::Method:
-                Line(depth, Caption(node), "  (method)" + marks);
+                Line(depth, Caption(node), MarkText(Mark::Method, options_.language) + marks);
                 return;
             case MenuNode::Kind::OpenAbove:
                 Line(depth, node.name, "  (already open above)");

@@ -5,6 +5,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/description_languages.h"
+#include "host/json_text.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "host/value_check.h"
@@ -69,8 +70,20 @@ host::DataSetFile ReadDeviceDataSet(const std::string& path) {
     return file;
 }
 
+int DataSetRefused(const char* command, const std::string& path, const std::vector<host::DataSetProblem>& problems,
+                   const std::string& aftermath) {
+    // One line a problem; with several, a last line counts them.
+    const std::string prefix = std::string("ddhost ") + command + ": " + path + ": ";
+    for (std::size_t i = 0; i + 1 < problems.size(); ++i) std::cerr << prefix << problems[i].text << "\n";
+    if (problems.size() > 1)
+        std::cerr << prefix << problems.back().text << "\n" << prefix << problems.size() << " problems";
+    if (problems.size() == 1) std::cerr << prefix << problems.front().text;
+    std::cerr << "; " << aftermath << "\n";
+    return 1;
+}
+
 std::string JsonLine(const host::Json& json) {
-    return json.dump(-1, ' ', false, host::Json::error_handler_t::replace) + "\n";
+    return host::JsonText(json) + "\n";
 }
 
 }  // namespace dd::ddhost

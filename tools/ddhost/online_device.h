@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/data_set_file.h"
+#include "host/download.h"
 #include "host/method_services.h"
 #include "host/online_session.h"
 #include "tools/ddhost/command_line.h"
@@ -39,6 +40,11 @@ void AnswerPrompts(host::ReferenceHost& host, bool yes);
 // A data set file of this device kind; a HostError naming what is wrong
 // (missing, not JSON, not a data set, another device) otherwise.
 host::DataSetFile ReadDeviceDataSet(const std::string& path);
+
+// Every problem of a data set file on standard error, one line each, the
+// last ending with the aftermath ("nothing was written"); returns exit code 1.
+int DataSetRefused(const char* command, const std::string& path, const std::vector<host::DataSetProblem>& problems,
+                   const std::string& aftermath);
 
 // One JSON document on one line; text that is not UTF-8 is replaced, not
 // refused.

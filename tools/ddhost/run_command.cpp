@@ -6,6 +6,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/device_connection.h"
+#include "host/json_text.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "tools/ddhost/command_line.h"
@@ -18,7 +19,7 @@
 namespace dd::ddhost {
 namespace {
 
-void PrintLine(const Json& json) { std::cout << json.dump() << "\n" << std::flush; }
+void PrintLine(const Json& json) { std::cout << host::JsonText(json) << "\n" << std::flush; }
 
 Json CallJson(const host::ServicesCall& call) {
     Json json{{"method", call.method}, {"call", call.call}, {"args", call.args}};

@@ -5,6 +5,7 @@
 
 #include "host/data_set_file.h"
 #include "host/hart_master.h"
+#include "host/json_text.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/subcommands.h"
@@ -56,7 +57,7 @@ int RunScan(const Arguments& arguments) {
         if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
         found.push_back(device);
     }
-    std::cout << nlohmann::ordered_json{{"scan", found}}.dump(2) << "\n";
+    std::cout << host::JsonText(nlohmann::ordered_json{{"scan", found}}, 2) << "\n";
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "host/device_lock.h"
+#include "host/plausibility.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
 #include "tools/ddhost/inspect.h"
@@ -69,7 +70,17 @@ int RunSet(const Arguments& arguments) {
     for (const auto& [name, value] : assignments) {
         if (const auto unit = presenter.UnitVariableOf(name)) session->reader().Read({*unit});
         const auto result = editor.Edit(name, Variant(value));
-        std::cout << JsonLine(EditJson(host, presenter, result)) << std::flush;
+        Json json = EditJson(host, presenter, result);
+        // The device takes calibrations that contradict each other but
+        // cannot measure with them: said before the next step.
+        if (result.written && host::IsCalibration(result.variable)) {
+            session->reader().Read({"parEmptyCalibration", "parFullCalibration"});
+            if (const auto warning = host::CalibrationWarning(host)) {
+                json["warnings"] = Json::array({*warning});
+                std::cerr << "ddhost set: warning: " << *warning << "\n";
+            }
+        }
+        std::cout << JsonLine(json) << std::flush;
         for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
         if (!result.written) {
             std::cerr << "ddhost set: " << name << " not written: " << result.refusal << "\n";

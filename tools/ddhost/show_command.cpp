@@ -2,12 +2,18 @@
 // entry texts in a language, values in their display formats, units.
 
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "frame/host/host_error.h"
+#include "host/device_lock.h"
+#include "host/download.h"
 #include "host/menu_tree.h"
+#include "host/value_check.h"
 #include "host/value_text.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/marks.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
@@ -25,6 +31,11 @@ constexpr int kUploadRounds = 4;
 struct ShowOptions {
     std::string language;
     bool all = false;
+    // Online the device's handling decides as well: what the device does not
+    // let be written now is shown read-only, as the offline menus mark it.
+    bool online = false;
+    // Values of a data set file that do not suit their variable: why not.
+    std::map<std::string, std::string> valueProblems;
 };
 
 // Characters, not bytes, for lining up columns of UTF-8 text.
@@ -66,6 +77,7 @@ public:
                 if (!node.valid) json["valid"] = false;
                 if (shown.formatRefused) json["formatRefused"] = true;
                 if (shown.notAnEntry) json["notAnEntry"] = true;
+                if (const auto problem = ValueProblem(node.name)) json["valueProblem"] = *problem;
                 break;
             }
             case MenuNode::Kind::Method:
@@ -81,13 +93,13 @@ public:
                 json = Json{{"unresolved", true}};
                 break;
         }
-        if (node.readOnly) json["readOnly"] = true;
+        if (ReadOnly(node)) json["readOnly"] = true;
         return json;
     }
 
     void PrintText(const MenuNode& node, int depth, std::ostream& out) {
         const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-        const std::string marks = node.readOnly ? "  (read-only)" : "";
+        const std::string marks = ReadOnly(node) ? MarkText(Mark::ReadOnly, options_.language) : "";
         switch (node.kind) {
             case MenuNode::Kind::Menu: {
                 out << indent << Label(node) << marks << "\n";
@@ -111,7 +123,7 @@ public:
                 PrintVariable(node, depth, 0, out);
                 return;
             case MenuNode::Kind::Method:
-                out << indent << Label(node) << "  (method)" << marks << "\n";
+                out << indent << Label(node) << MarkText(Mark::Method, options_.language) << marks << "\n";
                 return;
             case MenuNode::Kind::OpenAbove:
                 out << indent << node.name << "  (already open above)\n";
@@ -130,6 +142,18 @@ private:
         return node.kind != MenuNode::Kind::Variable || node.valid || options_.all;
     }
 
+    bool ReadOnly(const MenuNode& node) const {
+        if (node.readOnly) return true;
+        return options_.online && node.kind == MenuNode::Kind::Variable && node.variable &&
+               !host::WriteAllowed(*node.variable);
+    }
+
+    std::optional<std::string> ValueProblem(const std::string& variable) const {
+        const auto it = options_.valueProblems.find(variable);
+        if (it == options_.valueProblems.end()) return std::nullopt;
+        return it->second;
+    }
+
     std::string Label(const MenuNode& node) const { return host::LabelIn(node.label, options_.language, node.name); }
 
     void PrintVariable(const MenuNode& node, int depth, std::size_t column, std::ostream& out) {
@@ -143,8 +167,9 @@ private:
         std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + label;
         line += std::string(column > Width(label) ? column - Width(label) : 0, ' ') + "  " + shown.text;
         if (!shown.unit.empty()) line += " " + shown.unit;
-        if (node.readOnly) line += "  (read-only)";
-        if (!node.valid) line += "  (not valid)";
+        if (ReadOnly(node)) line += MarkText(Mark::ReadOnly, options_.language);
+        if (!node.valid) line += MarkText(Mark::NotValid, options_.language);
+        if (const auto problem = ValueProblem(node.name)) line += "  (! " + *problem + ")";
         out << line << "\n";
     }
 
@@ -158,8 +183,18 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
     std::set<std::string> read;
     for (int round = 0; round < kUploadRounds; ++round) {
         std::vector<std::string> fresh;
+        // The unit shown beside a value comes from its unit variable, and
+        // whether it may be written from the unlock parameter and the
+        // like: neither need be in the same menu.
+        host::ValuePresenter units(session.host(), "en");
         for (const auto& name : host::TreeVariables(host::BuildMenuTree(session.host(), root), false)) {
-            if (read.insert(name).second) fresh.push_back(name);
+            if (!read.insert(name).second) continue;
+            fresh.push_back(name);
+            auto inputs = host::RuleInputs(session.host(), name);
+            if (const auto unit = units.UnitVariableOf(name)) inputs.push_back(*unit);
+            for (auto& input : inputs) {
+                if (read.insert(input).second) fresh.push_back(std::move(input));
+            }
         }
         if (fresh.empty()) return;
         const auto report = session.reader().Read(fresh);
@@ -174,7 +209,10 @@ int RunShow(const Arguments& arguments) {
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");
     }
-    ShowOptions options{LanguageOption(arguments), arguments.Has("--all")};
+    ShowOptions options;
+    options.language = LanguageOption(arguments);
+    options.all = arguments.Has("--all");
+    options.online = arguments.Has("--device");
     const bool online = arguments.Has("--device");
     const std::string root =
         arguments.positional.empty() ? (online ? kOnlineRoot : kOfflineRoot) : arguments.positional.front();
@@ -192,7 +230,21 @@ int RunShow(const Arguments& arguments) {
         const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
         offlineHost = std::make_unique<host::ReferenceHost>();
         offlineHost->RegisterCatalogue();
-        for (const auto& [name, value] : file.values) offlineHost->values().Set(name, value);
+        // The file is shown as it is, with the values that do not suit their
+        // variable marked, rather than refused. A value whose range or
+        // entries depend on values the file does not hold (a partial file)
+        // is not judged by the defaults that stand in for them; the unlock
+        // parameter decides only what may be written.
+        for (const auto& problem : host::CheckDataSet(*offlineHost, file)) {
+            bool judged = true;
+            try {
+                for (const auto& input : host::RuleInputs(*offlineHost, problem.variable)) {
+                    judged = judged && (input == host::kUnlockParameter || file.values.count(input) != 0);
+                }
+            } catch (const HostError&) {
+            }
+            if (judged) options.valueProblems[problem.variable] = problem.refusal;
+        }
         host = offlineHost.get();
     }
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");

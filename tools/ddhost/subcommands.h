@@ -38,5 +38,8 @@ int RunDownload(const Arguments& arguments);
 int RunSimulate(const Arguments& arguments);
 int RunScan(const Arguments& arguments);
 int RunServe(const Arguments& arguments);
+int RunGet(const Arguments& arguments);
+int RunDescribe(const Arguments& arguments);
+int RunDiff(const Arguments& arguments);
 
 }  // namespace dd::ddhost

@@ -10,6 +10,7 @@
 #include "frame/host/host_error.h"
 #include "frame/host/output_file.h"
 #include "host/data_set_file.h"
+#include "host/plausibility.h"
 #include "host/table_transfer.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
@@ -86,6 +87,14 @@ void Unlock(host::OnlineSession& session, const std::string& code) {
     if (!result.written) throw HostError("unlocking: " + result.refusal);
 }
 
+std::vector<host::TablePointValues> HostTable(host::ReferenceHost& host) {
+    std::vector<host::TablePointValues> points;
+    for (const auto& point : host::TableLayout(host)) {
+        points.push_back({point.point, host.values().Get(point.level), host.values().Get(point.volume)});
+    }
+    return points;
+}
+
 void SaveTable(host::OnlineSession& session, const std::string& path) {
     auto& host = session.host();
     host::DataSetFile file;
@@ -124,13 +133,19 @@ int RunTable(const Arguments& arguments) {
     AnswerPrompts(host, arguments.Has("--yes"));
     if (const auto code = arguments.Get("--unlock")) Unlock(*session, *code);
 
+    std::vector<std::string> warnings;
     if (writing) {
+        const std::string in = *arguments.Get("--in");
         const auto refusals = host::LoadTable(host, session->reader(), table);
         if (!refusals.empty()) {
-            for (const auto& refusal : refusals) std::cerr << "ddhost table: " << refusal << "\n";
-            std::cerr << "ddhost table: the table was not written\n";
+            for (const auto& refusal : refusals) std::cerr << "ddhost table: " << in << ": " << refusal << "\n";
+            std::cerr << "ddhost table: the table was not written (" << refusals.size()
+                      << (refusals.size() == 1 ? " problem" : " problems") << ")\n";
             return 1;
         }
+        // The device takes such a table but measures with only part of it.
+        warnings = host::TableWarnings(host, HostTable(host));
+        for (const auto& warning : warnings) std::cerr << "ddhost table: warning: " << warning << "\n";
     }
 
     host::TableTransferResult result;
@@ -139,7 +154,9 @@ int RunTable(const Arguments& arguments) {
         result = writing ? host::WriteTable(host, session->link(), display.Events())
                          : host::ReadTable(host, session->link(), display.Events());
     }
-    std::cout << JsonLine(ResultJson(host, result)) << std::flush;
+    Json json = ResultJson(host, result);
+    if (writing) json["warnings"] = warnings;
+    std::cout << JsonLine(json) << std::flush;
     if (!result.completed) {
         std::cerr << "ddhost table: " << (writing ? "the table was not written: " : "the table was not read: ")
                   << result.refusal << "\n";

@@ -13,11 +13,14 @@
 #include "host/device_connection.h"
 #include "host/device_lock.h"
 #include "host/download.h"
+#include "host/json_text.h"
+#include "host/plausibility.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 #include "tools/ddhost/terminal_prompt.h"
 
@@ -194,6 +197,10 @@ int RunUpload(const Arguments& arguments) {
     }
     guard.WorkDone();
     progress.Finish();
+    for (const auto& name : host::TextsNotUtf8(report.dataSet)) {
+        std::cerr << "ddhost upload: the device's text of " << name
+                  << " holds bytes that are not UTF-8; the file has U+FFFD in their place\n";
+    }
 
     Json summary{{"upload", "ok"},
                  {"file", out},
@@ -207,7 +214,7 @@ int RunUpload(const Arguments& arguments) {
     const auto least = host::LeastUploadCost(host);
     summary["minimum"] = Json{
         {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
     return 0;
 }
 
@@ -228,6 +235,8 @@ int RunDownload(const Arguments& arguments) {
         if (const auto code = arguments.Get("--unlock")) file.values[host::kDataSetUnlockCode] = UnlockCode(*code);
         try {
             host::LoadDataSet(host, file);
+        } catch (const host::DataSetCheckError& error) {
+            return DataSetRefused("download", *in, error.problems(), "nothing was written");
         } catch (const host::DataSetFileError& error) {
             throw host::DataSetFileError(*in + ": " + error.what());
         }
@@ -235,13 +244,17 @@ int RunDownload(const Arguments& arguments) {
         std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
         return 1;
     }
+    // Values the device takes but cannot measure with go in all the same,
+    // as the user wrote them, with a warning.
+    std::vector<std::string> warnings;
+    if (const auto warning = host::CalibrationWarning(host)) warnings.push_back(*warning);
     if (const auto problem = host::DataSetLockProblem(host, file)) {
         Json summary{{"download", "refused"},
                      {"file", *in},
                      {"dataSetDevice", DeviceJson(file.device)},
                      {"refusedAfter", "check"},
                      {"message", *problem}};
-        std::cout << summary.dump(2) << "\n";
+        std::cout << host::JsonText(summary, 2) << "\n";
         std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
@@ -307,9 +320,11 @@ int RunDownload(const Arguments& arguments) {
                                {"deviceValue", ValueJson(entry.deviceValue)}});
     }
     summary["leftOut"] = leftOut;
+    summary["warnings"] = warnings;
+    for (const auto& warning : warnings) std::cerr << "ddhost download: warning: " << warning << "\n";
     if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
     AddFigures(summary, report.figures);
-    std::cout << summary.dump(2) << "\n";
+    std::cout << host::JsonText(summary, 2) << "\n";
 
     if (report.refused) {
         std::cerr << "ddhost download: " << report.verdictText << "\n";

@@ -1,10 +1,11 @@
 #include "tools/ddhost/serve/event_hub.h"
 
+#include "host/json_text.h"
+
 namespace dd::ddhost::serve {
 
 void EventHub::Publish(const std::string& type, const Json& data) {
-    std::string message =
-        "event: " + type + "\ndata: " + data.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n\n";
+    std::string message = "event: " + type + "\ndata: " + host::JsonText(data) + "\n\n";
     {
         std::lock_guard lock(mutex_);
         if (closed_) return;

@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "frame/host/host_error.h"
+#include "host/input_file.h"
+#include "host/json_text.h"
 #include "tools/ddhost/serve/page.h"
 
 namespace dd::ddhost::serve {
@@ -15,7 +17,7 @@ constexpr auto kEventWait = std::chrono::milliseconds(500);
 
 void SendJson(httplib::Response& response, const Json& json, int status = 200) {
     response.status = status;
-    response.set_content(json.dump(-1, ' ', false, Json::error_handler_t::replace), kJson);
+    response.set_content(host::JsonText(json), kJson);
 }
 
 void SendError(httplib::Response& response, int status, const std::string& message) {
@@ -32,12 +34,13 @@ std::string Language(const httplib::Request& request) {
 
 // The body as a JSON object; a 400 for anything else.
 Json Body(const httplib::Request& request) {
-    Json body;
+    const std::string text = request.body.empty() ? std::string("{}") : request.body;
     try {
-        body = Json::parse(request.body.empty() ? std::string("{}") : request.body);
-    } catch (const Json::parse_error& error) {
+        host::CheckJsonInput(text);
+    } catch (const host::InputFileError& error) {
         throw ServeError(400, std::string("broken JSON: ") + error.what());
     }
+    Json body = Json::parse(text);
     if (!body.is_object()) throw ServeError(400, "expected a JSON object");
     return body;
 }

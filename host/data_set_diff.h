@@ -1,0 +1,45 @@
+#pragma once
+
+// What differs between two data sets of this device (the device's values
+// read into a host, or a file's), for a person: each setting whose value
+// differs, with its label, and on each side the value, its formatted text
+// or entry text and its unit under that side's own unit variable. Measured
+// values and the host's own bookkeeping are no settings and are left out.
+
+#include <string>
+#include <vector>
+
+#include "frame/host/variant.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+
+struct SideValue {
+    Variant value;
+    std::string text;
+    std::string unit;
+};
+
+struct ValueDifference {
+    std::string variable;
+    std::string label;
+    SideValue left;
+    SideValue right;
+};
+
+struct DataSetDiff {
+    int compared = 0;
+    std::vector<ValueDifference> differences;  // in the order of the names
+};
+
+// Whether the variable is a setting: neither a measured (dynamic) value nor
+// one the host keeps for itself.
+bool IsSetting(ReferenceHost& host, const std::string& variable);
+
+// Compares `names` (registered variables) between the two hosts' current
+// values; labels come from the left host.
+DataSetDiff DiffDataSets(ReferenceHost& left, ReferenceHost& right, const std::vector<std::string>& names,
+                         const std::string& language);
+
+}  // namespace dd::host

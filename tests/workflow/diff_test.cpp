@@ -1,0 +1,70 @@
+// ddhost diff: only what differs, with labels, entry texts and units.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/data_set_file.h"
+#include "tests/showset/temporary_folder.h"
+#include "tests/support/ddhost_process.h"
+
+namespace dd {
+namespace {
+
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+using testing::RunDdhostProcess;
+
+host::DataSetFile Settings(int tankShape, double emptyCalibration) {
+    host::DataSetFile file;
+    file.device = host::DescribedDevice();
+    file.time = "2026-12-12T10:00:00Z";
+    file.values = {{"parTankShape", Variant(tankShape)},
+                   {"parDistanceUnit", Variant(45)},
+                   {"parEmptyCalibration", Variant(emptyCalibration)},
+                   {"parMeasuredValue", Variant(emptyCalibration)}};  // measured: never a difference
+    return file;
+}
+
+TEST(DdhostDiff, TwoFilesShowOnlyTheSettingsThatDifferWithLabelsTextsAndUnits) {
+    dd::test::TemporaryFolder folder;
+    host::WriteDataSetFile(folder.File("a.json"), Settings(0, 10.0));
+    host::WriteDataSetFile(folder.File("b.json"), Settings(3, 10.0));
+    auto c = Settings(0, 12.0);
+    c.values["parFullCalibration"] = Variant(8.0);
+    host::WriteDataSetFile(folder.File("c.json"), c);
+
+    const auto same = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("a.json"));
+    EXPECT_EQ(same.exitCode, 0);
+    EXPECT_EQ(Json::parse(same.out)["differences"], Json::array());
+
+    const auto shape = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("b.json") + " --lang de");
+    EXPECT_EQ(shape.exitCode, 1) << "something differs";
+    const Json json = Json::parse(shape.out);
+    ASSERT_EQ(json["differences"].size(), 1u) << json.dump();
+    EXPECT_EQ(json["differences"][0]["label"], "Tankgeometrie");
+    EXPECT_EQ(json["differences"][0]["left"]["text"], "Kuppeldecke");
+    EXPECT_EQ(json["differences"][0]["right"]["text"], "Schwallrohr");
+
+    const auto text = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("c.json") + " --text");
+    EXPECT_THAT(text.out, HasSubstr("empty calibr. (parEmptyCalibration): 10.000 m -> 12.000 m\n"));
+    EXPECT_THAT(text.out, HasSubstr("1 of 3 settings differ"));
+    const auto only = Json::parse(RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("c.json")).out);
+    EXPECT_EQ(only["onlyRight"], Json::array({"parFullCalibration"}));
+}
+
+TEST(DdhostDiff, TheDeviceAgainstAFile) {
+    dd::test::TemporaryFolder folder;
+    host::WriteDataSetFile(folder.File("a.json"), Settings(0, 10.0));
+    const auto run = RunDdhostProcess("diff " + folder.File("a.json") + " --device sim --device-set parTankShape=2");
+    EXPECT_EQ(run.exitCode, 1);
+    const Json json = Json::parse(run.out);
+    EXPECT_EQ(json["left"], "device");
+    ASSERT_EQ(json["differences"].size(), 1u) << json.dump();
+    EXPECT_EQ(json["differences"][0]["left"]["text"], "bypass");
+    EXPECT_EQ(RunDdhostProcess("diff " + folder.File("a.json")).exitCode, 2) << "a second side is needed";
+}
+
+}  // namespace
+}  // namespace dd

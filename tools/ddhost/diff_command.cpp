@@ -1,0 +1,136 @@
+// ddhost diff: what differs between the device and a data set file, or
+// between two data set files, as settings a person recognises.
+
+#include <iostream>
+
+#include "frame/host/host_error.h"
+#include "host/data_set_diff.h"
+#include "host/menu_tree.h"
+#include "host/value_text.h"
+#include "tools/ddhost/inspect.h"
+#include "tools/ddhost/online_device.h"
+#include "tools/ddhost/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+struct Source {
+    std::string name;  // "device" or the file's path
+    std::unique_ptr<host::OnlineSession> session;
+    std::unique_ptr<host::ReferenceHost> offline;
+    std::map<std::string, Variant> values;  // a file's; empty for the device
+
+    host::ReferenceHost& host() { return session ? session->host() : *offline; }
+};
+
+std::unique_ptr<Source> FileSource(const std::string& path) {
+    auto source = std::make_unique<Source>();
+    source->name = path;
+    source->values = ReadDeviceDataSet(path).values;
+    source->offline = std::make_unique<host::ReferenceHost>();
+    source->offline->RegisterCatalogue();
+    for (const auto& [name, value] : source->values) source->offline->values().Set(name, value);
+    return source;
+}
+
+Json SideJson(const host::SideValue& side) {
+    return Json{{"value", ValueJson(side.value)}, {"text", side.text}, {"unit", side.unit}};
+}
+
+std::string SideText(const host::SideValue& side) {
+    std::string text = host::TrimEnd(side.text);
+    const auto first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first);
+    return side.unit.empty() ? text : text + " " + side.unit;
+}
+
+}  // namespace
+
+int RunDiff(const Arguments& arguments) {
+    const bool online = arguments.Has("--device");
+    const std::size_t files = arguments.positional.size();
+    if (online ? files != 1 : files != 2) {
+        throw UsageError("expected FILE --device sim (the device against a file) or FILE1 FILE2");
+    }
+    const std::string language = LanguageOption(arguments);
+    std::unique_ptr<Source> left;
+    std::unique_ptr<Source> right;
+    if (online) {
+        right = FileSource(arguments.positional[0]);
+        left = std::make_unique<Source>();
+        left->name = "device";
+        left->session = OpenDevice(arguments);
+    } else {
+        if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set goes with --device");
+        left = FileSource(arguments.positional[0]);
+        right = FileSource(arguments.positional[1]);
+    }
+    auto& host = left->host();
+    RequireDescribedLanguage(host, language);
+
+    // The settings either side holds, in the order of their names; names
+    // that are no variable of this device are listed apart.
+    std::map<std::string, bool> names;
+    for (const auto* source : {left.get(), right.get()}) {
+        for (const auto& [name, value] : source->values) names[name] = true;
+    }
+    std::vector<std::string> settings;
+    Json unknown = Json::array();
+    for (const auto& [name, known] : names) {
+        if (!host.model()->items->Find(name, ItemKind::Variable)) {
+            unknown.push_back(name);
+        } else if (host::IsSetting(host, name)) {
+            settings.push_back(name);
+        }
+    }
+    Json onlyLeft = Json::array();
+    Json onlyRight = Json::array();
+    std::vector<std::string> both;
+    for (const auto& name : settings) {
+        const bool inLeft = online || left->values.count(name);
+        const bool inRight = right->values.count(name) != 0;
+        if (inLeft && inRight) {
+            both.push_back(name);
+        } else {
+            (inLeft ? onlyLeft : onlyRight).push_back(name);
+        }
+    }
+    if (online) {
+        AnswerPrompts(host, arguments.Has("--yes"));
+        std::vector<std::string> wanted = both;
+        host::ValuePresenter units(host, language);
+        for (const auto& name : both) {
+            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
+        }
+        const auto report = left->session->reader().Read(wanted);
+        for (const auto& refusal : report.refusals) std::cerr << "ddhost diff: not read: " << refusal << "\n";
+    }
+
+    const auto diff = host::DiffDataSets(host, right->host(), both, language);
+    if (arguments.Has("--text")) {
+        for (const auto& difference : diff.differences) {
+            std::cout << difference.label << " (" << difference.variable << "): " << SideText(difference.left) << " -> "
+                      << SideText(difference.right) << "\n";
+        }
+        std::cout << diff.differences.size() << " of " << diff.compared << " settings differ (" << left->name << " -> "
+                  << right->name << ")\n";
+    } else {
+        Json differences = Json::array();
+        for (const auto& difference : diff.differences) {
+            differences.push_back(Json{{"variable", difference.variable},
+                                       {"label", difference.label},
+                                       {"left", SideJson(difference.left)},
+                                       {"right", SideJson(difference.right)}});
+        }
+        std::cout << JsonLine(Json{{"left", left->name},
+                                   {"right", right->name},
+                                   {"compared", diff.compared},
+                                   {"differences", differences},
+                                   {"onlyLeft", onlyLeft},
+                                   {"onlyRight", onlyRight},
+                                   {"unknown", unknown}});
+    }
+    return diff.differences.empty() ? 0 : 1;
+}
+
+}  // namespace dd::ddhost
