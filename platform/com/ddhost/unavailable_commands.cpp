@@ -1,5 +1,5 @@
 // The commands of ddhost that the Windows build leaves out: they need the
-// network or POSIX signal handling.
+// network (the links over the wire, the HART-IP server, the web server).
 
 #include "tools/ddhost/subcommands.h"
 
@@ -12,9 +12,6 @@ namespace {
 
 }  // namespace
 
-int RunTable(const Arguments&) { Unavailable("table"); }
-int RunUpload(const Arguments&) { Unavailable("upload"); }
-int RunDownload(const Arguments&) { Unavailable("download"); }
 int RunSimulate(const Arguments&) { Unavailable("simulate"); }
 int RunScan(const Arguments&) { Unavailable("scan"); }
 int RunServe(const Arguments&) { Unavailable("serve"); }

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Compares the Windows ddhost (the component reached over COM, under Wine)
 # with the Linux ddhost on the whole catalogue: identity, items, dump of
-# every item under a few sets of values, the menu tree of every menu and a
-# run of every method. Output and exit code must be the same bytes; the
-# only fields allowed to differ are the server's folder and the colour
-# depth of the icon pictures (the platform's picture objects hold the icons
-# at the display's depth).
+# every item under a few sets of values, the menu tree of every menu, a
+# run of every method and an upload from the simulated transmitter. Output
+# and exit code must be the same bytes; the only fields allowed to differ
+# are the server's folder, the colour depth of the icon pictures (the
+# platform's picture objects hold the icons at the display's depth) and an
+# upload's time, file name and processor times.
 #   parity.sh LINUX_DDHOST WINDOWS_DDHOST
 set -u
 linux="$1"
@@ -63,6 +64,26 @@ compare "dump (unknown kind)" dump bogus tag
 # shellcheck disable=SC2046
 compare "menu (every menu)" menu $(names menu) --all
 for method in $(names method); do compare "run $method" run "$method"; done
+
+# An upload from the simulated transmitter: the same summary and the same
+# data set file, but for the time taken, the file's name and the processor
+# times.
+"$linux" upload --device sim --out "$out/linux.json" </dev/null >"$out/linux" 2>&1
+linuxCode=$?
+wine "$windows" upload --device sim --out "Z:$out/windows.json" </dev/null >"$out/windows" 2>&1
+windowsCode=$?
+checks=$((checks + 1))
+uploaded() {
+  sed -e 's/"time": *"[^"]*"/"time":""/' -e 's/"file": *"[^"]*"/"file":""/' \
+      -e 's/"\([A-Za-z]*Cpu[A-Za-z]*\)": *[0-9.]*/"\1":0/' "$1"
+}
+if [ "$linuxCode" != 0 ] || [ "$windowsCode" != 0 ] ||
+   [ "$(uploaded "$out/linux")" != "$(uploaded "$out/windows")" ] ||
+   [ "$(uploaded "$out/linux.json")" != "$(uploaded "$out/windows.json")" ]; then
+  failures=$((failures + 1))
+  echo "DIFFERENT: upload --device sim (exit $linuxCode on Linux, $windowsCode on Windows)"
+  diff "$out/linux.json" "$out/windows.json" | head -n 6
+fi
 
 echo "$checks comparisons, $failures different"
 [ "$failures" -eq 0 ]
