@@ -6,6 +6,7 @@
 
 #include "device/simulated_link.h"
 #include "frame/host/host_error.h"
+#include "host/data_set_diff.h"
 #include "host/device_reads.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
@@ -800,6 +801,8 @@ Json DeviceService::StartTableWrite(const Json& points) {
 std::string DeviceService::DataSetText() {
     auto lock = LockHost();
     if (!haveDataSet_) throw ServeError(404, "no data set yet: upload first");
+    // Values edited here may be new to the data set.
+    dataSet_.hostLocal = host::HostLocalNames(*host_, dataSet_.values);
     return host::FormatDataSetFile(dataSet_);
 }
 
