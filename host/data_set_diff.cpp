@@ -34,7 +34,7 @@ bool IsSetting(ReferenceHost& host, const std::string& variable) {
 }
 
 bool IsHostLocal(ReferenceHost& host, const std::string& variable) {
-    return HasClass(*host.ComputeVariable(variable), kLocalClass);
+    return HasClass(*host.ComputedVariable(variable), kLocalClass);
 }
 
 std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values) {
