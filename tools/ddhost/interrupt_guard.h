@@ -1,8 +1,8 @@
 #pragma once
 
-// Ctrl-C during a transfer: while an InterruptGuard lives, the first Ctrl-C
-// sets its stop flag (the transfer stops at its next transaction) and a
-// second one ends the program as usual.
+// Ctrl-C as a request to stop long work (a transfer, a watch) at its next
+// step: while an InterruptGuard lives, the first Ctrl-C sets its stop flag
+// and a second one ends the program as usual.
 
 #include <atomic>
 
