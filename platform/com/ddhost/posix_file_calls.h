@@ -16,8 +16,11 @@
 #include <filesystem>
 #include <system_error>
 
+// Every open of ours passes O_CLOEXEC; here it also opens the file in binary
+// mode, so that "\n" stays one byte and a file reads as it is, as on Linux
+// (the C runtime's default would be text mode).
 #ifndef O_CLOEXEC
-#define O_CLOEXEC _O_NOINHERIT
+#define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 #endif
 #ifndef O_NONBLOCK
 #define O_NONBLOCK 0
