@@ -333,6 +333,30 @@ const std::vector<Subcommand>& Subcommands() {
          nullptr,
          {kDevice, kCapture, kDeviceSet, kLanguage, {"--text", nullptr, "one line per status for a person"}, kYes},
          RunStatus},
+        {"report",
+         "a printable report of a data set: identity, tag, date, source, the menu tree",
+         "ddhost report (--in FILE | --device sim [--device-set NAME=VALUE]...) [MENU] [--html] [--out FILE]\n"
+         "                     [--lang xx] [--all] [--yes]",
+         "A header with the device's name, manufacturer, device type, revision and\n"
+         "device id, its tag, the date of the data set (the file's, or now for a\n"
+         "device) and the source (the file's path or the device address), then the\n"
+         "menu tree as show presents it (offline_root_menu for a file, root_menu for a\n"
+         "device, or MENU): labels, values in their display formats, entry texts,\n"
+         "units and marks, in the language xx. Plain text, or with --html one HTML page\n"
+         "that holds everything it needs (a print stylesheet, no scripts, nothing\n"
+         "fetched). Without --out the report goes to standard output; with --out it is\n"
+         "written to FILE (atomically) and {\"report\":\"ok\",\"file\",\"format\"} is printed.\n",
+         "MENU",
+         {{"--in", "FILE", "the data set file to report"},
+          kDevice,
+          kCapture,
+          kDeviceSet,
+          {"--html", nullptr, "one printable HTML page instead of plain text"},
+          {"--out", "FILE", "writes the report to FILE"},
+          kLanguage,
+          {"--all", nullptr, "also variables that are not valid under the values (marked)"},
+          kYes},
+         RunReport},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",

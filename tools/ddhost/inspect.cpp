@@ -9,16 +9,26 @@ using namespace dd::host;
 
 const char* KindName(ItemKind kind) {
     switch (kind) {
-        case ItemKind::Variable: return "variable";
-        case ItemKind::Command: return "command";
-        case ItemKind::Menu: return "menu";
-        case ItemKind::EditDisplay: return "editDisplay";
-        case ItemKind::Method: return "method";
-        case ItemKind::RefreshRelation: return "refresh";
-        case ItemKind::UnitRelation: return "unit";
-        case ItemKind::WriteAsOne: return "writeAsOne";
-        case ItemKind::Array: return "array";
-        case ItemKind::Collection: return "collection";
+        case ItemKind::Variable:
+            return "variable";
+        case ItemKind::Command:
+            return "command";
+        case ItemKind::Menu:
+            return "menu";
+        case ItemKind::EditDisplay:
+            return "editDisplay";
+        case ItemKind::Method:
+            return "method";
+        case ItemKind::RefreshRelation:
+            return "refresh";
+        case ItemKind::UnitRelation:
+            return "unit";
+        case ItemKind::WriteAsOne:
+            return "writeAsOne";
+        case ItemKind::Array:
+            return "array";
+        case ItemKind::Collection:
+            return "collection";
     }
     return "unknown";
 }
@@ -119,8 +129,10 @@ Json VariableJson(ReferenceHost& host, const std::string& name) {
     if (!variable->classFlags->flags.empty()) json["classFlags"] = TrueIndices(variable->classFlags->flags);
     if (!variable->handling.empty()) {
         Json handling = Json::object();
-        if (const auto it = variable->handling.find(kHandlingRead); it != variable->handling.end()) handling["read"] = it->second;
-        if (const auto it = variable->handling.find(kHandlingWrite); it != variable->handling.end()) handling["write"] = it->second;
+        if (const auto it = variable->handling.find(kHandlingRead); it != variable->handling.end())
+            handling["read"] = it->second;
+        if (const auto it = variable->handling.find(kHandlingWrite); it != variable->handling.end())
+            handling["write"] = it->second;
         json["handling"] = handling;
     }
     if (variable->label) json["label"] = *variable->label;
@@ -131,9 +143,11 @@ Json VariableJson(ReferenceHost& host, const std::string& name) {
         if (!type.empty()) json["type"] = type;
     }
     Json actions = Json::object();
-    const std::pair<const char*, const Ref<IItemIdList>*> lists[] = {
-        {"preEdit", &variable->preEdit}, {"postEdit", &variable->postEdit}, {"preRead", &variable->preRead},
-        {"postRead", &variable->postRead}, {"postWrite", &variable->postWrite}};
+    const std::pair<const char*, const Ref<IItemIdList>*> lists[] = {{"preEdit", &variable->preEdit},
+                                                                     {"postEdit", &variable->postEdit},
+                                                                     {"preRead", &variable->preRead},
+                                                                     {"postRead", &variable->postRead},
+                                                                     {"postWrite", &variable->postWrite}};
     for (const auto& [key, list] : lists) {
         if (*list) actions[key] = IdNames(*list);
     }
@@ -320,9 +334,9 @@ Json IdentityJson(ReferenceHost& host) {
 }
 
 Json ItemsJson(ReferenceHost& host) {
-    Json json{{"variable", Json::array()}, {"command", Json::array()},   {"menu", Json::array()},
-              {"editDisplay", Json::array()}, {"method", Json::array()}, {"refresh", Json::array()},
-              {"unit", Json::array()},     {"array", Json::array()},     {"collection", Json::array()}};
+    Json json{{"variable", Json::array()},    {"command", Json::array()}, {"menu", Json::array()},
+              {"editDisplay", Json::array()}, {"method", Json::array()},  {"refresh", Json::array()},
+              {"unit", Json::array()},        {"array", Json::array()},   {"collection", Json::array()}};
     for (const auto& item : host.model()->items->items) {
         const auto id = item->Id();
         if (!id) continue;
@@ -352,16 +366,26 @@ bool IsDumpKind(const std::string& kind) {
 Json DumpJson(ReferenceHost& host, const std::string& kind, const std::string& name) {
     const std::size_t before = host.diagnostics().size();
     Json json;
-    if (kind == "variable") json = VariableJson(host, name);
-    else if (kind == "command") json = CommandJson(host, name);
-    else if (kind == "menu") json = MenuJson(host, name);
-    else if (kind == "method") json = MethodJson(host, name);
-    else if (kind == "refresh") json = RefreshJson(host, name);
-    else if (kind == "unit") json = UnitJson(host, name);
-    else if (kind == "array") json = ArrayJson(host, name);
-    else if (kind == "collection") json = CollectionJson(host, name);
-    else if (kind == "editDisplay") json = UntouchedJson(host, kind, name, ItemKind::EditDisplay);
-    else json = UntouchedJson(host, kind, name, ItemKind::WriteAsOne);
+    if (kind == "variable")
+        json = VariableJson(host, name);
+    else if (kind == "command")
+        json = CommandJson(host, name);
+    else if (kind == "menu")
+        json = MenuJson(host, name);
+    else if (kind == "method")
+        json = MethodJson(host, name);
+    else if (kind == "refresh")
+        json = RefreshJson(host, name);
+    else if (kind == "unit")
+        json = UnitJson(host, name);
+    else if (kind == "array")
+        json = ArrayJson(host, name);
+    else if (kind == "collection")
+        json = CollectionJson(host, name);
+    else if (kind == "editDisplay")
+        json = UntouchedJson(host, kind, name, ItemKind::EditDisplay);
+    else
+        json = UntouchedJson(host, kind, name, ItemKind::WriteAsOne);
     Json diagnostics = Json::array();
     for (std::size_t i = before; i < host.diagnostics().size(); ++i) diagnostics.push_back(host.diagnostics()[i]);
     json["diagnostics"] = diagnostics;

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "host/reference_host.h"
 #include "host/json_text.h"
+#include "host/reference_host.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/subcommands.h"

@@ -82,8 +82,6 @@ int DataSetRefused(const char* command, const std::string& path, const std::vect
     return 1;
 }
 
-std::string JsonLine(const host::Json& json) {
-    return host::JsonText(json) + "\n";
-}
+std::string JsonLine(const host::Json& json) { return host::JsonText(json) + "\n"; }
 
 }  // namespace dd::ddhost

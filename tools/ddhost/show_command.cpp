@@ -5,16 +5,19 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "frame/host/host_error.h"
 #include "host/device_lock.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
+#include "host/upload.h"
 #include "host/value_check.h"
 #include "host/value_text.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/marks.h"
 #include "tools/ddhost/online_device.h"
+#include "tools/ddhost/show_tree.h"
 #include "tools/ddhost/subcommands.h"
 
 namespace dd::ddhost {
@@ -204,8 +207,7 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
 
 }  // namespace
 
-int RunShow(const Arguments& arguments) {
-    if (arguments.positional.size() > 1) throw UsageError("expected at most one MENU");
+ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>& menu) {
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");
     }
@@ -214,20 +216,25 @@ int RunShow(const Arguments& arguments) {
     options.all = arguments.Has("--all");
     options.online = arguments.Has("--device");
     const bool online = arguments.Has("--device");
-    const std::string root =
-        arguments.positional.empty() ? (online ? kOnlineRoot : kOfflineRoot) : arguments.positional.front();
+    const std::string root = menu.value_or(online ? kOnlineRoot : kOfflineRoot);
 
+    ShownTree shown;
     std::unique_ptr<host::OnlineSession> session;
     std::unique_ptr<host::ReferenceHost> offlineHost;
     host::ReferenceHost* host = nullptr;
     if (online) {
         session = OpenDevice(arguments);
         host = &session->host();
+        shown.source = *arguments.Get("--device");
+        shown.time = host::UtcNow();
     } else {
         if (!arguments.assignments.empty() || !arguments.deviceAssignments.empty()) {
             throw UsageError("--set and --device-set do not go with --in: the file holds the values");
         }
         const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
+        shown.source = *arguments.Get("--in");
+        shown.time = file.time;
+        shown.device = file.device;
         offlineHost = std::make_unique<host::ReferenceHost>();
         offlineHost->RegisterCatalogue();
         // The file is shown as it is, with the values that do not suit their
@@ -252,14 +259,29 @@ int RunShow(const Arguments& arguments) {
     if (online) {
         AnswerPrompts(*host, arguments.Has("--yes"));
         UploadTree(*session, root);
+        session->reader().Read({"tag"});
+        shown.device = host::IdentifiedDevice(*host);
     }
+    shown.tag = host::TrimEnd(host->values().Get("tag").IsString() ? host->values().Get("tag").AsString() : "");
 
     TreePresenter presenter(*host, options);
     const MenuNode tree = host::BuildMenuTree(*host, root);
+    shown.tree = presenter.NodeJson(tree);
+    std::ostringstream text;
+    presenter.PrintText(tree, 0, text);
+    shown.text = text.str();
+    return shown;
+}
+
+int RunShow(const Arguments& arguments) {
+    if (arguments.positional.size() > 1) throw UsageError("expected at most one MENU");
+    const auto shown =
+        ShowTree(arguments, arguments.positional.empty() ? std::nullopt
+                                                         : std::optional<std::string>(arguments.positional.front()));
     if (arguments.Has("--text")) {
-        presenter.PrintText(tree, 0, std::cout);
+        std::cout << shown.text;
     } else {
-        std::cout << JsonLine(presenter.NodeJson(tree));
+        std::cout << JsonLine(shown.tree);
     }
     return 0;
 }

@@ -43,5 +43,6 @@ int RunDescribe(const Arguments& arguments);
 int RunDiff(const Arguments& arguments);
 int RunWatch(const Arguments& arguments);
 int RunStatus(const Arguments& arguments);
+int RunReport(const Arguments& arguments);
 
 }  // namespace dd::ddhost

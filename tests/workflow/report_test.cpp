@@ -1,0 +1,101 @@
+// ddhost report: the header with identity, tag, date and source, then the
+// menu tree, as text or as one self-contained HTML page.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/data_set_file.h"
+#include "tests/showset/temporary_folder.h"
+#include "tests/support/ddhost_process.h"
+
+namespace dd {
+namespace {
+
+using testing::ErrorStream;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::RunDdhostProcess;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+host::DataSetFile Tagged(const std::string& tag) {
+    host::DataSetFile file;
+    file.device = host::DescribedDevice();
+    file.device.deviceId = 4242;
+    file.time = "2026-12-12T10:00:00Z";
+    file.values = {{"tag", Variant(tag)},
+                   {"parTankShape", Variant(2)},
+                   {"parDistanceUnit", Variant(45)},
+                   {"parEmptyCalibration", Variant(12.5)}};
+    return file;
+}
+
+TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
+    dd::test::TemporaryFolder folder;
+    const std::string path = folder.File("plant.json");
+    host::WriteDataSetFile(path, Tagged("TANK 7"));
+    const auto run = RunDdhostProcess("report --in " + path);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("Device:           Velomir M / KVT 2xx / V2.00\n"));
+    EXPECT_THAT(run.out, HasSubstr("Manufacturer:     227\n"));
+    EXPECT_THAT(run.out, HasSubstr("Device type:      93\n"));
+    EXPECT_THAT(run.out, HasSubstr("Device id:        4242\n"));
+    EXPECT_THAT(run.out, HasSubstr("Tag:              TANK 7\n"));
+    EXPECT_THAT(run.out, HasSubstr("Date:             2026-12-12T10:00:00Z\n"));
+    EXPECT_THAT(run.out, HasSubstr("Source:           " + path + "\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nOffline\n"));
+    EXPECT_THAT(run.out, HasSubstr("tank shape        bypass\n"));
+    EXPECT_THAT(run.out, HasSubstr("12.500 m\n"));
+
+    const auto german = RunDdhostProcess("report --in " + path + " --lang de");
+    EXPECT_THAT(german.out, HasSubstr("Tankgeometrie"));
+}
+
+TEST(DdhostReport, HtmlIsOnePrintablePageWithEveryOutsideTextEscaped) {
+    dd::test::TemporaryFolder folder;
+    const std::string path = folder.File("plant.json");
+    host::WriteDataSetFile(path, Tagged("<b>&\"'"));
+    const std::string page = folder.File("report.html");
+    const auto run = RunDdhostProcess("report --in " + path + " --html --out " + page);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["report"], "ok");
+    EXPECT_EQ(json["format"], "html");
+    const std::string html = ReadAll(page);
+    EXPECT_THAT(html, ::testing::StartsWith("<!DOCTYPE html>"));
+    EXPECT_THAT(html, HasSubstr("<dd>&lt;b&gt;&amp;&quot;&#39;</dd>"));
+    EXPECT_THAT(html, Not(HasSubstr("<b>&")));
+    EXPECT_THAT(html, HasSubstr("@media print"));
+    EXPECT_THAT(html, HasSubstr("<th>tank shape</th><td class=\"value\">bypass</td>"));
+    for (const char* outside : {"<script", "http:", "https:", "src=", "<link", "@import", "url("}) {
+        EXPECT_THAT(html, Not(HasSubstr(outside))) << outside;
+    }
+}
+
+TEST(DdhostReport, FromTheDeviceAndMistakesInTheCall) {
+    const auto run = RunDdhostProcess("report --device sim --device-set parTankShape=3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("Source:           sim\n"));
+    EXPECT_THAT(run.out, HasSubstr("Tag:              VELOMIR\n"));
+    EXPECT_THAT(run.out, HasSubstr("Device id:        661443\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nOnline\n"));
+
+    for (const char* words : {"report", "report --device sim --in x.json", "report --in x.json --lang xx"}) {
+        const auto refused = RunDdhostProcess(words, ErrorStream::Merge);
+        EXPECT_NE(refused.exitCode, 0) << words;
+        EXPECT_EQ(refused.out.find('\n'), refused.out.size() - 1) << "one line: " << refused.out;
+    }
+    EXPECT_EQ(RunDdhostProcess("report --help").exitCode, 0);
+}
+
+}  // namespace
+}  // namespace dd
