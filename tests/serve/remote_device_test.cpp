@@ -35,8 +35,7 @@ public:
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
-            ::execl(DDHOST_PATH, DDHOST_PATH, "serve", "--device", device.c_str(), "--listen", "127.0.0.1:0",
-                    nullptr);
+            ::execl(DDHOST_PATH, DDHOST_PATH, "serve", "--device", device.c_str(), "--listen", "127.0.0.1:0", nullptr);
             ::_exit(127);
         }
         ::close(out[1]);

@@ -42,6 +42,8 @@ async function api(path, options) {
     init.body = JSON.stringify(init.body);
     init.headers['Content-Type'] = 'application/json';
   }
+  // Every answer, errors included, comes in the page's language.
+  if (path.startsWith('/api/') && !/[?&]lang=/.test(path)) path += (path.includes('?') ? '&' : '?') + langParam();
   const response = await fetch(path, init);
   const type = response.headers.get('Content-Type') || '';
   const body = type.startsWith('application/json') ? await response.json() : await response.blob();
