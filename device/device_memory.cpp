@@ -4,8 +4,8 @@ namespace dd::device {
 namespace {
 
 struct Alias {
-    const char* name;
-    const char* stored;
+    std::string name;
+    std::string stored;
 };
 
 // Universal variables that hold the same device value as a parameter of the
@@ -17,7 +17,7 @@ const Alias kAliases[] = {
 
 }  // namespace
 
-std::string DeviceMemory::Stored(const std::string& name) {
+const std::string& DeviceMemory::Stored(const std::string& name) {
     for (const auto& alias : kAliases) {
         if (name == alias.name) return alias.stored;
     }

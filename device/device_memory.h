@@ -27,7 +27,7 @@ public:
     const host::DataSet& values() const { return values_; }
 
 private:
-    static std::string Stored(const std::string& name);
+    static const std::string& Stored(const std::string& name);
     host::DataSet values_;
 };
 

@@ -82,9 +82,17 @@ double CustomerValue(const DeviceMemory& memory, double shown, double share) {
     }
 }
 
-void Store(DeviceMemory& memory, const char* name, double value) {
+void Store(DeviceMemory& memory, const std::string& name, double value) {
     memory.Set(name, static_cast<double>(ToSingle(value)));
 }
+
+// The values every measurement produces, named once: the device measures
+// for every reply.
+const std::string kMeasuredLevel = "parMeasuredLevel";
+const std::string kMeasuredDistance = "parMeasuredDistance";
+const std::string kMeasuredValue = "parMeasuredValue";
+const std::string kCurrentOutput = "parCurrentOutput";
+const std::string kPercentRange = "percent_range";
 
 }  // namespace
 
@@ -129,11 +137,11 @@ LoopCurrentState Measure(DeviceMemory& memory, double seconds, std::optional<dou
         }
     }
 
-    Store(memory, "parMeasuredLevel", level);
-    Store(memory, "parMeasuredDistance", distance);
-    Store(memory, "parMeasuredValue", value);
-    Store(memory, "parCurrentOutput", current);
-    Store(memory, "percent_range", rangeShare * 100);
+    Store(memory, kMeasuredLevel, level);
+    Store(memory, kMeasuredDistance, distance);
+    Store(memory, kMeasuredValue, value);
+    Store(memory, kCurrentOutput, current);
+    Store(memory, kPercentRange, rangeShare * 100);
     return state;
 }
 

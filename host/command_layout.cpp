@@ -27,7 +27,9 @@ FieldType TypeOf(host::ReferenceHost& host, const std::string& variable, std::in
 std::vector<LayoutField> Fields(host::ReferenceHost& host, const Ref<IDataItemList>& list, std::int32_t command) {
     std::vector<LayoutField> fields;
     if (!list) return fields;
-    for (const auto& entry : static_cast<const host::HostDataItemList&>(*list).items) {
+    const auto& items = static_cast<const host::HostDataItemList&>(*list).items;
+    fields.reserve(items.size());
+    for (const auto& entry : items) {
         const auto& item = static_cast<const host::HostDataItem&>(*entry);
         LayoutField field;
         if (item.kind == DataItemKind::Constant) {

@@ -1,10 +1,25 @@
 #include "host/host_objects.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "frame/host/host_error.h"
 
 namespace dd::host {
 
+const std::string HostItemId::kNoName;
+
+const std::string& InternedName(const std::string& name) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> names;
+    std::lock_guard lock(mutex);
+    return *names.insert(name).first;
+}
+
 namespace {
+// A command's request or reply has a handful of fields, added one by one.
+constexpr std::size_t kUsualFields = 16;
+
 int ReadLe16(const std::vector<std::uint8_t>& bytes, std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 }  // namespace
 
@@ -49,6 +64,7 @@ HostCommand::HostCommand(std::shared_ptr<CallTrace> trace)
 
 void HostDataItemList::Add(Ref<IDataItem> item, std::int32_t before, std::int32_t after) {
     Trace("IDataItemList.Add", before, after);
+    if (items.empty()) items.reserve(kUsualFields);
     if (before != 0) {
         items.insert(items.begin(), std::move(item));
     } else {

@@ -14,23 +14,31 @@
 #include "frame/host/host_classes.h"
 #include "host/call_trace.h"
 #include "host/data_set.h"
+#include "host/flag_map.h"
 
 namespace dd::host {
+
+// The one copy of an item's name that every identifier of that name points
+// to: the component makes an identifier for each reference it hands over,
+// thousands per upload, all of them of the few hundred names it describes.
+// Safe to call from any thread; the copies live as long as the program.
+const std::string& InternedName(const std::string& name);
 
 class HostItemId final : public IItemId, public Traced {
 public:
     using Traced::Traced;
     void Init(const std::string& name, ItemKind kind) override {
         Trace("IItemId.Init", name, static_cast<int>(kind));
-        name_ = name;
+        name_ = &InternedName(name);
         kind_ = kind;
     }
-    std::string Name() const override { return name_; }
+    std::string Name() const override { return *name_; }
     ItemKind Kind() const override { return kind_; }
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return *name_; }
 
 private:
-    std::string name_;
+    static const std::string kNoName;
+    const std::string* name_ = &kNoName;
     ItemKind kind_ = ItemKind::Variable;
 };
 
@@ -56,9 +64,9 @@ public:
         : Traced(std::move(trace)), setCall_(setCall) {}
     void Set(std::int32_t index, bool value) override {
         Trace(setCall_, index, value);
-        flags[index] = value;
+        flags.Set(index, value);
     }
-    std::map<std::int32_t, bool> flags;  // indices written, with their last value
+    FlagMap flags;  // indices written, with their last value
 
 private:
     std::string_view setCall_;
@@ -166,10 +174,10 @@ public:
     }
     void SetFlag(std::int32_t index, bool value) override {
         Trace("IOutputClass.SetFlag", index, value);
-        flags[index] = value;
+        flags.Set(index, value);
     }
     std::int32_t outputKind = 0;
-    std::map<std::int32_t, bool> flags;
+    FlagMap flags;
 };
 
 class HostOutputClassList final : public IOutputClassList, public Traced {
@@ -187,14 +195,14 @@ public:
     using Traced::Traced;
     void Set(std::int32_t index, bool value) override {
         Trace("IStatusClassSet.Set", index, value);
-        classes[index] = value;
+        classes.Set(index, value);
     }
     void SetOutputClasses(Ref<IOutputClassList> list) override {
         Trace("IStatusClassSet.SetOutputClasses");
         outputClasses = std::move(list);
     }
     Ref<IOutputClassList> OutputClasses() const override { return outputClasses; }
-    std::map<std::int32_t, bool> classes;
+    FlagMap classes;
     Ref<IOutputClassList> outputClasses;
 };
 
@@ -348,7 +356,7 @@ public:
     }
     void SetHandling(std::int32_t index, bool value) override {
         Trace("IVariable.SetHandling", index, value);
-        handling[index] = value;
+        handling.Set(index, value);
     }
     Ref<IVarType> VarType() override {
         Trace("IVariable.VarType");
@@ -388,7 +396,7 @@ public:
     Variant Value() const override;
 
     std::shared_ptr<HostFlagSet> classFlags;
-    std::map<std::int32_t, bool> handling;
+    FlagMap handling;
     std::optional<std::string> label, help, unit;
     Ref<IVarType> varType;  // the host gives every variable a descriptor
     bool varTypeInstalled = false;
@@ -550,11 +558,11 @@ public:
     }
     void SetQualifier(std::int32_t index, bool v) override {
         Trace("IMenuItem.SetQualifier", index, v);
-        qualifiers[index] = v;
+        qualifiers.Set(index, v);
     }
     Ref<IItemId> reference;
     bool referenceSet = false;
-    std::map<std::int32_t, bool> qualifiers;
+    FlagMap qualifiers;
 };
 
 class HostMenuItemList final : public IMenuItemList, public Traced {

@@ -293,6 +293,7 @@ void ReferenceHost::DropComputed() {
     collections_.Clear();
     types_.Clear();
     layouts_.Clear();
+    variables_.Clear();
 }
 
 void ReferenceHost::RepeatDiagnostics(const std::vector<std::string>& texts) {
@@ -363,10 +364,14 @@ const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers
 
 ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) {
     return Reuse(types_, variable, [&] {
-        const auto computed = ComputeVariable(variable);
+        const auto computed = ComputedVariable(variable);
         const auto& type = static_cast<const HostVarType&>(*computed->varType);
         return VariableType{type.typeCode, type.size};
     });
+}
+
+std::shared_ptr<const HostVariable> ReferenceHost::ComputedVariable(const std::string& variable) {
+    return Reuse(variables_, variable, [&] { return std::shared_ptr<const HostVariable>(ComputeVariable(variable)); });
 }
 
 }  // namespace dd::host

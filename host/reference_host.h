@@ -196,6 +196,9 @@ public:
         std::optional<std::int16_t> size;
     };
     VariableType TypeOf(const std::string& variable);
+    // A variable's attributes as ComputeVariable gives them now, kept for
+    // readers while nothing they were computed from has changed.
+    std::shared_ptr<const HostVariable> ComputedVariable(const std::string& variable);
 
     // What the host keeps of its own computations is reused only while
     // every current value each one read is unchanged, and all of it goes
@@ -223,7 +226,7 @@ public:
     }
     void DropComputed();
     std::size_t KeptComputations() const {
-        return arrays_.size() + collections_.size() + types_.size() + layouts_.size();
+        return arrays_.size() + collections_.size() + types_.size() + layouts_.size() + variables_.size();
     }
     // The command layouts of hart/command_layout.h, kept by command name.
     DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
@@ -251,6 +254,7 @@ private:
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
     DependentCache<VariableType> types_;
+    DependentCache<std::shared_ptr<const HostVariable>> variables_;
     DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
     std::uint64_t itemsGenerationKept_ = 0;
 

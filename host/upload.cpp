@@ -66,11 +66,11 @@ public:
 private:
     const HostVariable& Of(const std::string& variable) {
         auto it = computed_.find(variable);
-        if (it == computed_.end()) it = computed_.emplace(variable, host_.ComputeVariable(variable)).first;
+        if (it == computed_.end()) it = computed_.emplace(variable, host_.ComputedVariable(variable)).first;
         return *it->second;
     }
     ReferenceHost& host_;
-    std::map<std::string, std::shared_ptr<HostVariable>> computed_;
+    std::map<std::string, std::shared_ptr<const HostVariable>> computed_;
 };
 
 // One read of the plan with the actions of the variables it reads: the

@@ -84,6 +84,22 @@ protected:
         return {};
     }
 
+    // A listed variable whose attributes read a current value, with what it read.
+    std::pair<std::string, ValueReads> VariableReadingAValue() {
+        for (const auto& name : PlanUpload(host).listed) {
+            DataSet::Recording recording(host.values());
+            host.ComputeVariable(name);
+            if (!recording.reads().empty()) return {name, recording.reads()};
+        }
+        return {};
+    }
+
+    // A different value for what was read.
+    void Change(const std::pair<std::string, Variant>& read) {
+        const auto& [name, value] = read;
+        host.values().Set(name, value.IsString() ? Variant(value.AsString() + "?") : Variant(value.ToInteger() + 1));
+    }
+
     ReferenceHost host;
 };
 
@@ -118,18 +134,7 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
 }
 
 TEST_F(ComputedReuse, AVariableTypeIsComputedAgainWhenAValueItsAttributesReadChanges) {
-    // A listed variable whose attributes read a current value.
-    std::string variable;
-    ValueReads reads;
-    for (const auto& name : PlanUpload(host).listed) {
-        DataSet::Recording recording(host.values());
-        host.ComputeVariable(name);
-        if (!recording.reads().empty()) {
-            variable = name;
-            reads = recording.reads();
-            break;
-        }
-    }
+    const auto [variable, reads] = VariableReadingAValue();
     ASSERT_FALSE(variable.empty());
     host.DropComputed();
     const auto type = host.TypeOf(variable);
@@ -137,13 +142,22 @@ TEST_F(ComputedReuse, AVariableTypeIsComputedAgainWhenAValueItsAttributesReadCha
     host.TypeOf(variable);
     EXPECT_EQ(host.KeptComputations(), kept) << "reused";
 
-    const auto& [readName, readValue] = reads.front();
-    host.values().Set(readName,
-                      readValue.IsString() ? Variant(readValue.AsString() + "?") : Variant(readValue.ToInteger() + 1));
+    Change(reads.front());
     const auto again = host.TypeOf(variable);
-    EXPECT_GT(host.KeptComputations(), kept) << "computed again after " << readName << " changed";
+    EXPECT_GT(host.KeptComputations(), kept) << "computed again after " << reads.front().first << " changed";
     EXPECT_EQ(again.code, type.code);
     EXPECT_EQ(again.size, type.size);
+}
+
+TEST_F(ComputedReuse, AVariableKeptForReadersIsComputedAgainWhenAValueItReadChanges) {
+    const auto [variable, reads] = VariableReadingAValue();
+    ASSERT_FALSE(variable.empty());
+    const auto first = host.ComputedVariable(variable);
+    EXPECT_EQ(host.ComputedVariable(variable), first) << "the same attributes, reused";
+    Change(reads.front());
+    const auto again = host.ComputedVariable(variable);
+    EXPECT_NE(again, first) << "computed again after " << reads.front().first << " changed";
+    EXPECT_EQ(again->label, first->label);
 }
 
 TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {

@@ -81,9 +81,9 @@ TEST_F(MethodAttributes, EveryMethodGetsExactlyItsLabelHelpAndFlag) {
         const auto object = host.ComputeMethod(method.name);
         EXPECT_EQ(object->label, method.label) << method.name;
         EXPECT_EQ(object->help, method.help) << method.name;
-        std::map<std::int32_t, bool> flags;
+        host::FlagMap flags;
         if (method.flag >= 0) {
-            for (int i = 0; i < 11; ++i) flags[i] = i == method.flag;
+            for (int i = 0; i < 11; ++i) flags.Set(i, i == method.flag);
         }
         EXPECT_EQ(object->classFlags->flags, flags) << method.name;
     }

@@ -18,12 +18,28 @@ std::string ValueOf(const std::string& variable) {
     return "(document.querySelector('#entry-table " + Row(variable) + " td.value') || {}).textContent || ''";
 }
 
+// The browser's profile folder, gone when the test ends however it ends.
+// Declared before the browser, it is removed after the browser has quit
+// (a browser writes into its profile while it shuts down).
+struct ProfileFolder {
+    explicit ProfileFolder(std::filesystem::path folder) : path(std::move(folder)) {
+        std::filesystem::remove_all(path);
+    }
+    ~ProfileFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ProfileFolder(const ProfileFolder&) = delete;
+    ProfileFolder& operator=(const ProfileFolder&) = delete;
+    std::filesystem::path path;
+};
+
 TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
     if (!WebDriver::Available()) GTEST_SKIP() << "needs chromium and chromium-driver";
-    const auto profile = std::filesystem::temp_directory_path() / ("ddhost-browser-" + std::to_string(getpid()));
-    std::filesystem::remove_all(profile);
+    const ProfileFolder profile(std::filesystem::temp_directory_path() /
+                                ("ddhost-browser-" + std::to_string(getpid())));
     RunningServer server(kUnlocked, std::chrono::milliseconds(100));
-    WebDriver browser(profile);
+    WebDriver browser(profile.path);
 
     {
         SCOPED_TRACE("open the page");
@@ -139,7 +155,6 @@ TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
         EXPECT_EQ(browser.Script("return document.documentElement.scrollWidth <= window.innerWidth"), true);
         browser.Screenshot(kScreenshots / "7-tablet.png");
     }
-    std::filesystem::remove_all(profile);
 }
 
 }  // namespace

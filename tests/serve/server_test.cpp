@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "device/simulated_link.h"
 #include "host/data_set_file.h"
 #include "host/upload.h"
@@ -276,6 +278,22 @@ TEST(ServerTest, UploadDiffAndDownloadWithProgressAndVerdicts) {
     EXPECT_EQ(diff["differences"][0]["here"], "   10.000");
     EXPECT_EQ(diff["differences"][0]["file"], "   13.000");
     EXPECT_EQ(diff["differences"][0]["unit"], "m");
+    EXPECT_EQ(diff["differences"][0]["fileUnit"], "m");
+
+    // A file in feet: the distance unit is a setting that differs, and each
+    // side's distances show under that side's own unit.
+    auto feet = file;
+    feet.values["parDistanceUnit"] = Variant(44);
+    feet.values["parEmptyCalibration"] = Variant(32.808);
+    const Json inFeet = JsonOf(
+        server.Client()->Post("/api/diff", server.TokenHeader(), host::FormatDataSetFile(feet), "application/json"));
+    std::map<std::string, Json> byName;
+    for (const auto& difference : inFeet["differences"]) byName[difference["name"]] = difference;
+    ASSERT_EQ(byName.count("parDistanceUnit"), 1u) << inFeet.dump();
+    ASSERT_EQ(byName.count("parEmptyCalibration"), 1u) << inFeet.dump();
+    EXPECT_EQ(byName["parEmptyCalibration"]["unit"], "m");
+    EXPECT_EQ(byName["parEmptyCalibration"]["fileUnit"], "ft");
+    EXPECT_EQ(byName["parEmptyCalibration"]["file"], "   32.808");
 
     // A value out of range is refused before anything is sent.
     auto bad = file;

@@ -139,7 +139,7 @@ TEST_F(AttributeWriter, HostHandlingIsLeftUntouched) {
     auto variable = Fresh();
     variable->handling = {{0, true}};
     EXPECT_EQ(CountPrefix(Write(row, *variable), "IVariable.SetHandling"), 0);
-    EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, true}}));
+    EXPECT_EQ(variable->handling, (host::FlagMap{{0, true}}));
 }
 
 // ---- texts ----

@@ -24,7 +24,7 @@ using testing::VariablesTest;
 
 const HostVarType& TypeOf(const HostVariable& variable) { return static_cast<const HostVarType&>(*variable.varType); }
 
-std::vector<int> TrueIndices(const std::map<std::int32_t, bool>& flags) {
+std::vector<int> TrueIndices(const host::FlagMap& flags) {
     std::vector<int> indices;
     for (const auto& [index, value] : flags) {
         if (value) indices.push_back(index);
@@ -263,10 +263,10 @@ protected:
                 EXPECT_TRUE(variable->handling.empty());
                 break;
             case Handling::Read:
-                EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, false}, {1, true}}));
+                EXPECT_EQ(variable->handling, (host::FlagMap{{0, false}, {1, true}}));
                 break;
             case Handling::Write:
-                EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, true}, {1, false}}));
+                EXPECT_EQ(variable->handling, (host::FlagMap{{0, true}, {1, false}}));
                 break;
         }
         if (row.label == nullptr) {
@@ -339,7 +339,7 @@ TEST_F(StandardVariables, UserDataIsWritableOnlyAtUserLevel) {
         const bool writable = code == 412 || code == 673 || code == 437;
         for (const char* name : {"message", "descriptor", "date"}) {
             const auto variable = host.ComputeVariable(name);
-            EXPECT_EQ(variable->handling, (std::map<std::int32_t, bool>{{0, writable}, {1, true}})) << name << code;
+            EXPECT_EQ(variable->handling, (host::FlagMap{{0, writable}, {1, true}})) << name << code;
         }
     }
 }
@@ -596,7 +596,7 @@ TEST_F(StandardVariables, DeviceStatusBitsWithTheirOutputClasses) {
         for (std::size_t k = 0; k < c.outputs.size(); ++k) {
             const auto& output = static_cast<const HostOutputClass&>(*list.entries[k]);
             EXPECT_EQ(output.outputKind, c.outputs[k].kind);
-            EXPECT_EQ(output.flags, (std::map<std::int32_t, bool>{{0, c.outputs[k].flag0}, {1, c.outputs[k].flag1}}));
+            EXPECT_EQ(output.flags, (host::FlagMap{{0, c.outputs[k].flag0}, {1, c.outputs[k].flag1}}));
         }
     }
     ASSERT_TRUE(variable->postRead);

@@ -28,7 +28,7 @@ Json ReferenceJson(const Ref<IItemId>& id) {
     return Json{{"name", id->Name()}, {"kind", static_cast<int>(id->Kind())}};
 }
 
-Json TrueIndices(const std::map<std::int32_t, bool>& flags) {
+Json TrueIndices(const host::FlagMap& flags) {
     Json indices = Json::array();
     for (const auto& [index, value] : flags) {
         if (value) indices.push_back(index);

@@ -6,6 +6,7 @@
 
 #include "device/simulated_link.h"
 #include "frame/host/host_error.h"
+#include "host/data_set_diff.h"
 #include "host/device_reads.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
@@ -142,20 +143,6 @@ private:
     host::ReferenceHost& host_;
     host::ValuePresenter values_;
 };
-
-// Measured values change by themselves and the host's own bookkeeping is no
-// setting of the device: neither belongs in a comparison of settings.
-constexpr std::int32_t kDynamicClass = 1;
-constexpr std::int32_t kLocalClass = 12;
-
-bool MeasuredOrLocal(const host::HostVariable& variable) {
-    const auto& flags = variable.classFlags->flags;
-    for (const auto flag : {kDynamicClass, kLocalClass}) {
-        const auto it = flags.find(flag);
-        if (it != flags.end() && it->second) return true;
-    }
-    return false;
-}
 
 std::string LanguageOrEnglish(const std::string& language) { return language.empty() ? "en" : language; }
 
@@ -812,37 +799,39 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
     const auto file = ParseUploadedDataSet(dataSetText);
     auto lock = LockHost();
     const std::string lang = LanguageOrEnglish(language);
-    std::vector<std::string> names;
+    // The file's side is a host of its own, so that each side's values show
+    // under that side's own units, as the command line's diff shows them.
+    host::ReferenceHost fileHost;
+    fileHost.RegisterCatalogue();
+    for (const auto& [name, value] : file.values) fileHost.values().Set(name, value);
+    std::vector<std::string> settings;
     std::vector<std::string> unknown;
     for (const auto& [name, value] : file.values) {
-        if (host_->model()->items->Find(name, ItemKind::Variable)) {
-            names.push_back(name);
-        } else {
+        if (!host_->model()->items->Find(name, ItemKind::Variable)) {
             unknown.push_back(name);
+        } else if (host::IsSetting(*host_, name)) {
+            settings.push_back(name);
         }
     }
-    std::vector<std::string> settings;
-    for (const auto& name : names) {
-        if (!MeasuredOrLocal(*host_->ComputeVariable(name))) settings.push_back(name);
+    if (online()) {
+        std::vector<std::string> wanted = settings;
+        host::ValuePresenter units(*host_, lang);
+        for (const auto& name : settings) {
+            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
+        }
+        session_->reader().Read(wanted);
     }
-    if (online()) session_->reader().Read(settings);
-    host::ValuePresenter presenter(*host_, lang);
+    const auto diff = host::DiffDataSets(*host_, fileHost, settings, lang);
     Json differences = Json::array();
-    for (const auto& name : names) {
-        const Variant here = host_->values().Get(name);
-        const Variant there = file.values.at(name);
-        const auto variable = host_->ComputeVariable(name);
-        if (MeasuredOrLocal(*variable)) continue;
-        const auto left = presenter.Show(*variable, here);
-        const auto right = presenter.Show(*variable, there);
-        if (left.text == right.text && host::PlainText(here) == host::PlainText(there)) continue;
-        differences.push_back(Json{{"name", name},
-                                   {"label", host::LabelIn(variable->label, lang, name)},
-                                   {"unit", left.unit},
-                                   {"here", left.text},
-                                   {"file", right.text}});
+    for (const auto& difference : diff.differences) {
+        differences.push_back(Json{{"name", difference.variable},
+                                   {"label", difference.label},
+                                   {"unit", difference.left.unit},
+                                   {"here", difference.left.text},
+                                   {"fileUnit", difference.right.unit},
+                                   {"file", difference.right.text}});
     }
-    return Json{{"compared", settings.size()},
+    return Json{{"compared", diff.compared},
                 {"here", online() ? "device" : "data set"},
                 {"fileTime", file.time},
                 {"differences", differences},

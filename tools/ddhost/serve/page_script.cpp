@@ -347,9 +347,10 @@ async function compare() {
     const text = await readChosenFile('diff-file');
     const diff = await api('/api/diff?' + langParam(), { method: 'POST', body: text, headers: { 'Content-Type': 'application/json' } });
     for (const d of diff.differences) {
-      const unit = d.unit ? ' ' + d.unit : '';
+      const withUnit = (text, unit) => text + (unit ? ' ' + unit : '');
       body.append(el('tr', { 'data-variable': d.name }, el('td', { textContent: d.label }),
-        el('td', { class: 'diff-here', textContent: d.here + unit }), el('td', { class: 'diff-file', textContent: d.file + unit })));
+        el('td', { class: 'diff-here', textContent: withUnit(d.here, d.unit) }),
+        el('td', { class: 'diff-file', textContent: withUnit(d.file, d.fileUnit) })));
     }
     notice(diff.differences.length + ' of ' + diff.compared + ' parameters differ');
   } catch (e) { notice(e.message, true); }
