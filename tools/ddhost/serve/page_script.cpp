@@ -381,7 +381,9 @@ function drawTrend() {
   const values = points.map((p) => p.value);
   let low = Math.min(...values), high = Math.max(...values);
   if (high - low < 1e-9) { low -= 1; high += 1; }
-  const w = 600, h = 260, pad = 30;
+  // One unit of the drawing is one pixel of the chart, so that its texts keep their shape.
+  const w = Math.max(300, Math.round(chart.getBoundingClientRect().width) || 600), h = 260, pad = 30;
+  chart.setAttribute('viewBox', '0 0 ' + w + ' ' + h);
   const x = (i) => pad + (w - 2 * pad) * (points.length > 1 ? i / (points.length - 1) : 0.5);
   const y = (v) => h - pad - (h - 2 * pad) * (v - low) / (high - low);
   chart.append(svg('line', { x1: pad, y1: h - pad, x2: w - pad, y2: h - pad, stroke: '#9aa5b4' }));
