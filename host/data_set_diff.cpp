@@ -11,6 +11,12 @@ constexpr std::int32_t kDynamicClass = 1;
 constexpr std::int32_t kReadFromDeviceClass = 9;
 constexpr std::int32_t kLocalClass = 12;
 
+bool HasClass(const HostVariable& variable, std::int32_t flag) {
+    if (!variable.classFlags) return false;
+    const auto it = variable.classFlags->flags.find(flag);
+    return it != variable.classFlags->flags.end() && it->second;
+}
+
 SideValue Side(ReferenceHost& host, ValuePresenter& presenter, const std::string& name) {
     const Variant value = host.values().Get(name);
     const auto shown = presenter.Show(*host.ComputeVariable(name), value);
@@ -21,15 +27,22 @@ SideValue Side(ReferenceHost& host, ValuePresenter& presenter, const std::string
 
 bool IsSetting(ReferenceHost& host, const std::string& variable) {
     const auto computed = host.ComputeVariable(variable);
-    if (!computed->classFlags) return true;
-    const auto& flags = computed->classFlags->flags;
-    const auto set = [&flags](std::int32_t flag) {
-        const auto it = flags.find(flag);
-        return it != flags.end() && it->second;
-    };
     // Measured values carry flags 1 and 9 together; the distance unit
     // carries 1 alone and is a setting.
-    return !set(kLocalClass) && !(set(kDynamicClass) && set(kReadFromDeviceClass));
+    return !HasClass(*computed, kLocalClass) &&
+           !(HasClass(*computed, kDynamicClass) && HasClass(*computed, kReadFromDeviceClass));
+}
+
+bool IsHostLocal(ReferenceHost& host, const std::string& variable) {
+    return HasClass(*host.ComputedVariable(variable), kLocalClass);
+}
+
+std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values) {
+    std::set<std::string> names;
+    for (const auto& [name, value] : values) {
+        if (IsHostLocal(host, name)) names.insert(name);
+    }
+    return names;
 }
 
 DataSetDiff DiffDataSets(ReferenceHost& left, ReferenceHost& right, const std::vector<std::string>& names,

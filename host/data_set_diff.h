@@ -6,10 +6,12 @@
 // or entry text and its unit under that side's own unit variable. Measured
 // values and the host's own bookkeeping are no settings and are left out.
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frame/host/variant.h"
+#include "host/data_set_file.h"
 
 namespace dd::host {
 
@@ -36,6 +38,14 @@ struct DataSetDiff {
 // Whether the variable is a setting: neither a measured (dynamic) value nor
 // one the host keeps for itself.
 bool IsSetting(ReferenceHost& host, const std::string& variable);
+
+// Whether the host keeps the variable for itself (class flag 12): it is no
+// value of the device.
+bool IsHostLocal(ReferenceHost& host, const std::string& variable);
+
+// The names of `values` that are host-local variables, for the "host"
+// object of a data set file.
+std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values);
 
 // Compares `names` (registered variables) between the two hosts' current
 // values; labels come from the left host.

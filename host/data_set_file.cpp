@@ -1,9 +1,12 @@
 #include "host/data_set_file.h"
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "frame/host/output_file.h"
 #include "host/input_file.h"
@@ -28,7 +31,9 @@ std::string TypeName(const ParsedJson& json) {
     return "the number " + json.dump();
 }
 constexpr const char* kFormat = "ddhost-dataset";
-constexpr int kVersion = 1;
+// Version 1 kept the host's own values under "values" too.
+constexpr int kVersion = 2;
+constexpr int kFirstVersion = 1;
 
 std::int64_t Integer(const ParsedJson& object, const char* key) {
     const auto it = object.find(key);
@@ -54,7 +59,65 @@ std::string Text(const ParsedJson& object, const std::string& where, const char*
     return it->get<std::string>();
 }
 
+// The float a finite number rounds to, unless it rounds beyond the
+// largest float (from half a step above it on).
+std::optional<float> NearestFloat(double number) {
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    static const double kRoundsToLargest = static_cast<double>(kLargest) + std::ldexp(1.0, 103);
+    const double size = std::fabs(number);
+    if (!std::isfinite(number) || size >= kRoundsToLargest) return std::nullopt;
+    if (size > static_cast<double>(kLargest)) return std::signbit(number) ? -kLargest : kLargest;
+    return static_cast<float>(number);
+}
+
+// The shortest text that reads back to the float.
+std::string ShortestText(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+double ReadReal(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+std::string ValueText(const Variant& value) {
+    return value.IsReal() ? RealText(value.AsReal()) : JsonText(ValueToJson(value));
+}
+
+// One name and value per line, indented as the rest of the file.
+std::string ValuesObject(const DataSetFile& file, bool hostLocal) {
+    std::string text;
+    for (const auto& [name, value] : file.values) {
+        if (file.hostLocal.contains(name) != hostLocal) continue;
+        text += text.empty() ? "{\n" : ",\n";
+        text += "    " + JsonText(Json(name)) + ": " + ValueText(value);
+    }
+    return text.empty() ? "{}" : text + "\n  }";
+}
+
 }  // namespace
+
+std::string RealText(double value) {
+    const auto single = NearestFloat(value);
+    if (single && static_cast<double>(*single) == value) {
+        std::string text = ShortestText(*single);
+        if (RealFromFile(ReadReal(text)) == value) {
+            // Without a point or an exponent it would read back as a whole number.
+            if (text.find_first_of(".e") == std::string::npos) text += ".0";
+            return text;
+        }
+    }
+    return JsonText(Json(value));
+}
+
+double RealFromFile(double number) {
+    const auto single = NearestFloat(number);
+    if (single && ReadReal(ShortestText(*single)) == number) return static_cast<double>(*single);
+    return number;
+}
 
 nlohmann::ordered_json ValueToJson(const Variant& value) {
     if (value.IsInteger()) return value.AsInteger();
@@ -75,7 +138,7 @@ Variant ValueFromJson(const std::string& name, const nlohmann::json& json) {
         return Variant(static_cast<long long>(value));
     }
     if (json.is_number_integer()) return Variant(static_cast<long long>(json.get<std::int64_t>()));
-    if (json.is_number_float()) return Variant(json.get<double>());
+    if (json.is_number_float()) return Variant(RealFromFile(json.get<double>()));
     if (json.is_string()) return Variant(json.get<std::string>());
     if (json.is_boolean()) return Variant(json.get<bool>());
     throw DataSetFileError("values." + name + " is " + TypeName(json) + ", expected a number or a text");
@@ -109,9 +172,7 @@ void RequireDescribedDevice(const DataSetFile& file) {
 }
 
 std::string FormatDataSetFile(const DataSetFile& file) {
-    Json values = Json::object();
-    for (const auto& [name, value] : file.values) values[name] = ValueToJson(value);
-    const Json json{{"format", kFormat},
+    const Json head{{"format", kFormat},
                     {"version", kVersion},
                     {"device",
                      {{"manufacturer", file.device.manufacturer},
@@ -119,9 +180,13 @@ std::string FormatDataSetFile(const DataSetFile& file) {
                       {"deviceRevision", file.device.deviceRevision},
                       {"deviceId", file.device.deviceId},
                       {"deviceName", file.device.deviceName}}},
-                    {"time", file.time},
-                    {"values", values}};
-    return JsonText(json, 2) + "\n";
+                    {"time", file.time}};
+    // The values are written by hand: the JSON library writes every real
+    // as a double.
+    std::string text = JsonText(head, 2);
+    text.resize(text.size() - 2);  // "\n}"
+    return text + ",\n  \"values\": " + ValuesObject(file, false) + ",\n  \"host\": " + ValuesObject(file, true) +
+           "\n}\n";
 }
 
 std::vector<std::string> TextsNotUtf8(const DataSetFile& file) {
@@ -143,9 +208,10 @@ DataSetFile ParseDataSetFile(const std::string& text) {
     if (!json.is_object() || json.value("format", ParsedJson()) != kFormat) {
         throw DataSetFileError("not a ddhost data set (\"format\" is not \"" + std::string(kFormat) + "\")");
     }
-    if (json.value("version", ParsedJson()) != kVersion) {
-        throw DataSetFileError("data set version " + json.value("version", ParsedJson()).dump() +
-                               " not understood (expected " + std::to_string(kVersion) + ")");
+    const ParsedJson version = json.value("version", ParsedJson());
+    if (version != kVersion && version != kFirstVersion) {
+        throw DataSetFileError("data set version " + version.dump() + " not understood (expected " +
+                               std::to_string(kFirstVersion) + " or " + std::to_string(kVersion) + ")");
     }
     const auto device = json.find("device");
     if (device == json.end() || !device->is_object()) throw DataSetFileError("no device object in the data set");
@@ -158,8 +224,17 @@ DataSetFile ParseDataSetFile(const std::string& text) {
     file.device.deviceId = Integer(*device, "deviceId");
     file.device.deviceName = Text(*device, "device.", "deviceName");
     file.time = Text(json, "", "time");
-    for (const auto& [name, value] : values->items())
-        file.values.emplace_hint(file.values.end(), name, ValueFromJson(name, value));
+    for (const auto& [name, value] : values->items()) file.values.emplace(name, ValueFromJson(name, value));
+    const auto host = json.find("host");
+    if (host != json.end() && version == kVersion) {
+        if (!host->is_object()) throw DataSetFileError("host is " + TypeName(*host) + ", expected an object");
+        for (const auto& [name, value] : host->items()) {
+            if (!file.values.emplace(name, ValueFromJson(name, value)).second) {
+                throw DataSetFileError(name + " is both under values and under host");
+            }
+            file.hostLocal.insert(name);
+        }
+    }
     return file;
 }
 

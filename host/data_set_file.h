@@ -2,22 +2,35 @@
 
 // A data set as a file: the device it came from, when it was taken and the
 // value of every variable, as JSON:
-//   {"format":"ddhost-dataset","version":1,
+//   {"format":"ddhost-dataset","version":2,
 //    "device":{"manufacturer":227,"deviceType":93,"deviceRevision":2,"deviceId":661443,
 //              "deviceName":"Velomir M / KVT 2xx / V2.00"},
 //    "time":"2026-12-12T23:59:00Z",
-//    "values":{"parTankShape":0,"parEmptyCalibration":10.0,"tag":"VELOMIR ",...}}
+//    "values":{"parEmptyCalibration":10.0,"parTankShape":0,"tag":"VELOMIR ",...},
+//    "host":{"IsOnline":1,"LEInputLevelManual_1_0":0.0,...}}
+// "values" holds what the device holds (its parameters and the HART
+// variables), "host" what the host keeps for itself (the host-local
+// variables: method state, the table points of its linearisation support).
+// Names come in natural order ("_1_2" before "_1_10"). A real that is
+// exactly a single-precision float (every real the device has) is written
+// in the shortest text that reads back to that float ("0.3"), and such a
+// text is read as that float again; any other real in the shortest text of
+// its double.
+// Version 1, with everything under "values", is read as well. Readers get
+// one map of every value whichever layout the file has.
 // Files are written as OutputFile writes them: atomically, through links,
 // keeping the mode, never over what is not a regular writable file.
 
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "frame/host/variant.h"
+#include "host/natural_order.h"
 
 namespace dd::host {
 
@@ -34,10 +47,17 @@ struct DeviceIdentity {
     std::string deviceName;
 };
 
+// Every value of a data set by name, in natural order.
+using DataSetValues = std::map<std::string, Variant, NaturalOrder>;
+
 struct DataSetFile {
     DeviceIdentity device;
     std::string time;  // UTC, ISO 8601
-    std::map<std::string, Variant> values;
+    DataSetValues values;
+    // The names among `values` that the host keeps for itself, written
+    // under "host"; whoever takes a data set fills it (see HostLocalNames
+    // in host/data_set_diff.h).
+    std::set<std::string> hostLocal;
 };
 
 // The device this description is for.
@@ -49,10 +69,18 @@ std::string UtcNow();
 // A text that is not UTF-8 is written with U+FFFD in place of its stray
 // bytes (see host/json_text.h); TextsNotUtf8 names such values beforehand.
 // One value of a file: a whole number, a real, a text or a Boolean. From a
-// file, a whole number beyond the signed 64-bit range is held as a real; a
-// value of another kind raises DataSetFileError ("values.NAME is ...").
+// file, a whole number beyond the signed 64-bit range is held as a real, a
+// real as RealFromFile takes it; a value of another kind raises
+// DataSetFileError ("values.NAME is ...").
 nlohmann::ordered_json ValueToJson(const Variant& value);
 Variant ValueFromJson(const std::string& name, const nlohmann::json& json);
+
+// A real as a file holds it: the float's shortest text when the value is
+// exactly a float, else the double's shortest text.
+std::string RealText(double value);
+// The real a number of a file names: the float whose shortest text reads
+// back to this very number ("0.3" is 0.3f), else the number itself.
+double RealFromFile(double number);
 
 std::string FormatDataSetFile(const DataSetFile& file);
 std::vector<std::string> TextsNotUtf8(const DataSetFile& file);

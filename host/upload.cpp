@@ -5,6 +5,7 @@
 
 #include "hart/frame_codec.h"
 #include "host/command_layout.h"
+#include "host/data_set_diff.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload_plan.h"
@@ -99,6 +100,7 @@ DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {
     file.time = UtcNow();
     for (const auto& name : plan.listed) file.values[name] = host.values().Get(name);
     for (const auto& [name, value] : host.values().values()) file.values[name] = value;
+    file.hostLocal = HostLocalNames(host, file.values);
     return file;
 }
 

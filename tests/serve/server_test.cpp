@@ -269,6 +269,13 @@ TEST(ServerTest, UploadDiffAndDownloadWithProgressAndVerdicts) {
     ASSERT_TRUE(dataSet);
     auto file = host::ParseDataSetFile(dataSet->body);
     EXPECT_EQ(file.values.at("parEmptyCalibration").AsReal(), 10.0);
+    // Reals in their short text, the host's values apart: the device sees
+    // no difference to what it gave.
+    EXPECT_NE(dataSet->body.find("\"parBlockingDistance\": 0.3,"), std::string::npos);
+    EXPECT_TRUE(file.hostLocal.count("IsOnline"));
+    const Json same =
+        JsonOf(server.Client()->Post("/api/diff", server.TokenHeader(), dataSet->body, "application/json"));
+    EXPECT_EQ(same["differences"], Json::array()) << same.dump();
 
     file.values["parEmptyCalibration"] = Variant(13.0);
     const Json diff = JsonOf(

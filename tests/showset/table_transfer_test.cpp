@@ -199,7 +199,7 @@ TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
     const std::string file = folder.File("table.json");
     ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
     auto json = nlohmann::json::parse(dd::test::ReadAll(file));
-    for (int n = 0; n < kPoints; ++n) json["values"][Level(n)] = n * 0.5;
+    for (int n = 0; n < kPoints; ++n) json["host"][Level(n)] = n * 0.5;
     std::ofstream(file) << json.dump();
 
     const auto locked = RunDdhostProcess("table write --device sim --in " + file, ErrorStream::Merge);
@@ -213,7 +213,7 @@ TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
     EXPECT_EQ(table["status"], "EXIT_WRITE_TABLE");
     EXPECT_EQ(table["points"][5]["level"], 2.5);
 
-    json["values"][Level(2)] = 40000.0;
+    json["host"][Level(2)] = 40000.0;
     std::ofstream(file) << json.dump();
     const auto refused = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
     EXPECT_EQ(refused.exitCode, 1);
@@ -276,8 +276,8 @@ TEST(DdhostTable, AMissingPointIsNamedAndACurveThatIsNotMonotoneIsWarnedAbout) {
     const std::string file = folder.File("table.json");
     ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
     auto json = nlohmann::json::parse(dd::test::ReadAll(file));
-    for (int n = 0; n < 6; ++n) json["values"][Level(n)] = n * 0.5;
-    json["values"][Level(3)] = 0.2;
+    for (int n = 0; n < 6; ++n) json["host"][Level(n)] = n * 0.5;
+    json["host"][Level(3)] = 0.2;
     std::ofstream(file) << json.dump();
     const auto written = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
     EXPECT_EQ(written.exitCode, 0) << "the device takes it: " << written.out;
@@ -286,7 +286,7 @@ TEST(DdhostTable, AMissingPointIsNamedAndACurveThatIsNotMonotoneIsWarnedAbout) {
     const auto printed = RunDdhostProcess("table write --device sim --unlock 412 --in " + file);
     EXPECT_EQ(nlohmann::json::parse(printed.out)["warnings"].size(), 1u);
 
-    json["values"].erase(Volume(7));
+    json["host"].erase(Volume(7));
     std::ofstream(file) << json.dump();
     const auto missing = RunDdhostProcess("table write --device sim --unlock 412 --in " + file, ErrorStream::Merge);
     EXPECT_EQ(missing.exitCode, 1);

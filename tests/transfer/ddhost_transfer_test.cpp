@@ -78,7 +78,8 @@ TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
     const Json file = Json::parse(ReadText(path));
     EXPECT_EQ(file["format"], "ddhost-dataset");
     EXPECT_EQ(file["device"]["deviceName"], "Velomir M / KVT 2xx / V2.00");
-    EXPECT_EQ(file["values"].size(), summary["variables"].get<std::size_t>());
+    EXPECT_EQ(file["values"].size() + file["host"].size(), summary["variables"].get<std::size_t>());
+    EXPECT_EQ(file["host"]["IsOnline"], 1) << "the host's own values apart";
     EXPECT_EQ(file["values"]["parTankShape"], 0);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dataset.json"});
 }
@@ -112,7 +113,7 @@ TEST_F(DdhostTransfer, RoundTripWithTheUnlockCodeEnteredWritesTheUsersEdits) {
     const std::string edited = folder.File("edited.json");
     for (const bool inFile : {true, false}) {
         SCOPED_TRACE(inFile ? "code in the file" : "code by --unlock");
-        file["values"]["parOperationCodeOffP"] = inFile ? 412 : 0;
+        file["host"]["parOperationCodeOffP"] = inFile ? 412 : 0;
         WriteText(edited, file.dump(2));
         const auto download = Ddhost("download --device sim --yes --in " + edited + (inFile ? "" : " --unlock 412"));
         ASSERT_EQ(download.exitCode, 0) << download.err;
@@ -131,7 +132,7 @@ TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
     ASSERT_EQ(upload.exitCode, 0) << upload.err;
     const Json file = Json::parse(ReadText(path));
     EXPECT_EQ(file["values"]["parTankShape"], 3);
-    EXPECT_EQ(file["values"]["parOperationCodeOffP"], 412);
+    EXPECT_EQ(file["host"]["parOperationCodeOffP"], 412);
     const auto download = Ddhost("download --device sim --yes --in " + path);
     ASSERT_EQ(download.exitCode, 0) << download.err;
     const Json summary = download.Summary();

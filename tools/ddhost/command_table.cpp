@@ -293,6 +293,42 @@ const std::vector<Subcommand>& Subcommands() {
          "FILE...",
          {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "one line a difference for a person"}, kYes},
          RunDiff},
+        {"watch",
+         "the measured values, read again at an interval until Ctrl-C",
+         "ddhost watch --device sim [--device-set NAME=VALUE]... [--interval SECONDS] [--count N] [--lang xx]\n"
+         "                          [--text] [--yes]",
+         "Reads the variables of the description's observation menu (menuObserveTrend:\n"
+         "measured value, distance, level, echo quality and the others it lists) from\n"
+         "the device every SECONDS (default 1; 0 reads as fast as the device answers)\n"
+         "until Ctrl-C or N samples. Prints one JSON object per line and sample:\n"
+         "{\"time\",\"seconds\",\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]},\n"
+         "time in UTC, seconds since the first sample. --text shows the values for a\n"
+         "person: redrawn in place on a terminal, one line per sample otherwise.\n"
+         "A transaction the device refuses is named on standard error (exit code 1).\n",
+         nullptr,
+         {kDevice,
+          kCapture,
+          kDeviceSet,
+          {"--interval", "SECONDS", "time between samples, 0 to 86400 (default 1)"},
+          {"--count", "N", "stop after N samples (default: until Ctrl-C)"},
+          kLanguage,
+          {"--text", nullptr, "a live view for a person instead of JSON lines"},
+          kYes},
+         RunWatch},
+        {"status",
+         "the device's status decoded: status bits, present and previous error",
+         "ddhost status --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]",
+         "Reads the status bytes the description's diagnosis menu lists (device_status,\n"
+         "xmtr_specific_status_0 to 5) and the present and previous error\n"
+         "(parActualError, parLastError) from the device and prints\n"
+         "{\"status\":[{\"variable\",\"label\",\"value\",\"text\",\"clear\",\"bits\":[{\"bit\",\"text\"}]}],\n"
+         "\"clear\"}: each set bit with its description, each error with its entry\n"
+         "text, \"no error\" where nothing is set; \"clear\" is true when nothing is set\n"
+         "anywhere. The texts are in the language xx. Exit code 0 whatever the device\n"
+         "reports; 1 when it refused a read.\n",
+         nullptr,
+         {kDevice, kCapture, kDeviceSet, kLanguage, {"--text", nullptr, "one line per status for a person"}, kYes},
+         RunStatus},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
          "ddhost scan --device DEVICE",

@@ -18,7 +18,7 @@ struct Source {
     std::string name;  // "device" or the file's path
     std::unique_ptr<host::OnlineSession> session;
     std::unique_ptr<host::ReferenceHost> offline;
-    std::map<std::string, Variant> values;  // a file's; empty for the device
+    host::DataSetValues values;  // a file's; empty for the device
 
     host::ReferenceHost& host() { return session ? session->host() : *offline; }
 };
@@ -70,7 +70,7 @@ int RunDiff(const Arguments& arguments) {
 
     // The settings either side holds, in the order of their names; names
     // that are no variable of this device are listed apart.
-    std::map<std::string, bool> names;
+    std::map<std::string, bool, host::NaturalOrder> names;
     for (const auto* source : {left.get(), right.get()}) {
         for (const auto& [name, value] : source->values) names[name] = true;
     }

@@ -41,5 +41,7 @@ int RunServe(const Arguments& arguments);
 int RunGet(const Arguments& arguments);
 int RunDescribe(const Arguments& arguments);
 int RunDiff(const Arguments& arguments);
+int RunWatch(const Arguments& arguments);
+int RunStatus(const Arguments& arguments);
 
 }  // namespace dd::ddhost

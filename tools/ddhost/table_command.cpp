@@ -9,6 +9,7 @@
 
 #include "frame/host/host_error.h"
 #include "frame/host/output_file.h"
+#include "host/data_set_diff.h"
 #include "host/data_set_file.h"
 #include "host/plausibility.h"
 #include "host/table_transfer.h"
@@ -106,6 +107,7 @@ void SaveTable(host::OnlineSession& session, const std::string& path) {
         file.values[point.level] = host.values().Get(point.level);
         file.values[point.volume] = host.values().Get(point.volume);
     }
+    file.hostLocal = host::HostLocalNames(host, file.values);
     host::WriteDataSetFile(path, file);
 }
 
@@ -126,7 +128,10 @@ int RunTable(const Arguments& arguments) {
 
     // A file that cannot be used is reported before anything goes to the device.
     std::map<std::string, Variant> table;
-    if (writing) table = ReadDeviceDataSet(*arguments.Get("--in")).values;
+    if (writing) {
+        const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
+        table.insert(file.values.begin(), file.values.end());
+    }
 
     auto session = OpenDevice(arguments);
     auto& host = session->host();

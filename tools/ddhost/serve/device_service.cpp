@@ -792,6 +792,8 @@ Json DeviceService::StartTableWrite(const Json& points) {
 std::string DeviceService::DataSetText() {
     auto lock = LockHost();
     if (!haveDataSet_) throw ServeError(404, ServiceMessage::NoDataSet);
+    // Values edited here may be new to the data set.
+    dataSet_.hostLocal = host::HostLocalNames(*host_, dataSet_.values);
     return host::FormatDataSetFile(dataSet_);
 }
 
