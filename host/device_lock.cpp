@@ -18,12 +18,11 @@ constexpr UnlockCode kUnlockCodes[] = {{412, "user"}, {673, "service"}, {437, "d
 // Codes that open no parameter for writing but show the service parameters.
 constexpr std::int64_t kViewCodes[] = {48205, 48204, 568};
 
-bool FindPath(const MenuNode& node, const std::string& variable, const std::string& language,
-              std::vector<std::string>& path) {
-    path.push_back(LabelIn(node.label, language, node.name));
+bool FindPath(const MenuNode& node, const std::string& variable, std::vector<DescribedText>& path) {
+    path.push_back({node.label, node.name});
     if (node.kind == MenuNode::Kind::Variable && node.name == variable) return true;
     for (const auto& child : node.children) {
-        if (FindPath(child, variable, language, path)) return true;
+        if (FindPath(child, variable, path)) return true;
     }
     path.pop_back();
     return false;
@@ -60,11 +59,18 @@ std::string UnlockCodesText() {
 
 std::optional<std::string> MenuPlaceOf(ReferenceHost& host, const std::string& root, const std::string& variable,
                                        const std::string& language) {
-    std::vector<std::string> path;
-    if (!FindPath(BuildMenuTree(host, root), variable, language, path)) return std::nullopt;
+    const auto path = MenuPathOf(host, root, variable);
+    if (!path) return std::nullopt;
     std::string text;
-    for (const auto& label : path) text += (text.empty() ? "" : " > ") + label;
+    for (const auto& step : *path) text += (text.empty() ? "" : " > ") + LabelIn(step.text, language, step.name);
     return text;
+}
+
+std::optional<std::vector<DescribedText>> MenuPathOf(ReferenceHost& host, const std::string& root,
+                                                     const std::string& variable) {
+    std::vector<DescribedText> path;
+    if (!FindPath(BuildMenuTree(host, root), variable, path)) return std::nullopt;
+    return path;
 }
 
 std::string PlaceText(ReferenceHost& host, const std::string& root, const std::string& variable,

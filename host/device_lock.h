@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "host/refusal.h"
 
 namespace dd::host {
 
@@ -36,6 +39,10 @@ std::string UnlockCodesText();
 // none when the tree under `root` does not show the variable.
 std::optional<std::string> MenuPlaceOf(ReferenceHost& host, const std::string& root, const std::string& variable,
                                        const std::string& language = "en");
+
+// The same path as the menus' and the variable's labels in every language.
+std::optional<std::vector<DescribedText>> MenuPathOf(ReferenceHost& host, const std::string& root,
+                                                     const std::string& variable);
 
 // Where a person enters a variable: "NAME (menu PATH)", or the name alone
 // when no menu under `root` shows it.

@@ -14,4 +14,7 @@ class ReferenceHost;
 std::string ResponseCodeText(ReferenceHost& host, std::int32_t command, std::int32_t code,
                              std::string_view language = "en");
 
+// The same text in every language of the description.
+std::string ResponseCodeDescription(ReferenceHost& host, std::int32_t command, std::int32_t code);
+
 }  // namespace dd::host

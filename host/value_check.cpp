@@ -17,8 +17,11 @@ namespace {
 
 constexpr std::string_view kLanguages[] = {"en", "de", "fr", "es", "it", "nl", "kt"};
 
-ValueCheck Refused(std::string why) { return {std::nullopt, std::move(why)}; }
-ValueCheck Accepted(Variant value) { return {std::move(value), ""}; }
+ValueCheck Refused(Refusal why) {
+    std::string english = RefusalMessage(why, "en");
+    return {std::nullopt, std::move(english), std::move(why)};
+}
+ValueCheck Accepted(Variant value) { return {std::move(value), "", {}}; }
 
 const HostVarType* TypeOf(const HostVariable& variable) {
     return variable.varType ? static_cast<const HostVarType*>(variable.varType.get()) : nullptr;
@@ -45,19 +48,16 @@ std::optional<double> NumberIn(const Variant& requested) {
     return std::nullopt;
 }
 
-std::string Quoted(const Variant& requested) { return "'" + PlainText(requested) + "'"; }
-
-std::string EntriesList(const HostVarType& type) {
-    std::string list;
+std::vector<Refusal::Entry> EntriesOf(const HostVarType& type) {
+    std::vector<Refusal::Entry> entries;
     for (const auto& [value, entry] : type.enums) {
         if (!entry) continue;
-        const auto text = EntryText(type, value, "en").value_or("");
-        list += (list.empty() ? "" : ", ") + std::to_string(value) + " " + text;
+        entries.push_back({value, static_cast<const HostEnumValue&>(*entry).description});
     }
-    return list;
+    return entries;
 }
 
-ValueCheck CheckEntry(const std::string& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckEntry(const DescribedText& name, const HostVarType& type, const Variant& requested) {
     // Entry values are 32-bit; a number outside that range is no entry and
     // is never narrowed.
     const auto number = NumberIn(requested);
@@ -79,37 +79,38 @@ ValueCheck CheckEntry(const std::string& name, const HostVarType& type, const Va
             if (matches && !wanted.empty()) return Accepted(Variant(static_cast<long long>(entryValue)));
         }
     }
-    return Refused(Quoted(requested) + " is not an entry of " + name + " (entries: " + EntriesList(type) + ")");
+    auto why = Refusal::Of(RefusalKind::NotAnEntry, name, PlainText(requested));
+    why.entries = EntriesOf(type);
+    return Refused(std::move(why));
 }
 
-ValueCheck CheckBits(const std::string& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckBits(const DescribedText& name, const HostVarType& type, const Variant& requested) {
     const auto number = NumberIn(requested);
     if (!number || std::floor(*number) != *number || *number < 0 || *number > 0xFFFFFFFF) {
-        return Refused(Quoted(requested) + " is not a combination of the bits of " + name);
+        return Refused(Refusal::Of(RefusalKind::NotBitCombination, name, PlainText(requested)));
     }
     const auto value = static_cast<std::int64_t>(*number);
     std::int64_t known = 0;
     for (const auto& [bit, entry] : type.bits) known |= bit;
-    if ((value & ~known) != 0) return Refused(Quoted(requested) + " sets bits " + name + " does not have");
+    if ((value & ~known) != 0) return Refused(Refusal::Of(RefusalKind::UnknownBits, name, PlainText(requested)));
     return Accepted(Variant(static_cast<long long>(value)));
 }
 
-ValueCheck CheckIndex(const std::string& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckIndex(const DescribedText& name, const HostVarType& type, const Variant& requested) {
     const auto number = NumberIn(requested);
     if (number && type.indexValues) {
         for (const auto value : static_cast<const HostIndexValueList&>(*type.indexValues).values) {
             if (value == *number) return Accepted(Variant(static_cast<int>(value)));
         }
     }
-    return Refused(Quoted(requested) + " is not one of the index values of " + name);
+    return Refused(Refusal::Of(RefusalKind::NotAnIndexValue, name, PlainText(requested)));
 }
 
 // Whole numbers of `size` bytes, signed or not.
-ValueCheck CheckWhole(const std::string& name, const HostVarType& type, bool isSigned, const Variant& requested) {
+ValueCheck CheckWhole(const DescribedText& name, const HostVarType& type, bool isSigned, const Variant& requested) {
     const auto number = NumberIn(requested);
-    if (!number) return Refused(Quoted(requested) + " is not a number; " + name + " takes a whole number");
-    if (std::floor(*number) != *number)
-        return Refused(Quoted(requested) + " is not a whole number; " + name + " takes one");
+    if (!number) return Refused(Refusal::Of(RefusalKind::NotANumberForWhole, name, PlainText(requested)));
+    if (std::floor(*number) != *number) return Refused(Refusal::Of(RefusalKind::NotWhole, name, PlainText(requested)));
     const int bits = 8 * std::clamp<int>(type.size.value_or(4), 1, 4);
     const double lowest = isSigned ? -std::ldexp(1.0, bits - 1) : 0.0;
     const double highest = isSigned ? std::ldexp(1.0, bits - 1) - 1 : std::ldexp(1.0, bits) - 1;
@@ -128,21 +129,24 @@ ValueCheck CheckWhole(const std::string& name, const HostVarType& type, bool isS
             shownLowest = lowest;
             shownHighest = highest;
         }
-        return Refused(Quoted(requested) + " does not fit " + name + " (" + PlainText(Variant(shownLowest)) + " to " +
-                       PlainText(Variant(shownHighest)) + ")");
+        auto why = Refusal::Of(RefusalKind::DoesNotFit, name, PlainText(requested));
+        why.lower = PlainText(Variant(shownLowest));
+        why.upper = PlainText(Variant(shownHighest));
+        return Refused(std::move(why));
     }
     return Accepted(Variant(static_cast<long long>(*number)));
 }
 
-ValueCheck CheckReal(const std::string& name, const Variant& requested) {
+ValueCheck CheckReal(const DescribedText& name, const Variant& requested) {
     const auto number = NumberIn(requested);
-    if (!number) return Refused(Quoted(requested) + " is not a number; " + name + " takes one");
+    if (!number) return Refused(Refusal::Of(RefusalKind::NotANumber, name, PlainText(requested)));
     // The device keeps single-precision floats.
-    if (std::fabs(*number) > 3.4028234663852886e38) return Refused(Quoted(requested) + " is too large for " + name);
+    if (std::fabs(*number) > 3.4028234663852886e38)
+        return Refused(Refusal::Of(RefusalKind::TooLarge, name, PlainText(requested)));
     return Accepted(Variant(*number));
 }
 
-ValueCheck CheckText(const std::string& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckText(const DescribedText& name, const HostVarType& type, const Variant& requested) {
     const std::string text = requested.IsString() ? requested.AsString() : PlainText(requested);
     const auto size = static_cast<std::size_t>(std::max<int>(type.size.value_or(0), 0));
     // The device holds ISO Latin-1, one byte per character. Text that is no
@@ -153,19 +157,22 @@ ValueCheck CheckText(const std::string& name, const HostVarType& type, const Var
         const std::size_t start = position;
         const auto character = NextCharacter(text, position);
         if (*character > 0xFF) {
-            return Refused("'" + text + "': '" + text.substr(start, position - start) + "' has no place in " + name +
-                           " (ISO Latin-1 characters only)");
+            auto why = Refusal::Of(RefusalKind::NotLatin1, name, text);
+            why.character = text.substr(start, position - start);
+            return Refused(std::move(why));
         }
     }
     if (size != 0 && characters > size) {
-        return Refused("'" + text + "' is longer than the " + std::to_string(size) + " characters of " + name);
+        auto why = Refusal::Of(RefusalKind::TooLong, name, text);
+        why.size = size;
+        return Refused(std::move(why));
     }
     return Accepted(Variant(text));
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-ValueCheck CheckDate(const std::string& name, const Variant& requested) {
+ValueCheck CheckDate(const DescribedText& name, const Variant& requested) {
     const std::string text = requested.IsString() ? Trimmed(requested.AsString()) : PlainText(requested);
     // YYYY-MM-DD: digits everywhere but the two dashes ("----------" is no date).
     bool shaped = text.size() == 10;
@@ -181,7 +188,7 @@ ValueCheck CheckDate(const std::string& name, const Variant& requested) {
         const int days = monthOk ? kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0) : 0;
         if (year >= 1900 && year <= 2155 && monthOk && day >= 1 && day <= days) return Accepted(Variant(text));
     }
-    return Refused("'" + text + "' is not a date YYYY-MM-DD between 1900 and 2155; " + name + " takes one");
+    return Refused(Refusal::Of(RefusalKind::NotADate, name, text));
 }
 
 // Reals are compared as the single-precision floats the device keeps.
@@ -190,17 +197,21 @@ bool Above(const Variant& value, const Variant& limit, bool real) {
     return value.ToReal() > limit.ToReal();
 }
 
-ValueCheck CheckRange(const std::string& name, const HostVarType& type, ValueCheck checked) {
+ValueCheck CheckRange(const DescribedText& name, const HostVarType& type, ValueCheck checked) {
     if (!checked.value) return checked;
     const bool real = type.typeCode == VarTypeCode::TypeFloat;
     const Variant& value = *checked.value;
     if (const auto it = type.maxValues.find(0);
         it != type.maxValues.end() && it->second.Numeric() && Above(value, it->second, real)) {
-        return Refused(PlainText(value) + " is above the maximum " + PlainText(it->second) + " of " + name);
+        auto why = Refusal::Of(RefusalKind::AboveMaximum, name, PlainText(value));
+        why.upper = PlainText(it->second);
+        return Refused(std::move(why));
     }
     if (const auto it = type.minValues.find(0);
         it != type.minValues.end() && it->second.Numeric() && Above(it->second, value, real)) {
-        return Refused(PlainText(value) + " is below the minimum " + PlainText(it->second) + " of " + name);
+        auto why = Refusal::Of(RefusalKind::BelowMinimum, name, PlainText(value));
+        why.lower = PlainText(it->second);
+        return Refused(std::move(why));
     }
     return checked;
 }
@@ -213,9 +224,9 @@ bool WriteAllowed(const HostVariable& variable) {
 }
 
 ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
-    const std::string name = variable.Id() ? variable.Id()->Name() : std::string("the variable");
+    const DescribedText name{variable.label, variable.Id() ? variable.Id()->Name() : std::string("the variable")};
     const auto* type = TypeOf(variable);
-    if (!type || !type->typeCode) return Refused(name + " has no type to check a value against");
+    if (!type || !type->typeCode) return Refused(Refusal::Of(RefusalKind::NoType, name));
     switch (*type->typeCode) {
         case VarTypeCode::TypeEnumerated:
             return CheckEntry(name, *type, requested);
@@ -234,7 +245,7 @@ ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
         case VarTypeCode::TypeDate:
             return CheckDate(name, requested);
     }
-    return Refused(name + " has a type no value can be checked against");
+    return Refused(Refusal::Of(RefusalKind::UncheckableType, name));
 }
 
 ValueCheck StoredValue(ReferenceHost& host, const std::string& variable, const Variant& value) {
@@ -243,7 +254,9 @@ ValueCheck StoredValue(ReferenceHost& host, const std::string& variable, const V
     // everything else; only a person's typing is read both ways.
     const auto* type = TypeOf(*computed);
     const bool textual = type && (type->typeCode == VarTypeCode::TypeAscii || type->typeCode == VarTypeCode::TypeDate);
-    if (textual && !value.IsString()) return Refused(TraceText(value) + " is not a text");
+    if (textual && !value.IsString()) {
+        return Refused(Refusal::Of(RefusalKind::NotAText, {computed->label, variable}, TraceText(value)));
+    }
     return CheckValue(*computed, value);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/host_objects.h"
+#include "host/refusal.h"
 
 namespace dd::host {
 
@@ -17,7 +18,8 @@ class ReferenceHost;
 
 struct ValueCheck {
     std::optional<Variant> value;  // the value as the variable holds it; none when refused
-    std::string refusal;           // why not, for a person
+    std::string refusal;           // why not, for a person, in English
+    Refusal reason;                // why not, to be said in any language
 };
 
 // `requested` may be a text (as typed) or a number. Enumerated variables

@@ -9,6 +9,7 @@
 #include "host/device_lock.h"
 #include "host/device_reads.h"
 #include "host/reference_host.h"
+#include "host/response_codes.h"
 #include "host/value_check.h"
 #include "host/value_text.h"
 
@@ -29,12 +30,13 @@ void AddOnce(std::vector<std::string>& names, const std::string& name) {
     if (!Contains(names, name)) names.push_back(name);
 }
 
-std::string ValuesText(ReferenceHost& host, const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) {
-        text += (text.empty() ? "" : ", ") + name + " = " + PlainText(host.values().Get(name));
-    }
-    return text;
+void Refuse(EditResult& result, Refusal why) {
+    result.refusal = RefusalMessage(why, "en");
+    result.reason = std::move(why);
+}
+
+DescribedText NameOf(ReferenceHost& host, const std::string& variable) {
+    return {host.ComputeVariable(variable)->label, variable};
 }
 
 }  // namespace
@@ -120,6 +122,7 @@ WriteRecord VariableEditor::Write(const std::string& variable, const WriteRoute&
     record.responseCode = reply.responseCode;
     if (reply.communicationError) {
         record.refusal = "command " + std::to_string(route.command) + ": communication error";
+        record.communicationError = true;
     } else if (reply.responseCode != 0 && !host::IsWarningResponseCode(reply.responseCode)) {
         record.refusal = RefusalText(host_, route.command, reply.responseCode);
     }
@@ -147,13 +150,13 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
     EditResult result;
     result.variable = variable;
     if (!host_.model()->items->Find(variable, ItemKind::Variable)) {
-        result.refusal = "the description has no variable " + variable;
+        Refuse(result, Refusal::Of(RefusalKind::NoVariable, {std::nullopt, variable}));
         return result;
     }
     const auto route = RouteOf(variable);
     const bool hostLocal = HostLocal(variable);
     if (!route && !hostLocal) {
-        result.refusal = "no command of the description writes " + variable;
+        Refuse(result, Refusal::Of(RefusalKind::NoWriteCommand, NameOf(host_, variable)));
         return result;
     }
 
@@ -161,21 +164,26 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
     const auto computed = host_.ComputeVariable(variable);
     if (!WriteAllowed(*computed)) {
         const auto inputs = RuleInputs(host_, variable);
-        result.refusal =
-            variable + " is read-only" +
-            (inputs.empty() ? std::string() : " under the device's current values (" + ValuesText(host_, inputs) + ")");
+        auto why = Refusal::Of(inputs.empty() ? RefusalKind::ReadOnly : RefusalKind::ReadOnlyUnder,
+                               {computed->label, variable});
+        for (const auto& input : inputs) {
+            why.conditions.push_back({NameOf(host_, input), PlainText(host_.values().Get(input))});
+        }
         const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
         if (lockDecides && !OpensUserLevel(host_.values().Get(kUnlockParameter).ToInteger())) {
-            result.refusal += "; the device is locked: an unlock code in " +
-                              PlaceText(host_, "root_menu", kUnlockParameter) + " opens it, for example set " +
-                              kUnlockParameter + "=" + std::to_string(kUserUnlockCode) + " first";
+            why.kind = RefusalKind::ReadOnlyLocked;
+            why.unlockVariable = NameOf(host_, kUnlockParameter);
+            why.place = MenuPathOf(host_, "root_menu", kUnlockParameter).value_or(std::vector<DescribedText>{});
+            why.unlockCode = kUserUnlockCode;
         }
+        Refuse(result, std::move(why));
         result.value = host_.values().Get(variable);
         return result;
     }
     const ValueCheck check = CheckValue(*computed, requested);
     if (!check.value) {
         result.refusal = check.refusal;
+        result.reason = check.reason;
         result.value = host_.values().Get(variable);
         return result;
     }
@@ -201,8 +209,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         }
     }
     if (toWrite.empty()) {
-        result.refusal = variable + " is kept by the host only and its edit actions changed no device value; " +
-                         "nothing was written to the device";
+        Refuse(result, Refusal::Of(RefusalKind::HostOnly, {computed->label, variable}));
         result.value = host_.values().Get(variable);
         return result;
     }
@@ -220,8 +227,15 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         } else {
             refused.push_back(name);
             if (name == variable) {
-                result.refusal =
-                    "the device refused " + variable + " = " + PlainText(*check.value) + ": " + record.refusal;
+                auto why =
+                    Refusal::Of(RefusalKind::DeviceRefused, {computed->label, variable}, PlainText(*check.value));
+                why.command = record.command;
+                why.responseCode = record.responseCode;
+                why.communicationError = record.communicationError;
+                if (!record.communicationError) {
+                    why.responseText = ResponseCodeDescription(host_, record.command, record.responseCode);
+                }
+                Refuse(result, std::move(why));
             } else {
                 result.notes.push_back("the device refused " + name + ": " + record.refusal);
             }

@@ -23,6 +23,7 @@
 
 #include "frame/host/variant.h"
 #include "host/hart_master.h"
+#include "host/refusal.h"
 
 namespace dd::host {
 
@@ -43,12 +44,14 @@ struct WriteRecord {
     std::optional<std::int32_t> transaction;
     std::uint8_t responseCode = 0;
     std::string refusal;  // empty when the device took it
+    bool communicationError = false;
 };
 
 struct EditResult {
     std::string variable;
     bool written = false;                // the device took the value
-    std::string refusal;                 // why not, for a person; empty when written
+    std::string refusal;                 // why not, for a person, in English; empty when written
+    Refusal reason;                      // the same, to be said in any language
     Variant value;                       // the host's value at the end
     std::vector<WriteRecord> writes;     // in order
     std::vector<std::string> refreshed;  // read again after the write, in order

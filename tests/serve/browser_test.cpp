@@ -69,6 +69,27 @@ TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
         browser.Screenshot(kScreenshots / "2-refused.png");
     }
     {
+        SCOPED_TRACE("the refusal in German, with the German label");
+        browser.Script(
+            "const s = document.getElementById('language'); s.value = 'de'; "
+            "s.dispatchEvent(new Event('change'));");
+        ASSERT_TRUE(browser.WaitFor("document.getElementById('menu-title').textContent === 'Grundabgleich'"))
+            << browser.Script("return document.getElementById('menu-title').textContent");
+        browser.Click("#entry-table " + Row("parEmptyCalibration") + " td.value");
+        ASSERT_TRUE(browser.WaitFor("document.querySelector('#entry-table input.editor')"));
+        browser.Type("#entry-table input.editor", "999");
+        browser.Click("#entry-table .edit-ok");
+        ASSERT_TRUE(
+            browser.WaitFor("document.querySelector('" + Row("parEmptyCalibration") +
+                            " .field-error').textContent === '999 liegt über dem Maximum 20 von Abgleich leer'"))
+            << browser.Script("return document.querySelector('.field-error').textContent");
+        browser.Screenshot(kScreenshots / "2-refused-de.png");
+        browser.Script(
+            "const s = document.getElementById('language'); s.value = 'en'; "
+            "s.dispatchEvent(new Event('change'));");
+        ASSERT_TRUE(browser.WaitFor("document.getElementById('menu-title').textContent === 'basic setup'"));
+    }
+    {
         SCOPED_TRACE("edit a value and see what it changes read again");
         browser.Click("#tree .menu[data-menu=\"LINEARISATION\"]");
         ASSERT_TRUE(browser.WaitFor("document.querySelector('#entry-table " + Row("parLevelUllageMode") + "')"));

@@ -184,6 +184,40 @@ TEST(ServerTest, EditsAreCheckedWrittenAndWhatTheyChangeIsReadAgain) {
     EXPECT_TRUE(refreshed.count("parCustomerUnit"));
 }
 
+TEST(ServerTest, RefusalsAndTheServicesErrorsComeInThePagesLanguage) {
+    RunningServer server(kUnlocked);
+    const Json german = JsonOf(
+        server.Post("/api/edit?lang=de", Json{{"variable", "parEmptyCalibration"}, {"value", "999"}, {"lang", "de"}}));
+    EXPECT_EQ(german["written"], false);
+    EXPECT_EQ(german["refusal"], "999 liegt über dem Maximum 20 von Abgleich leer");
+    const Json english = JsonOf(server.Post("/api/edit", Json{{"variable", "parEmptyCalibration"}, {"value", "999"}}));
+    EXPECT_EQ(english["refusal"], "999 is above the maximum 20 of parEmptyCalibration");
+
+    struct Case {
+        std::string path;
+        const char* body;  // nullptr for a GET
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"/api/variable/noSuchThing?lang=fr", nullptr, 404, "aucune variable nommée 'noSuchThing'"},
+        {"/api/variable/noSuchThing", nullptr, 404, "no variable named 'noSuchThing'"},
+        {"/api/menu?root=noSuchMenu&lang=it", nullptr, 404, "nessun menu di nome 'noSuchMenu'"},
+        {"/api/abort?lang=es", "{}", 409, "no hay ninguna tarea en curso"},
+        {"/api/edit?lang=de", R"({"variable":"parEmptyCalibration",)", 400, "fehlerhaftes JSON: "},
+        {"/api/abort?lang=nl", "{}", 409, "no job is running"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result =
+            c.body ? server.Client()->Post(c.path.c_str(), server.TokenHeader(), c.body, "application/json")
+                   : server.Get(c.path);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        EXPECT_EQ(JsonOf(result).value("error", "").rfind(c.error, 0), 0u) << result->body;
+    }
+}
+
 TEST(ServerTest, MethodPromptsAreEventsAnsweredByThePage) {
     struct Case {
         const char* what;

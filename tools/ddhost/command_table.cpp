@@ -396,7 +396,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunSimulate},
         {"serve",
          "serve the device to a browser: menus, editing, methods, trend, table",
-         "ddhost serve (--device sim [--device-set NAME=VALUE]... | --in FILE) [--listen HOST:PORT]",
+         "ddhost serve (--device DEVICE [--device-set NAME=VALUE]... | --in FILE) [--listen HOST:PORT]",
          "Serves a page for a browser with the device as a field engineer sees it:\n"
          "identity and pictures, the menu tree (online root_menu, or offline_root_menu\n"
          "with --in), each parameter with label, value, unit and read-only mark, help\n"
@@ -404,6 +404,8 @@ const std::vector<Subcommand>& Subcommands() {
          "with their prompts as dialogs, upload and download with progress, a diff\n"
          "between the device and a file, the trend of the observe menu, the device\n"
          "status and the linearisation table.\n"
+         "DEVICE is sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH, as\n"
+         "for every other command; --device-set goes with sim only.\n"
          "Prints the address to open; it carries a token made for this run, and every\n"
          "request to the device needs it, so that other users of the machine and\n"
          "pages of other sites cannot read or change the device. Ctrl-C stops.\n",

@@ -223,9 +223,9 @@ DeviceService::~DeviceService() {
 }
 
 std::unique_lock<std::mutex> DeviceService::LockHost() {
-    if (jobRunning_.load()) throw ServeError(409, "busy: a job is running (wait for it or abort it)");
+    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
     std::unique_lock lock(hostMutex_);
-    if (jobRunning_.load()) throw ServeError(409, "busy: a job is running (wait for it or abort it)");
+    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
     return lock;
 }
 
@@ -279,7 +279,7 @@ std::vector<std::uint8_t> DeviceService::Picture(const std::string& which) {
     } else if (which == "device") {
         picture = info->DeviceIcon();
     } else {
-        throw ServeError(404, "no picture '" + which + "' (manufacturer or device)");
+        throw ServeError(404, ServiceMessage::NoPicture, {{"name", which}});
     }
     return static_cast<const host::HostPicture&>(*picture).bytes;
 }
@@ -287,7 +287,8 @@ std::vector<std::uint8_t> DeviceService::Picture(const std::string& which) {
 Json DeviceService::Menu(const std::string& root, const std::string& language) {
     auto lock = LockHost();
     const std::string name = root.empty() ? OnlineRoot() : root;
-    if (!host_->model()->items->Find(name, ItemKind::Menu)) throw ServeError(404, "no menu named '" + name + "'");
+    if (!host_->model()->items->Find(name, ItemKind::Menu))
+        throw ServeError(404, ServiceMessage::NoMenu, {{"name", name}});
     TreeWriter writer(*host_, LanguageOrEnglish(language));
     return writer.Node(host::BuildMenuTree(*host_, name));
 }
@@ -295,7 +296,7 @@ Json DeviceService::Menu(const std::string& root, const std::string& language) {
 Json DeviceService::Describe(const std::string& variable, const std::string& language) {
     auto lock = LockHost();
     if (!host_->model()->items->Find(variable, ItemKind::Variable)) {
-        throw ServeError(404, "no variable named '" + variable + "'");
+        throw ServeError(404, ServiceMessage::NoVariable, {{"name", variable}});
     }
     const std::string lang = LanguageOrEnglish(language);
     // The range and handling depend on other values: the device's, now.
@@ -325,7 +326,7 @@ Json DeviceService::Describe(const std::string& variable, const std::string& lan
 Json DeviceService::Edit(const std::string& variable, const std::string& value, const std::string& language) {
     auto lock = LockHost();
     if (!host_->model()->items->Find(variable, ItemKind::Variable)) {
-        throw ServeError(404, "no variable named '" + variable + "'");
+        throw ServeError(404, ServiceMessage::NoVariable, {{"name", variable}});
     }
     const std::string lang = LanguageOrEnglish(language);
     host::ValuePresenter presenter(*host_, lang);
@@ -336,7 +337,7 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
         host::VariableEditor editor(*host_, session_->master(), session_->reader());
         const auto result = editor.Edit(variable, Variant(value));
         json["written"] = result.written;
-        if (!result.refusal.empty()) json["refusal"] = result.refusal;
+        if (!result.refusal.empty()) json["refusal"] = host::RefusalMessage(result.reason, lang);
         if (!result.notes.empty()) json["notes"] = result.notes;
         refreshed = result.refreshed;
         for (const auto& write : result.writes) {
@@ -348,11 +349,12 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
         const auto computed = host_->ComputeVariable(variable);
         std::string refusal;
         if (!WriteAllowed(*computed)) {
-            refusal = variable + " is read-only now";
+            refusal = host::RefusalMessage(
+                host::Refusal::Of(host::RefusalKind::ReadOnlyNow, {computed->label, variable}), lang);
         } else {
             const auto check = host::CheckValue(*computed, Variant(value));
             if (!check.value) {
-                refusal = check.refusal;
+                refusal = host::RefusalMessage(check.reason, lang);
             } else {
                 host::RunActions(*host_, variable, host::ActionList::PreEdit);
                 host_->values().Set(variable, *check.value);
@@ -381,8 +383,9 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
 
 Json DeviceService::Read(const std::string& menu, const std::string& language) {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to read from");
-    if (!host_->model()->items->Find(menu, ItemKind::Menu)) throw ServeError(404, "no menu named '" + menu + "'");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoRead);
+    if (!host_->model()->items->Find(menu, ItemKind::Menu))
+        throw ServeError(404, ServiceMessage::NoMenu, {{"name", menu}});
     const auto report = session_->reader().Read(host::TreeVariables(host::BuildMenuTree(*host_, menu), false));
     Json json{{"read", report.read.size()}, {"transactions", report.transactions}, {"refusals", report.refusals}};
     TreeWriter writer(*host_, LanguageOrEnglish(language));
@@ -413,7 +416,7 @@ Json DeviceService::Status(const std::string& language) {
 
 Json DeviceService::TrendSample(const std::string& language) {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to observe");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoObserve);
     session_->reader().Read(trendVariables_);
     const std::string lang = LanguageOrEnglish(language);
     TreeWriter writer(*host_, lang);
@@ -566,8 +569,8 @@ host::PromptAnswer DeviceService::Prompt(const std::string& text, const std::str
 
 Json DeviceService::StartMethod(const std::string& method, const std::string& language) {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: methods talk to the device");
-    if (!Methods().count(method)) throw ServeError(404, "no method '" + method + "' in the menus");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoMethods);
+    if (!Methods().count(method)) throw ServeError(404, ServiceMessage::NoMethod, {{"name", method}});
     const std::string lang = LanguageOrEnglish(language);
     StartJob("method", [this, method, lang] {
         auto& methods = host_->methods();
@@ -622,7 +625,8 @@ Json DeviceService::StartMethod(const std::string& method, const std::string& la
 Json DeviceService::Answer(std::uint64_t id, bool proceed) {
     {
         std::lock_guard lock(promptMutex_);
-        if (!promptOpen_ || id != promptId_) throw ServeError(409, "no open prompt " + std::to_string(id));
+        if (!promptOpen_ || id != promptId_)
+            throw ServeError(409, ServiceMessage::NoOpenPrompt, {{"id", std::to_string(id)}});
         promptAnswer_ = proceed;
     }
     promptAnswered_.notify_all();
@@ -630,7 +634,7 @@ Json DeviceService::Answer(std::uint64_t id, bool proceed) {
 }
 
 Json DeviceService::Abort() {
-    if (!jobRunning_.load()) throw ServeError(409, "no job is running");
+    if (!jobRunning_.load()) throw ServeError(409, ServiceMessage::NoJob);
     {
         std::lock_guard lock(promptMutex_);
         stopJob_ = true;
@@ -641,7 +645,7 @@ Json DeviceService::Abort() {
 
 Json DeviceService::StartUpload() {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to upload from");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoUpload);
     StartJob("upload", [this] {
         host::TransferControl control;
         control.stop = &stopJob_;
@@ -666,13 +670,13 @@ host::DataSetFile DeviceService::ParseUploadedDataSet(const std::string& text) {
         host::RequireDescribedDevice(file);
         return file;
     } catch (const host::DataSetFileError& error) {
-        throw ServeError(400, std::string("the file holds ") + error.what());
+        throw ServeError(400, ServiceMessage::BrokenFile, {{"problem", error.what()}});
     }
 }
 
 Json DeviceService::StartDownload(const std::string& dataSetText, const std::string& language) {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to download into");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoDownload);
     const auto file = ParseUploadedDataSet(dataSetText);
     {
         // The same checks as the command line, before anything is sent; the
@@ -682,7 +686,7 @@ Json DeviceService::StartDownload(const std::string& dataSetText, const std::str
         try {
             host::LoadDataSet(checker, file);
         } catch (const host::DataSetFileError& error) {
-            throw ServeError(400, std::string(error.what()) + "; nothing was written");
+            throw ServeError(400, ServiceMessage::NothingWritten, {{"problem", error.what()}});
         }
     }
     (void)language;
@@ -720,7 +724,7 @@ Json DeviceService::StartDownload(const std::string& dataSetText, const std::str
 
 Json DeviceService::StartTableRead() {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to read the table from");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoTableRead);
     StartJob("table-read", [this] {
         host::TableTransferEvents events;
         events.status = [this](std::int64_t code, const std::string& name) {
@@ -742,19 +746,19 @@ Json DeviceService::StartTableRead() {
 
 Json DeviceService::StartTableWrite(const Json& points) {
     auto lock = LockHost();
-    if (!online()) throw ServeError(409, "offline: there is no device to write the table into");
-    if (!points.is_array()) throw ServeError(400, "expected \"points\": [{\"level\":..,\"volume\":..},...]");
+    if (!online()) throw ServeError(409, ServiceMessage::OfflineNoTableWrite);
+    if (!points.is_array()) throw ServeError(400, ServiceMessage::TablePoints);
     const auto layout = host::TableLayout(*host_);
     if (points.size() != layout.size()) {
-        throw ServeError(
-            400, "the table has " + std::to_string(layout.size()) + " points, not " + std::to_string(points.size()));
+        throw ServeError(400, ServiceMessage::TableSize,
+                         {{"size", std::to_string(layout.size())}, {"given", std::to_string(points.size())}});
     }
     std::map<std::string, Variant> values;
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const auto& point = points[i];
         if (!point.is_object() || !point.contains("level") || !point.contains("volume") ||
             !point["level"].is_number() || !point["volume"].is_number()) {
-            throw ServeError(400, "point " + std::to_string(i) + ": expected numbers level and volume");
+            throw ServeError(400, ServiceMessage::TablePointNumbers, {{"point", std::to_string(i)}});
         }
         values[layout[i].level] = Variant(point["level"].get<double>());
         values[layout[i].volume] = Variant(point["volume"].get<double>());
@@ -762,8 +766,9 @@ Json DeviceService::StartTableWrite(const Json& points) {
     const auto problems = host::LoadTable(*host_, session_->reader(), values);
     if (!problems.empty()) {
         throw ServeError(
-            422,
-            problems.front() + (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
+            422, ServiceMessage::TableValue,
+            {{"problem", problems.front()},
+             {"more", problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""}});
     }
     StartJob("table-write", [this] {
         host::TableTransferEvents events;
@@ -786,7 +791,7 @@ Json DeviceService::StartTableWrite(const Json& points) {
 
 std::string DeviceService::DataSetText() {
     auto lock = LockHost();
-    if (!haveDataSet_) throw ServeError(404, "no data set yet: upload first");
+    if (!haveDataSet_) throw ServeError(404, ServiceMessage::NoDataSet);
     // Values edited here may be new to the data set.
     dataSet_.hostLocal = host::HostLocalNames(*host_, dataSet_.values);
     return host::FormatDataSetFile(dataSet_);

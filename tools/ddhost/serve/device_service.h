@@ -31,18 +31,9 @@
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "tools/ddhost/serve/event_hub.h"
+#include "tools/ddhost/serve/service_messages.h"
 
 namespace dd::ddhost::serve {
-
-// A request the service refuses: the HTTP status and one line for a person.
-class ServeError : public std::runtime_error {
-public:
-    ServeError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
-    int status() const { return status_; }
-
-private:
-    int status_;
-};
 
 // A simulated transmitter whose tank moves with the wall clock, so that a
 // trend shows what people expect of a running process; its memory holds

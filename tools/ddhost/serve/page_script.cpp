@@ -42,6 +42,8 @@ async function api(path, options) {
     init.body = JSON.stringify(init.body);
     init.headers['Content-Type'] = 'application/json';
   }
+  // Every answer, errors included, comes in the page's language.
+  if (path.startsWith('/api/') && !/[?&]lang=/.test(path)) path += (path.includes('?') ? '&' : '?') + langParam();
   const response = await fetch(path, init);
   const type = response.headers.get('Content-Type') || '';
   const body = type.startsWith('application/json') ? await response.json() : await response.blob();
@@ -379,7 +381,9 @@ function drawTrend() {
   const values = points.map((p) => p.value);
   let low = Math.min(...values), high = Math.max(...values);
   if (high - low < 1e-9) { low -= 1; high += 1; }
-  const w = 600, h = 260, pad = 30;
+  // One unit of the drawing is one pixel of the chart, so that its texts keep their shape.
+  const w = Math.max(300, Math.round(chart.getBoundingClientRect().width) || 600), h = 260, pad = 30;
+  chart.setAttribute('viewBox', '0 0 ' + w + ' ' + h);
   const x = (i) => pad + (w - 2 * pad) * (points.length > 1 ? i / (points.length - 1) : 0.5);
   const y = (v) => h - pad - (h - 2 * pad) * (v - low) / (high - low);
   chart.append(svg('line', { x1: pad, y1: h - pad, x2: w - pad, y2: h - pad, stroke: '#9aa5b4' }));

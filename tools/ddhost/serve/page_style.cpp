@@ -58,7 +58,7 @@ svg { width: 100%; background: #fbfcfe; border: 1px solid #e1e6ee; }
 .diff-here { background: #fdecea; }
 .diff-file { background: #e8f5e9; }
 @media (max-width: 900px) {
-  #tab-parameters:not([hidden]) { grid-template-columns: 1fr; }
+  #tab-parameters:not([hidden]) { grid-template-columns: 1fr; grid-template-rows: auto 1fr; }
   #tree { border-right: 0; border-bottom: 1px solid #d3dae4; max-height: 30vh; }
   .split { grid-template-columns: 1fr; }
   header { flex-wrap: wrap; }

@@ -35,7 +35,7 @@ int IntervalOption(const Arguments& arguments) {
 int RunServe(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (arguments.Has("--device") == arguments.Has("--in")) {
-        throw UsageError("expected one source: --device sim or --in FILE");
+        throw UsageError("expected one source: --device sim|hart-ip://...|serial:... or --in FILE");
     }
     std::pair<std::string, int> listen;
     try {

@@ -28,7 +28,8 @@ std::string Language(const httplib::Request& request) {
     const std::string language = request.get_param_value("lang");
     if (language.empty()) return "en";
     static const std::regex twoLetters("[a-z]{2}");
-    if (!std::regex_match(language, twoLetters)) throw ServeError(400, "malformed language '" + language + "'");
+    if (!std::regex_match(language, twoLetters))
+        throw ServeError(400, ServiceMessage::MalformedLanguage, {{"name", language}});
     return language;
 }
 
@@ -38,26 +39,26 @@ Json Body(const httplib::Request& request) {
     try {
         host::CheckJsonInput(text);
     } catch (const host::InputFileError& error) {
-        throw ServeError(400, std::string("broken JSON: ") + error.what());
+        throw ServeError(400, ServiceMessage::BrokenJson, {{"problem", error.what()}});
     }
     Json body = Json::parse(text);
-    if (!body.is_object()) throw ServeError(400, "expected a JSON object");
+    if (!body.is_object()) throw ServeError(400, ServiceMessage::ExpectedObject);
     return body;
 }
 
 std::string Text(const Json& body, const char* key) {
     const auto it = body.find(key);
-    if (it == body.end() || !it->is_string()) throw ServeError(400, std::string("expected \"") + key + "\" as a text");
+    if (it == body.end() || !it->is_string()) throw ServeError(400, ServiceMessage::ExpectedText, {{"key", key}});
     return it->get<std::string>();
 }
 
 // Values arrive as typed: a number from the page is taken in its shortest form.
 std::string ValueText(const Json& body) {
     const auto it = body.find("value");
-    if (it == body.end()) throw ServeError(400, "expected \"value\"");
+    if (it == body.end()) throw ServeError(400, ServiceMessage::ExpectedValue);
     if (it->is_string()) return it->get<std::string>();
     if (it->is_number()) return it->dump();
-    throw ServeError(400, "expected \"value\" as a text or a number");
+    throw ServeError(400, ServiceMessage::ValueKind);
 }
 
 std::string LanguageIn(const Json& body, const httplib::Request& request) {
@@ -65,20 +66,30 @@ std::string LanguageIn(const Json& body, const httplib::Request& request) {
     if (it == body.end()) return Language(request);
     static const std::regex twoLetters("[a-z]{2}");
     if (!it->is_string() || !std::regex_match(it->get<std::string>(), twoLetters)) {
-        throw ServeError(400, "malformed language");
+        throw ServeError(400, ServiceMessage::MalformedLanguage,
+                         {{"name", it->is_string() ? it->get<std::string>() : it->dump()}});
     }
     return it->get<std::string>();
 }
 
 using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-// Refusals of the service become JSON errors with their status.
+// The language the page asked in, for its errors; English when it asked in
+// none or in no language at all.
+std::string ErrorLanguage(const httplib::Request& request) {
+    const std::string language = request.get_param_value("lang");
+    static const std::regex twoLetters("[a-z]{2}");
+    return std::regex_match(language, twoLetters) ? language : "en";
+}
+
+// Refusals of the service become JSON errors with their status, said in the
+// page's language.
 Handler Guarded(Handler handler) {
     return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         try {
             handler(request, response);
         } catch (const ServeError& error) {
-            SendError(response, error.status(), error.what());
+            SendError(response, error.status(), error.In(ErrorLanguage(request)));
         } catch (const std::exception& error) {
             SendError(response, 500, error.what());
         }
@@ -219,10 +230,11 @@ void WebServer::Routes() {
     server.Post("/api/prompt", Guarded([this](const httplib::Request& request, httplib::Response& response) {
                     const Json body = Body(request);
                     const auto id = body.find("id");
-                    if (id == body.end() || !id->is_number_unsigned()) throw ServeError(400, "expected \"id\"");
+                    if (id == body.end() || !id->is_number_unsigned())
+                        throw ServeError(400, ServiceMessage::ExpectedId);
                     const std::string answer = Text(body, "answer");
                     if (answer != "continue" && answer != "abort") {
-                        throw ServeError(400, "\"answer\" is continue or abort");
+                        throw ServeError(400, ServiceMessage::AnswerKind);
                     }
                     SendJson(response, service_.Answer(id->get<std::uint64_t>(), answer == "continue"));
                 }));

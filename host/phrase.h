@@ -1,0 +1,32 @@
+#pragma once
+
+// Short texts the host says in the languages people choose: English,
+// German, French, Italian and Spanish. A phrase holds named fields in
+// braces ("{variable}") that are filled when it is said; a language
+// without texts of its own hears the English one.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dd::host {
+
+struct Phrase {
+    const char* en;
+    const char* de;
+    const char* fr;
+    const char* it;
+    const char* es;
+};
+
+using PhraseFields = std::vector<std::pair<std::string_view, std::string>>;
+
+// The phrase in `language` with each "{name}" replaced by its field; braces
+// that name no field stay as written.
+std::string Say(const Phrase& phrase, std::string_view language, const PhraseFields& fields = {});
+
+// Whether the host has phrases of its own in the language ("en" included).
+bool SpeaksLanguage(std::string_view language);
+
+}  // namespace dd::host
