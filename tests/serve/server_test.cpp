@@ -147,6 +147,20 @@ TEST(ServerTest, IdentityAndTreesFollowTheLanguage) {
     EXPECT_EQ(calibrationHelp["max"][0], 20.0);
 }
 
+// The status view decodes as `ddhost status` does: the status bytes and the
+// present and previous error, "no error" where nothing is set.
+TEST(ServerTest, StatusShowsTheStatusBytesAndTheErrors) {
+    RunningServer server(kUnlocked);
+    const Json status = JsonOf(server.Get("/api/status"));
+    std::map<std::string, Json> byName;
+    for (const auto& item : status["status"]) byName[item["name"]] = item;
+    for (const char* name : {"device_status", "parActualError", "parLastError"}) {
+        ASSERT_EQ(byName.count(name), 1u) << name << ": " << status.dump();
+        EXPECT_EQ(byName[name]["text"], "no error") << name;
+        EXPECT_EQ(byName[name]["clear"], true) << name;
+    }
+}
+
 TEST(ServerTest, EditsAreCheckedWrittenAndWhatTheyChangeIsReadAgain) {
     RunningServer server;
     struct Step {

@@ -7,6 +7,7 @@
 #include "device/simulated_link.h"
 #include "frame/host/host_error.h"
 #include "host/data_set_diff.h"
+#include "host/device_observation.h"
 #include "host/device_reads.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
@@ -26,8 +27,6 @@ using host::MenuNode;
 
 constexpr const char* kOnlineRoot = "root_menu";
 constexpr const char* kOfflineRoot = "offline_root_menu";
-constexpr const char* kTrendMenu = "menuObserveTrend";
-constexpr const char* kStatusMenu = "menu_Diagnosis";
 constexpr const char* kTableProgress = "ProgressCallback_StdLin";
 // Reading what a tree shows can open more of it (the service menu under
 // the unlock code read); a few rounds settle it.
@@ -180,9 +179,7 @@ DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, Event
     host_ = &session_->host();
     host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
     RefreshTree();
-    for (const auto& name : host::TreeVariables(host::BuildMenuTree(*host_, kTrendMenu), false)) {
-        trendVariables_.push_back(name);
-    }
+    trendVariables_ = host::ObservedVariables(*host_);
     std::set<std::string> languages{"en"};
     CollectTreeLanguages(host::BuildMenuTree(*host_, kOnlineRoot), languages);
     CollectTreeLanguages(host::BuildMenuTree(*host_, kOfflineRoot), languages);
@@ -396,22 +393,20 @@ Json DeviceService::Read(const std::string& menu, const std::string& language) {
 Json DeviceService::Status(const std::string& language) {
     auto lock = LockHost();
     const std::string lang = LanguageOrEnglish(language);
-    const auto tree = host::BuildMenuTree(*host_, kStatusMenu);
-    const auto names = host::TreeVariables(tree, false);
+    const auto names = host::StatusVariables(*host_);
     if (online()) session_->reader().Read(names);
-    TreeWriter writer(*host_, lang);
-    Json bytes = Json::array();
-    for (const auto& name : names) {
-        const auto variable = host_->ComputeVariable(name);
-        Json entry = writer.Variable(name, *variable, host::LabelIn(variable->label, lang, name));
-        const Variant value = host_->values().Get(name);
-        const bool clear = value.IsInteger() && value.AsInteger() == 0;
-        if (clear || entry["text"].get<std::string>().empty())
-            entry["text"] = clear ? "no error" : host::PlainText(value);
-        entry["clear"] = clear;
-        bytes.push_back(entry);
+    Json items = Json::array();
+    for (const auto& item : host::DescribeStatus(*host_, names, lang)) {
+        Json bits = Json::array();
+        for (const auto& bit : item.bits) bits.push_back(Json{{"bit", bit.bit}, {"text", bit.text}});
+        items.push_back(Json{{"name", item.variable},
+                             {"label", item.label},
+                             {"value", item.value},
+                             {"text", item.text},
+                             {"clear", item.clear},
+                             {"bits", bits}});
     }
-    return Json{{"status", bytes}};
+    return Json{{"status", items}};
 }
 
 Json DeviceService::TrendSample(const std::string& language) {
