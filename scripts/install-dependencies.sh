@@ -3,7 +3,7 @@
 # With "windows", also what the Windows cross build and its Wine tests need.
 set -euo pipefail
 packages=(g++ cmake make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-          libasio-dev tshark clang-16 libclang-rt-16-dev libcpp-httplib-dev chromium chromium-driver)
+          libasio-dev tshark clang-16 libclang-rt-16-dev libboost-dev libcpp-httplib-dev chromium chromium-driver)
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 libwine-dev)
 if [[ ${1:-} == windows ]]; then
   packages+=("${windows_packages[@]}")

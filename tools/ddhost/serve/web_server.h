@@ -11,11 +11,11 @@
 #include "tools/ddhost/serve/event_hub.h"
 #include "tools/ddhost/serve/request_guard.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace dd::ddhost::serve {
+
+class HttpListener;
+struct HttpReply;
+struct HttpRequest;
 
 class WebServer {
 public:
@@ -36,13 +36,15 @@ public:
     const std::string& token() const { return token_; }
 
 private:
-    void Routes();
+    HttpReply Answer(const HttpRequest& request);
+    HttpReply Route(const HttpRequest& request);
+    HttpReply Events();
 
     DeviceService& service_;
     EventHub& events_;
     std::string token_;
     std::unique_ptr<RequestGuard> guard_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<HttpListener> listener_;
 };
 
 // "127.0.0.1:8080", "[::1]:8080", "localhost:0" into host and port; a
