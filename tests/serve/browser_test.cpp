@@ -75,6 +75,12 @@ TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
             "s.dispatchEvent(new Event('change'));");
         ASSERT_TRUE(browser.WaitFor("document.getElementById('menu-title').textContent === 'Grundabgleich'"))
             << browser.Script("return document.getElementById('menu-title').textContent");
+        // The page's own words follow the language too.
+        EXPECT_TRUE(
+            browser.WaitFor("document.querySelector('#tabs button[data-tab=\"parameters\"]').textContent === "
+                            "'Parameter' && document.getElementById('menu-read').textContent === "
+                            "'Vom Gerät lesen' && document.documentElement.lang === 'de'"))
+            << browser.Script("return document.getElementById('tabs').innerText");
         browser.Click("#entry-table " + Row("parEmptyCalibration") + " td.value");
         ASSERT_TRUE(browser.WaitFor("document.querySelector('#entry-table input.editor')"));
         browser.Type("#entry-table input.editor", "999");

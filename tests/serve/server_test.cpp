@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 
 #include "device/simulated_link.h"
 #include "host/data_set_file.h"
@@ -113,6 +114,41 @@ TEST(ServerTest, PageComesWithoutTokenAndTellsBrowsersToRunOnlyItsOwnCode) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/x-icon");
     EXPECT_EQ(picture->body.substr(0, 4), std::string("\0\0\1\0", 4));
+}
+
+// Every word the page asks for exists in every language the host speaks,
+// and the page asks for no word the server lacks.
+TEST(ServerTest, PageWordsComeInEveryLanguage) {
+    RunningServer server;
+    const Json english = JsonOf(server.Get("/api/words?lang=en"));
+    ASSERT_TRUE(english.is_object());
+    const std::string page = server.Client()->Get("/")->body + server.Client()->Get("/app.js")->body;
+    const std::regex asked(R"~~((?:data-word="|word\(')(\w+))~~");
+    std::size_t checked = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), asked); it != std::sregex_iterator();
+         ++it, ++checked) {
+        EXPECT_TRUE(english.contains((*it)[1].str())) << (*it)[1].str();
+    }
+    EXPECT_GT(checked, 40u);
+    for (const char* language : {"de", "fr", "it", "es"}) {
+        const Json words = JsonOf(server.Get(std::string("/api/words?lang=") + language));
+        ASSERT_EQ(words.size(), english.size()) << language;
+        for (const auto& [key, text] : english.items()) {
+            ASSERT_TRUE(words.contains(key)) << language << " " << key;
+            EXPECT_FALSE(words[key].get<std::string>().empty()) << language << " " << key;
+            // Every "{field}" of the English text is in the translation.
+            const std::string englishText = text.get<std::string>();
+            const std::regex field(R"(\{\w+\})");
+            for (auto f = std::sregex_iterator(englishText.begin(), englishText.end(), field);
+                 f != std::sregex_iterator(); ++f) {
+                EXPECT_NE(words[key].get<std::string>().find(f->str()), std::string::npos) << language << " " << key;
+            }
+        }
+    }
+    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=de"))["tabParameters"], "Parameter");
+    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=de"))["readOnly"], "schreibgeschützt");
+    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=nl"))["tabParameters"], "Parameters")
+        << "English where the host has no words";
 }
 
 TEST(ServerTest, IdentityAndTreesFollowTheLanguage) {

@@ -20,13 +20,15 @@ constexpr MarkWords kWords[] = {
 
 }  // namespace
 
-std::string MarkText(Mark mark, const std::string& language) {
+std::string MarkWord(Mark mark, const std::string& language) {
     const auto index = static_cast<std::size_t>(mark);
     std::string_view word = kWords[0].words[index];
     for (const auto& entry : kWords) {
         if (entry.language == language) word = entry.words[index];
     }
-    return "  (" + std::string(word) + ")";
+    return std::string(word);
 }
+
+std::string MarkText(Mark mark, const std::string& language) { return "  (" + MarkWord(mark, language) + ")"; }
 
 }  // namespace dd::ddhost

@@ -13,4 +13,7 @@ enum class Mark { ReadOnly, Method, NotValid };
 // without its own words.
 std::string MarkText(Mark mark, const std::string& language);
 
+// The mark's word alone: "read-only".
+std::string MarkWord(Mark mark, const std::string& language);
+
 }  // namespace dd::ddhost

@@ -7,7 +7,7 @@ const char* const kPageScript = R"PAGE(
 // The page talks only to the server it came from, with the token of this
 // run, which arrives in the address's fragment (never sent to the server
 // in the address, never in a referrer).
-const state = { token: '', lang: 'en', identity: null, menu: '', trend: [], trendSeries: '', table: null,
+const state = { token: '', lang: 'en', words: {}, identity: null, menu: '', trend: [], trendSeries: '', table: null,
                 job: null, prompt: null, events: null };
 const $ = (id) => document.getElementById(id);
 const SVGNS = 'http://www.w3.org/2000/svg';
@@ -57,15 +57,29 @@ async function api(path, options) {
 
 const langParam = () => 'lang=' + encodeURIComponent(state.lang);
 
+// The page's own words in the page's language, with "{name}" filled from
+// `fields`; the page's built-in English text until the words have come.
+function word(key, fields) {
+  const text = state.words[key] ?? (document.querySelector('[data-word="' + key + '"]') || {}).textContent ?? key;
+  return text.replace(/\{(\w+)\}/g, (all, name) => (fields && fields[name] !== undefined ? String(fields[name]) : all));
+}
+
+async function loadWords() {
+  state.words = await api('/api/words?' + langParam());
+  document.documentElement.lang = state.lang;
+  for (const node of document.querySelectorAll('[data-word]')) node.textContent = word(node.dataset.word);
+}
+
 // ---- identity, pictures, languages ----
 async function loadIdentity() {
+  await loadWords();
   const id = await api('/api/identity?' + langParam());
   state.identity = id;
   $('device-name').textContent = id.deviceName;
   $('manufacturer-name').textContent = id.manufacturerName;
   $('device-tag').textContent = id.tag.trim();
   $('device-id').textContent = id.deviceId;
-  $('mode').textContent = id.online ? 'online' : 'offline';
+  $('mode').textContent = word(id.online ? 'online' : 'offline');
   $('mode').classList.toggle('offline', !id.online);
   const select = $('language');
   if (!select.options.length) {
@@ -78,7 +92,7 @@ async function loadIdentity() {
       $(img).src = URL.createObjectURL(blob);
     } catch (e) { $(img).hidden = true; }
   }
-  $('diff-here').textContent = id.online ? 'Device' : 'Data set';
+  $('diff-here').textContent = word(id.online ? 'device' : 'dataSet');
   for (const id2 of ['menu-read', 'upload', 'download', 'table-read', 'table-write', 'status-read']) {
     $(id2).disabled = !id.online;
   }
@@ -94,11 +108,11 @@ async function loadTree() {
     let menu;
     try { menu = await api('/api/menu?root=' + encodeURIComponent(root) + '&' + langParam()); }
     catch (e) { continue; }
-    if (first) { first = false; } else if (roots.indexOf(root) === 1) tree.append(el('div', { class: 'group', textContent: 'More' }));
+    if (first) { first = false; } else if (roots.indexOf(root) === 1) tree.append(el('div', { class: 'group', textContent: word('more') }));
     tree.append(el('ul', {}, treeItem(menu)));
   }
   if ((state.identity.methods || []).length) {
-    const methods = el('span', { class: 'menu', textContent: 'Device methods', 'data-menu': '#methods' });
+    const methods = el('span', { class: 'menu', textContent: word('deviceMethods'), 'data-menu': '#methods' });
     methods.addEventListener('click', () => showMenu('#methods'));
     tree.append(el('ul', {}, el('li', {}, methods)));
   }
@@ -120,7 +134,7 @@ async function showMenu(name) {
   state.menu = name;
   for (const node of document.querySelectorAll('#tree .menu')) node.classList.toggle('selected', node.dataset.menu === name);
   if (name === '#methods') {
-    renderEntries({ name: name, label: 'Device methods',
+    renderEntries({ name: name, label: word('deviceMethods'),
                     entries: state.identity.methods.map((m) => Object.assign({ kind: 'method' }, m)) });
     $('menu-read').disabled = true;
     return;
@@ -143,7 +157,7 @@ function renderEntries(menu) {
       link.addEventListener('click', (ev) => { ev.preventDefault(); showMenu(entry.name); });
       body.append(el('tr', {}, el('td', { colSpan: 4 }, link)));
     } else if (entry.kind === 'method') {
-      const button = el('button', { textContent: 'Run', 'data-method': entry.name });
+      const button = el('button', { textContent: word('run'), 'data-method': entry.name });
       button.addEventListener('click', () => runMethod(entry.name));
       body.append(el('tr', {}, el('td', { textContent: entry.label }), el('td', {}, button), el('td'), el('td')));
     } else if (entry.kind === 'variable') {
@@ -166,10 +180,10 @@ function fillVariableRow(row, entry) {
   // Clicks inside the open editor are the editor's own.
   if (!entry.readOnly) value.addEventListener('click', () => { if (!value.querySelector('.editor')) startEdit(row); });
   const marks = el('td');
-  if (entry.readOnly) marks.append(el('span', { class: 'ro', textContent: 'read-only' }));
+  if (entry.readOnly) marks.append(el('span', { class: 'ro', textContent: word('readOnly') }));
   const help = el('td');
   if (entry.hasHelp) {
-    const button = el('button', { class: 'help-button', textContent: '?', title: 'help' });
+    const button = el('button', { class: 'help-button', textContent: '?', title: word('help') });
     button.addEventListener('click', () => showHelp(entry.name));
     help.append(button);
   }
@@ -200,8 +214,8 @@ async function startEdit(row) {
   } else {
     input = el('input', { class: 'editor', value: info.value == null ? '' : String(info.value) });
   }
-  const ok = el('button', { textContent: 'OK', class: 'edit-ok' });
-  const cancel = el('button', { textContent: 'Cancel' });
+  const ok = el('button', { textContent: word('ok'), class: 'edit-ok' });
+  const cancel = el('button', { textContent: word('cancel') });
   const error = el('span', { class: 'field-error' });
   cell.append(input, ' ', info.unit || '', ' ', ok, cancel, error);
   cell.classList.remove('editable');
@@ -223,7 +237,8 @@ async function startEdit(row) {
           otherRow.classList.remove('changed'); void otherRow.offsetWidth; otherRow.classList.add('changed');
         }
       }
-      notice((result.refreshed || []).length ? 'written; read again: ' + result.refreshed.map((r) => r.label).join(', ') : 'written');
+      notice((result.refreshed || []).length ? word('writtenReadAgain', { names: result.refreshed.map((r) => r.label).join(', ') })
+                                             : word('written'));
     } catch (e) {
       error.textContent = e.message;
       ok.disabled = false;
@@ -238,7 +253,7 @@ async function readMenu() {
   try {
     const result = await api('/api/read', { method: 'POST', body: { menu: state.menu, lang: state.lang } });
     renderEntries(result.menu);
-    notice('read ' + result.read + ' values in ' + result.transactions + ' transactions');
+    notice(word('readValues', { count: result.read, transactions: result.transactions }));
   } catch (e) { notice(e.message, true); }
 }
 
@@ -287,13 +302,15 @@ async function answerPrompt(answer) {
 
 function describeEnd(end) {
   if (end.job === 'download') {
-    const parts = ['download ' + end.download, end.written + ' written', end.notWritable + ' not writable'];
-    if (end.refusedByDevice && end.refusedByDevice.length) parts.push('refused: ' + end.refusedByDevice.map((r) => r.variable + ' (' + r.description + ')').join(', '));
+    const parts = [word('downloadVerdict', { verdict: end.download }), word('writtenCount', { count: end.written }),
+                   word('notWritableCount', { count: end.notWritable })];
+    if (end.refusedByDevice && end.refusedByDevice.length) {
+      parts.push(word('refused', { list: end.refusedByDevice.map((r) => r.variable + ' (' + r.description + ')').join(', ') }));
+    }
     if (end.message) parts.push(end.message);
     return parts.join('; ');
   }
-  let text = (end.method || end.job) + ': ' + end.end;
-  if (end.by) text += ' by the ' + end.by;
+  let text = word(end.by ? 'endedBy' : 'ended', { job: end.method || end.job, end: end.end, by: end.by });
   if (end.message) text += ' (' + end.message + ')';
   return text;
 }
@@ -306,7 +323,8 @@ async function onJob(end) {
   const failed = end.end !== 'ok' || (end.download && end.download !== 'ok');
   notice(describeEnd(end), failed);
   if (end.job === 'upload') {
-    $('upload-result').textContent = end.end === 'ok' ? end.variables + ' values in ' + end.transactions + ' transactions, ' + end.time : describeEnd(end);
+    $('upload-result').textContent = end.end === 'ok'
+      ? word('uploaded', { count: end.variables, transactions: end.transactions, time: end.time }) : describeEnd(end);
     if (end.end === 'ok') {
       const blob = await api('/api/dataset');
       const link = $('save-dataset');
@@ -327,7 +345,7 @@ async function startUpload() {
 
 async function readChosenFile(inputId) {
   const file = $(inputId).files[0];
-  if (!file) throw new Error('choose a data set file first');
+  if (!file) throw new Error(word('chooseFile'));
   return await file.text();
 }
 
@@ -352,7 +370,7 @@ async function compare() {
         el('td', { class: 'diff-here', textContent: withUnit(d.here, d.unit) }),
         el('td', { class: 'diff-file', textContent: withUnit(d.file, d.fileUnit) })));
     }
-    notice(diff.differences.length + ' of ' + diff.compared + ' parameters differ');
+    notice(word('differ', { count: diff.differences.length, compared: diff.compared }));
   } catch (e) { notice(e.message, true); }
 }
 
@@ -409,8 +427,8 @@ async function loadStatus() {
 async function loadTable() {
   try { state.table = await api('/api/table?' + langParam()); }
   catch (e) { notice(e.message, true); return; }
-  $('level-head').textContent = 'Level' + (state.table.levelUnit ? ' (' + state.table.levelUnit + ')' : '');
-  $('volume-head').textContent = 'Volume' + (state.table.volumeUnit ? ' (' + state.table.volumeUnit + ')' : '');
+  $('level-head').textContent = word('level') + (state.table.levelUnit ? ' (' + state.table.levelUnit + ')' : '');
+  $('volume-head').textContent = word('volume') + (state.table.volumeUnit ? ' (' + state.table.volumeUnit + ')' : '');
   const body = $('table-grid').tBodies[0];
   body.replaceChildren();
   for (const point of state.table.points) {
@@ -442,8 +460,8 @@ function drawTable() {
   plot.append(svg('polyline', { points: points.map((p) => x(p.level) + ',' + y(p.volume)).join(' '), fill: 'none', stroke: '#2e8b57', 'stroke-width': 2 }));
   for (const p of points) plot.append(svg('circle', { cx: x(p.level), cy: y(p.volume), r: 3, fill: '#2e8b57' }));
   const label = (text, lx, ly) => { const t = svg('text', { x: lx, y: ly, 'font-size': 11, fill: '#55606e' }); t.textContent = text; plot.append(t); };
-  label('level ' + (state.table ? state.table.levelUnit : ''), w - pad - 60, h - 10);
-  label('volume ' + (state.table ? state.table.volumeUnit : ''), 4, pad - 10);
+  label(word('level') + ' ' + (state.table ? state.table.levelUnit : ''), w - pad - 60, h - 10);
+  label(word('volume') + ' ' + (state.table ? state.table.volumeUnit : ''), 4, pad - 10);
 }
 
 async function tableJob(path, body) {
@@ -462,7 +480,7 @@ function listen() {
   on('progress', onProgress);
   on('prompt', onPrompt);
   on('prompt-closed', () => { if ($('prompt-dialog').open) $('prompt-dialog').close(); });
-  on('response', (r) => $('prompt-responses').append(el('div', { textContent: 'command ' + r.command + ': ' + r.text })));
+  on('response', (r) => $('prompt-responses').append(el('div', { textContent: word('commandResponse', { command: r.command, text: r.text }) })));
   on('job', onJob);
 }
 
@@ -483,7 +501,15 @@ async function start() {
   }
   state.token = sessionStorage.getItem('ddhost-token') || '';
   for (const button of document.querySelectorAll('#tabs button')) button.addEventListener('click', () => showTab(button.dataset.tab));
-  $('language').addEventListener('change', async () => { state.lang = $('language').value; await loadIdentity(); await loadTree(); });
+  $('language').addEventListener('change', async () => {
+    state.lang = $('language').value;
+    try {
+      await loadIdentity();
+      await loadTree();
+      if (!$('tab-status').hidden) await loadStatus();
+      if (!$('tab-table').hidden) await loadTable();
+    } catch (e) { notice(e.message, true); }
+  });
   $('menu-read').addEventListener('click', readMenu);
   $('job-abort').addEventListener('click', () => api('/api/abort', { method: 'POST', body: {} }).catch((e) => notice(e.message, true)));
   $('prompt-continue').addEventListener('click', () => answerPrompt('continue'));
@@ -502,7 +528,7 @@ async function start() {
     await loadTree();
     document.body.setAttribute('data-ready', 'yes');
   } catch (e) {
-    notice(e.status === 401 ? 'This page needs the address with the token that ddhost serve printed.' : e.message, true);
+    notice(e.status === 401 ? word('needsToken') : e.message, true);
   }
 }
 

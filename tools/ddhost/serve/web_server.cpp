@@ -7,6 +7,7 @@
 #include "host/json_text.h"
 #include "tools/ddhost/serve/http_listener.h"
 #include "tools/ddhost/serve/page.h"
+#include "tools/ddhost/serve/page_words.h"
 
 namespace dd::ddhost::serve {
 namespace {
@@ -94,6 +95,10 @@ const RouteEntry kRoutes[] = {
     {"GET", "/api/identity",
      [](DeviceService& service, const HttpRequest& request, const std::string&) {
          return JsonReply(service.Identity(Language(request)));
+     }},
+    {"GET", "/api/words",
+     [](DeviceService&, const HttpRequest& request, const std::string&) {
+         return JsonReply(PageWords(Language(request)));
      }},
     {"GET", "/api/picture/([a-z]+)",
      [](DeviceService& service, const HttpRequest&, const std::string& which) {
