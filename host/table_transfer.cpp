@@ -139,8 +139,8 @@ std::string StatusName(ReferenceHost& host, std::int64_t code) {
     return std::to_string(code);
 }
 
-std::vector<std::string> LoadTable(ReferenceHost& host, DeviceReader& reader,
-                                   const std::map<std::string, Variant>& values) {
+std::vector<TableProblem> LoadTable(ReferenceHost& host, DeviceReader& reader,
+                                    const std::map<std::string, Variant>& values) {
     const auto layout = TableLayout(host);
     std::vector<std::string> wanted{kCustomerUnit};
     for (const auto& point : layout) {
@@ -152,20 +152,22 @@ std::vector<std::string> LoadTable(ReferenceHost& host, DeviceReader& reader,
     }
     reader.Read(wanted);
 
-    std::vector<std::string> refusals;
+    std::vector<TableProblem> refusals;
     std::vector<std::pair<std::string, Variant>> accepted;
     for (const auto& point : layout) {
         for (const auto& variable : {point.level, point.volume}) {
             const auto given = values.find(variable);
             if (given == values.end()) {
-                refusals.push_back("point " + std::to_string(point.point) + ": no value for " + variable);
+                refusals.push_back({point.point, variable, std::nullopt,
+                                    "point " + std::to_string(point.point) + ": no value for " + variable});
                 continue;
             }
             const auto check = CheckValue(*host.ComputeVariable(variable), given->second);
             if (check.value) {
                 accepted.emplace_back(variable, *check.value);
             } else {
-                refusals.push_back("point " + std::to_string(point.point) + ": " + check.refusal);
+                refusals.push_back({point.point, variable, check.reason,
+                                    "point " + std::to_string(point.point) + ": " + check.refusal});
             }
         }
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/host/variant.h"
+#include "host/refusal.h"
 
 namespace dd::host {
 
@@ -59,14 +60,24 @@ TableTransferResult ReadTable(ReferenceHost& host, HartDeviceLink& link, const T
 // customer unit should be the device's (the method writes it back).
 TableTransferResult WriteTable(ReferenceHost& host, HartDeviceLink& link, const TableTransferEvents& events = {});
 
+// A point of a table that cannot be loaded: no value for one of its
+// variables, or a value refused for a reason that can be said in any
+// language.
+struct TableProblem {
+    int point = 0;
+    std::string variable;
+    std::optional<Refusal> reason;  // none: no value given
+    std::string text;               // "point 3: 'lots' is not a number", for the command line
+};
+
 // Puts a table into the host's data set for WriteTable: every level and
 // volume point taken from `values`, each checked against its variable's
 // type and range under the device's current values, which are read from the
 // device first together with its customer unit (the write method writes
 // that back). Nothing is put when a point is missing or refused; the result
-// then has one line per such point.
-std::vector<std::string> LoadTable(ReferenceHost& host, DeviceReader& reader,
-                                   const std::map<std::string, Variant>& values);
+// then has one problem per such point.
+std::vector<TableProblem> LoadTable(ReferenceHost& host, DeviceReader& reader,
+                                    const std::map<std::string, Variant>& values);
 
 // The entry name of a status value ("ENTRY_READ_TABLE"); the number when the
 // status channel has no such entry.

@@ -409,6 +409,38 @@ TEST(ServerTest, StatusAndTableViews) {
     EXPECT_EQ(table["points"].size(), 32u);
 }
 
+// A table with refused points is not written, and the page hears why in its
+// language; a good table is written by the description's method.
+TEST(ServerTest, TableWriteRefusesPointsInThePagesLanguageAndWritesAGoodTable) {
+    RunningServer server(kUnlocked);
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    Json points = Json::array();
+    for (int i = 0; i < 32; ++i) points.push_back(Json{{"level", i * 0.5}, {"volume", i * 2.0}});
+    Json refused = points;
+    refused[7]["level"] = 40000.0;
+    refused[9]["level"] = 50000.0;
+    const auto english = server.Post("/api/table/write", Json{{"points", refused}});
+    ASSERT_TRUE(english);
+    EXPECT_EQ(english->status, 422);
+    const std::string englishText = JsonOf(english).value("error", "");
+    EXPECT_EQ(englishText.rfind("point ", 0), 0u) << englishText;
+    EXPECT_NE(englishText.find("40000 is above the maximum 37000"), std::string::npos) << englishText;
+    EXPECT_NE(englishText.find(" (and 1 more)"), std::string::npos) << englishText;
+    const std::string german =
+        JsonOf(server.Post("/api/table/write", Json{{"points", refused}, {"lang", "de"}})).value("error", "");
+    EXPECT_EQ(german.rfind("Punkt ", 0), 0u) << german;
+    EXPECT_NE(german.find("40000 liegt über dem Maximum 37000"), std::string::npos) << german;
+    EXPECT_NE(german.find(" (und 1 weitere)"), std::string::npos) << german;
+
+    const auto written = server.Post("/api/table/write", Json{{"points", points}});
+    ASSERT_EQ(written->status, 202) << written->body;
+    EXPECT_EQ(JobEnd(events, "table-write")["end"], "ok");
+    const Json table = JsonOf(server.Get("/api/table"));
+    ASSERT_EQ(table["points"].size(), 32u);
+    EXPECT_EQ(table["points"][31]["volume"], 62.0) << table.dump();
+}
+
 TEST(ServerTest, OfflineShowsTheOfflineTreeAndKeepsEditsInTheDataSet) {
     auto link = std::make_shared<device::SimulatedLink>();
     link->device().memory().Set("parOperationCode", Variant(412));

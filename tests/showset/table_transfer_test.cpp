@@ -166,7 +166,8 @@ TEST_F(TableTransfer, TableWithAMissingOrOutOfRangePointIsNotLoaded) {
     table[Level(7)] = Variant(40000.0);  // above the largest level a table takes
     table.erase(Volume(30));
     table[Volume(3)] = Variant("lots");
-    const auto refusals = LoadTable(host(), session.reader(), table);
+    std::vector<std::string> refusals;
+    for (const auto& problem : LoadTable(host(), session.reader(), table)) refusals.push_back(problem.text);
     EXPECT_THAT(refusals, ElementsAre(HasSubstr("point 3: 'lots' is not a number"),
                                       HasSubstr("point 7: 40000 is above the maximum 37000"),
                                       HasSubstr("point 30: no value for LE_InputVolume_1_30")));

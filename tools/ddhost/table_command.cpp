@@ -143,7 +143,7 @@ int RunTable(const Arguments& arguments) {
         const std::string in = *arguments.Get("--in");
         const auto refusals = host::LoadTable(host, session->reader(), table);
         if (!refusals.empty()) {
-            for (const auto& refusal : refusals) std::cerr << "ddhost table: " << in << ": " << refusal << "\n";
+            for (const auto& refusal : refusals) std::cerr << "ddhost table: " << in << ": " << refusal.text << "\n";
             std::cerr << "ddhost table: the table was not written (" << refusals.size()
                       << (refusals.size() == 1 ? " problem" : " problems") << ")\n";
             return 1;

@@ -12,6 +12,7 @@
 #include "host/download.h"
 #include "host/menu_tree.h"
 #include "host/multilingual_text.h"
+#include "host/phrase.h"
 #include "host/response_codes.h"
 #include "host/table_transfer.h"
 #include "host/upload.h"
@@ -739,7 +740,7 @@ Json DeviceService::StartTableRead() {
     return Json{{"started", "table-read"}};
 }
 
-Json DeviceService::StartTableWrite(const Json& points) {
+Json DeviceService::StartTableWrite(const Json& points, const std::string& language) {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoTableWrite);
     if (!points.is_array()) throw ServeError(400, ServiceMessage::TablePoints);
@@ -760,10 +761,16 @@ Json DeviceService::StartTableWrite(const Json& points) {
     }
     const auto problems = host::LoadTable(*host_, session_->reader(), values);
     if (!problems.empty()) {
+        // Every point is a number here, so each problem is a refusal.
+        const auto& first = problems.front();
+        static constexpr host::Phrase kMore{" (and {count} more)", " (und {count} weitere)", " (et {count} de plus)",
+                                            " (e altri {count})", " (y {count} más)"};
         throw ServeError(
             422, ServiceMessage::TableValue,
-            {{"problem", problems.front()},
-             {"more", problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""}});
+            {{"point", std::to_string(first.point)},
+             {"problem", first.reason ? host::RefusalMessage(*first.reason, language) : first.text},
+             {"more", problems.size() > 1 ? host::Say(kMore, language, {{"count", std::to_string(problems.size() - 1)}})
+                                          : ""}});
     }
     StartJob("table-write", [this] {
         host::TableTransferEvents events;

@@ -82,7 +82,7 @@ public:
     Json StartUpload();
     Json StartDownload(const std::string& dataSetText, const std::string& language);
     Json StartTableRead();
-    Json StartTableWrite(const Json& points);
+    Json StartTableWrite(const Json& points, const std::string& language);
     // The answer to the prompt `id` of the running method.
     Json Answer(std::uint64_t id, bool proceed);
     // Stops the running job at its next prompt or transaction.

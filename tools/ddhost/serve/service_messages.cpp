@@ -93,7 +93,8 @@ constexpr Phrase kMessages[] = {
      "point {point} : nombres level et volume attendus", "punto {point}: previsti i numeri level e volume",
      "punto {point}: se esperaban los números level y volume"},
     // TableValue
-    {"{problem}{more}", "{problem}{more}", "{problem}{more}", "{problem}{more}", "{problem}{more}"},
+    {"point {point}: {problem}{more}", "Punkt {point}: {problem}{more}", "point {point} : {problem}{more}",
+     "punto {point}: {problem}{more}", "punto {point}: {problem}{more}"},
     // MalformedLanguage
     {"malformed language '{name}'", "ungültige Sprache '{name}'", "langue mal formée '{name}'",
      "lingua non valida '{name}'", "idioma mal formado '{name}'"},

@@ -32,7 +32,7 @@ enum class ServiceMessage {
     TableSize,       // size, given
     TablePoints,
     TablePointNumbers,  // point
-    TableValue,         // problem, more
+    TableValue,         // point, problem, more
     MalformedLanguage,  // name
     BrokenJson,         // problem
     ExpectedObject,

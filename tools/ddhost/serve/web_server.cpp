@@ -75,10 +75,19 @@ std::string LanguageIn(const Json& body, const HttpRequest& request) {
     return it->get<std::string>();
 }
 
-// The language the page asked in, for its errors; English when it asked in
-// none or in no language at all.
+// The language the page asked in, for its errors: the query's, else the
+// body's; English when it asked in none or in no language at all.
 std::string ErrorLanguage(const HttpRequest& request) {
-    const std::string language = request.Param("lang");
+    std::string language = request.Param("lang");
+    if (language.empty() && !request.body.empty()) {
+        try {
+            host::CheckJsonInput(request.body);
+            const Json body = Json::parse(request.body);
+            if (body.is_object() && body.contains("lang") && body["lang"].is_string()) language = body["lang"];
+        } catch (const std::exception&) {
+            // A body that is no JSON object asks in no language.
+        }
+    }
     return IsLanguage(language) ? language : "en";
 }
 
@@ -184,7 +193,7 @@ const RouteEntry kRoutes[] = {
     {"POST", "/api/table/write",
      [](DeviceService& service, const HttpRequest& request, const std::string&) {
          const Json body = Body(request);
-         return JsonReply(service.StartTableWrite(body.value("points", Json())), 202);
+         return JsonReply(service.StartTableWrite(body.value("points", Json()), LanguageIn(body, request)), 202);
      }},
 };
 
