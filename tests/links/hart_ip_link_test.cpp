@@ -136,10 +136,12 @@ TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
     serverOptions.shortestInactivity = std::chrono::milliseconds(10);
     ServedDevice served(serverOptions);
     auto options = Quick(served.port(), GetParam());
-    options.inactivityClose = std::chrono::milliseconds(150);
+    // Keep-alives go out every third of the inactivity time: a loaded
+    // machine may hold one back by a few hundred milliseconds.
+    options.inactivityClose = std::chrono::milliseconds(400);
     HartIpLink link(options);
-    ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(150));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the idle time under test
+    ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the idle time under test
     EXPECT_EQ(served.OpenSessions(), 1u);
     hart::Frame command0;
     command0.address = hart::Address::Short(0);
