@@ -8,13 +8,15 @@ const char* InLanguage(const Phrase& phrase, std::string_view language) {
     if (language == "fr") return phrase.fr;
     if (language == "it") return phrase.it;
     if (language == "es") return phrase.es;
+    if (language == "nl") return phrase.nl;
     return phrase.en;
 }
 
 }  // namespace
 
 bool SpeaksLanguage(std::string_view language) {
-    return language == "en" || language == "de" || language == "fr" || language == "it" || language == "es";
+    return language == "en" || language == "de" || language == "fr" || language == "it" || language == "es" ||
+           language == "nl";
 }
 
 std::string Say(const Phrase& phrase, std::string_view language, const PhraseFields& fields) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Short texts the host says in the languages people choose: English,
-// German, French, Italian and Spanish. A phrase holds named fields in
+// German, French, Italian, Spanish and Dutch, the languages of the
+// description's texts. A phrase holds named fields in
 // braces ("{variable}") that are filled when it is said; a language
 // without texts of its own hears the English one.
 
@@ -18,6 +19,7 @@ struct Phrase {
     const char* fr;
     const char* it;
     const char* es;
+    const char* nl;
 };
 
 using PhraseFields = std::vector<std::pair<std::string_view, std::string>>;

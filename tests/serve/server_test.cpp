@@ -130,7 +130,7 @@ TEST(ServerTest, PageWordsComeInEveryLanguage) {
         EXPECT_TRUE(english.contains((*it)[1].str())) << (*it)[1].str();
     }
     EXPECT_GT(checked, 40u);
-    for (const char* language : {"de", "fr", "it", "es"}) {
+    for (const char* language : {"de", "fr", "it", "es", "nl"}) {
         const Json words = JsonOf(server.Get(std::string("/api/words?lang=") + language));
         ASSERT_EQ(words.size(), english.size()) << language;
         for (const auto& [key, text] : english.items()) {
@@ -147,7 +147,8 @@ TEST(ServerTest, PageWordsComeInEveryLanguage) {
     }
     EXPECT_EQ(JsonOf(server.Get("/api/words?lang=de"))["tabParameters"], "Parameter");
     EXPECT_EQ(JsonOf(server.Get("/api/words?lang=de"))["readOnly"], "schreibgeschützt");
-    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=nl"))["tabParameters"], "Parameters")
+    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=nl"))["readFromDevice"], "Uit apparaat lezen");
+    EXPECT_EQ(JsonOf(server.Get("/api/words?lang=sv"))["readFromDevice"], "Read from device")
         << "English where the host has no words";
 }
 
@@ -255,7 +256,8 @@ TEST(ServerTest, RefusalsAndTheServicesErrorsComeInThePagesLanguage) {
         {"/api/menu?root=noSuchMenu&lang=it", nullptr, 404, "nessun menu di nome 'noSuchMenu'"},
         {"/api/abort?lang=es", "{}", 409, "no hay ninguna tarea en curso"},
         {"/api/edit?lang=de", R"({"variable":"parEmptyCalibration",)", 400, "fehlerhaftes JSON: "},
-        {"/api/abort?lang=nl", "{}", 409, "no job is running"},
+        {"/api/abort?lang=nl", "{}", 409, "er loopt geen taak"},
+        {"/api/abort?lang=sv", "{}", 409, "no job is running"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

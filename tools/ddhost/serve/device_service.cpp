@@ -764,7 +764,7 @@ Json DeviceService::StartTableWrite(const Json& points, const std::string& langu
         // Every point is a number here, so each problem is a refusal.
         const auto& first = problems.front();
         static constexpr host::Phrase kMore{" (and {count} more)", " (und {count} weitere)", " (et {count} de plus)",
-                                            " (e altri {count})", " (y {count} más)"};
+                                            " (e altri {count})",  " (y {count} más)",       " (en nog {count})"};
         throw ServeError(
             422, ServiceMessage::TableValue,
             {{"point", std::to_string(first.point)},
