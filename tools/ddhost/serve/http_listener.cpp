@@ -13,6 +13,7 @@
 #include <list>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "frame/host/host_error.h"
@@ -268,7 +269,7 @@ struct HttpListener::State {
             HttpReply reply;
             try {
                 reply = handler(request);
-            } catch (const std::exception&) {
+            } catch (...) {
                 reply = errorReply(500, "internal error");
             }
             if (reply.stream) {
@@ -374,14 +375,21 @@ void HttpListener::Run() {
             state.Refuse(*connection);
             continue;
         }
-        state.liveSockets.insert(connection->stream.socket().native_handle());
         Connection& served = *connection;
+        try {
+            served.thread = std::thread([&state, &served] {
+                state.Serve(served);
+                state.Close(served);
+                served.finished = true;
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this connection goes unanswered.
+            served.stream.socket().close(ignored);
+            continue;
+        }
+        // The new thread waits for the lock before it can close the socket.
+        state.liveSockets.insert(served.stream.socket().native_handle());
         state.connections.push_back(std::move(connection));
-        served.thread = std::thread([&state, &served] {
-            state.Serve(served);
-            state.Close(served);
-            served.finished = true;
-        });
     }
     Stop();
     std::list<std::unique_ptr<Connection>> remaining;
