@@ -128,6 +128,16 @@ TEST(HttpListenerTest, RequestsReachTheHandlerDecoded) {
     EXPECT_EQ(body["body"], "body");
 }
 
+TEST(HttpListenerTest, HeadIsAnsweredAsGetWithoutTheBody) {
+    EchoListener server;
+    const std::string get = server.Exchange("GET /x HTTP/1.1\r\nConnection: close\r\n\r\n");
+    const std::string head = server.Exchange("HEAD /x HTTP/1.1\r\nConnection: close\r\n\r\n");
+    const auto bodyStart = get.find("\r\n\r\n") + 4;
+    ASSERT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(get.size() - bodyStart)), std::string::npos) << head;
+    EXPECT_EQ(head.size(), head.find("\r\n\r\n") + 4) << "no body: " << head;
+}
+
 TEST(HttpListenerTest, WhatIsNoRequestGetsAnErrorAndTheConnectionEnds) {
     EchoListener server;
     const struct {

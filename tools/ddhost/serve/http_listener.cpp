@@ -166,15 +166,20 @@ struct HttpListener::State {
         if (!reply.contentType.empty()) response.set(http::field::content_type, reply.contentType);
     }
 
-    // Sends `reply`; false when the connection must end after it.
-    bool Send(Connection& connection, HttpReply reply, unsigned version, bool keepAlive) {
+    // Sends `reply`; false when the connection must end after it. The
+    // answer to a HEAD request is the answer to its GET without the body.
+    bool Send(Connection& connection, HttpReply reply, unsigned version, bool keepAlive, bool headOnly = false) {
         http::response<http::string_body> response;
         response.version(version);
         response.result(static_cast<unsigned>(reply.status));
         Decorate(response, reply);
-        response.body() = std::move(reply.body);
         response.keep_alive(keepAlive);
-        response.prepare_payload();
+        if (headOnly) {
+            response.content_length(reply.body.size());
+        } else {
+            response.body() = std::move(reply.body);
+            response.prepare_payload();
+        }
         const ErrorCode error = Await(connection, idle(), [&](auto handler) {
             http::async_write(connection.stream, response, std::move(handler));
         });
@@ -258,6 +263,8 @@ struct HttpListener::State {
             }
             HttpRequest request;
             request.method = std::string(message.method_string());
+            const bool headOnly = request.method == "HEAD";
+            if (headOnly) request.method = "GET";
             const auto question = std::min(target.find('?'), target.size());
             request.path = PercentDecoded(target.substr(0, question), false);
             if (question < target.size()) request.query = ParseQuery(target.substr(question + 1));
@@ -272,11 +279,11 @@ struct HttpListener::State {
             } catch (...) {
                 reply = errorReply(500, "internal error");
             }
-            if (reply.stream) {
+            if (reply.stream && !headOnly) {
                 Stream(connection, reply, version);
                 break;
             }
-            if (!Send(connection, std::move(reply), version, keepAlive)) break;
+            if (!Send(connection, std::move(reply), version, keepAlive, headOnly)) break;
         }
         Linger(connection);
     }
