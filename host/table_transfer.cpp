@@ -158,16 +158,16 @@ std::vector<TableProblem> LoadTable(ReferenceHost& host, DeviceReader& reader,
         for (const auto& variable : {point.level, point.volume}) {
             const auto given = values.find(variable);
             if (given == values.end()) {
-                refusals.push_back({point.point, variable, std::nullopt,
-                                    "point " + std::to_string(point.point) + ": no value for " + variable});
+                refusals.push_back(
+                    {point.point, std::nullopt, "point " + std::to_string(point.point) + ": no value for " + variable});
                 continue;
             }
             const auto check = CheckValue(*host.ComputeVariable(variable), given->second);
             if (check.value) {
                 accepted.emplace_back(variable, *check.value);
             } else {
-                refusals.push_back({point.point, variable, check.reason,
-                                    "point " + std::to_string(point.point) + ": " + check.refusal});
+                refusals.push_back(
+                    {point.point, check.reason, "point " + std::to_string(point.point) + ": " + check.refusal});
             }
         }
     }

@@ -65,7 +65,6 @@ TableTransferResult WriteTable(ReferenceHost& host, HartDeviceLink& link, const 
 // language.
 struct TableProblem {
     int point = 0;
-    std::string variable;
     std::optional<Refusal> reason;  // none: no value given
     std::string text;               // "point 3: 'lots' is not a number", for the command line
 };

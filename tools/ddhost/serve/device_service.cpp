@@ -12,7 +12,6 @@
 #include "host/download.h"
 #include "host/menu_tree.h"
 #include "host/multilingual_text.h"
-#include "host/phrase.h"
 #include "host/response_codes.h"
 #include "host/table_transfer.h"
 #include "host/upload.h"
@@ -763,14 +762,13 @@ Json DeviceService::StartTableWrite(const Json& points, const std::string& langu
     if (!problems.empty()) {
         // Every point is a number here, so each problem is a refusal.
         const auto& first = problems.front();
-        static constexpr host::Phrase kMore{" (and {count} more)", " (und {count} weitere)", " (et {count} de plus)",
-                                            " (e altri {count})",  " (y {count} más)",       " (en nog {count})"};
+        const std::string more = std::to_string(problems.size() - 1);
         throw ServeError(
             422, ServiceMessage::TableValue,
             {{"point", std::to_string(first.point)},
              {"problem", first.reason ? host::RefusalMessage(*first.reason, language) : first.text},
-             {"more", problems.size() > 1 ? host::Say(kMore, language, {{"count", std::to_string(problems.size() - 1)}})
-                                          : ""}});
+             {"more",
+              problems.size() > 1 ? SayMessage(ServiceMessage::MoreProblems, language, {{"count", more}}) : ""}});
     }
     StartJob("table-write", [this] {
         host::TableTransferEvents events;

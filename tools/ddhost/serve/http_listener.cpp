@@ -12,6 +12,7 @@
 #include <chrono>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -166,9 +167,10 @@ struct HttpListener::State {
         if (!reply.contentType.empty()) response.set(http::field::content_type, reply.contentType);
     }
 
-    // Sends `reply`; false when the connection must end after it. The
-    // answer to a HEAD request is the answer to its GET without the body.
-    bool Send(Connection& connection, HttpReply reply, unsigned version, bool keepAlive, bool headOnly = false) {
+    // The reply as a response with a body; the answer to a HEAD request is
+    // the answer to its GET without the body.
+    http::response<http::string_body> Response(HttpReply reply, unsigned version, bool keepAlive,
+                                               bool headOnly = false) const {
         http::response<http::string_body> response;
         response.version(version);
         response.result(static_cast<unsigned>(reply.status));
@@ -180,6 +182,12 @@ struct HttpListener::State {
             response.body() = std::move(reply.body);
             response.prepare_payload();
         }
+        return response;
+    }
+
+    // Sends `reply`; false when the connection must end after it.
+    bool Send(Connection& connection, HttpReply reply, unsigned version, bool keepAlive, bool headOnly = false) {
+        auto response = Response(std::move(reply), version, keepAlive, headOnly);
         const ErrorCode error = Await(connection, idle(), [&](auto handler) {
             http::async_write(connection.stream, response, std::move(handler));
         });
@@ -226,6 +234,22 @@ struct HttpListener::State {
         }
     }
 
+    // What to answer a request that could not be read: its status and the
+    // problem; none when there is nobody to answer (closed, reset, silent).
+    std::optional<std::pair<int, std::string>> ParseFailure(const ErrorCode& error) const {
+        if (error == http::error::body_limit) {
+            return std::pair(413, "the body is larger than " + std::to_string(limits.maxBody) + " bytes");
+        }
+        if (error == http::error::header_limit) {
+            return std::pair(431, "the request's head is larger than " + std::to_string(limits.maxHead) + " bytes");
+        }
+        if (error.category() == ErrorCode(http::error::end_of_stream).category() &&
+            error != http::error::end_of_stream && error != http::error::partial_message) {
+            return std::pair(400, "malformed request: " + error.message());
+        }
+        return std::nullopt;
+    }
+
     void Serve(Connection& connection) {
         for (;;) {
             http::request_parser<http::string_body> parser;
@@ -234,21 +258,8 @@ struct HttpListener::State {
             const ErrorCode error = Await(connection, idle(), [&](auto handler) {
                 http::async_read(connection.stream, connection.buffer, parser, std::move(handler));
             });
-            if (error == http::error::body_limit) {
-                Send(connection,
-                     errorReply(413, "the body is larger than " + std::to_string(limits.maxBody) + " bytes"), 11,
-                     false);
-                break;
-            }
-            if (error == http::error::header_limit) {
-                Send(connection,
-                     errorReply(431, "the request's head is larger than " + std::to_string(limits.maxHead) + " bytes"),
-                     11, false);
-                break;
-            }
-            if (error.category() == ErrorCode(http::error::end_of_stream).category() &&
-                error != http::error::end_of_stream && error != http::error::partial_message) {
-                Send(connection, errorReply(400, "malformed request: " + error.message()), 11, false);
+            if (const auto failure = ParseFailure(error)) {
+                Send(connection, errorReply(failure->first, failure->second), 11, false);
                 break;
             }
             if (error) return;  // closed, reset or silent: nobody to answer
@@ -311,16 +322,9 @@ struct HttpListener::State {
 
     // Turns a connection away when too many are open.
     void Refuse(Connection& connection) {
-        HttpReply reply = errorReply(503, "too many connections; try again");
-        http::response<http::string_body> response;
-        response.version(11);
-        response.result(static_cast<unsigned>(reply.status));
-        Decorate(response, reply);
-        response.body() = std::move(reply.body);
-        response.keep_alive(false);
-        response.prepare_payload();
         ErrorCode ignored;
-        http::write(connection.stream.socket(), response, ignored);
+        http::write(connection.stream.socket(), Response(errorReply(503, "too many connections; try again"), 11, false),
+                    ignored);
         connection.stream.socket().close(ignored);
     }
 };

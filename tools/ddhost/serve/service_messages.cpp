@@ -104,6 +104,9 @@ constexpr Phrase kMessages[] = {
     // TableValue
     {"point {point}: {problem}{more}", "Punkt {point}: {problem}{more}", "point {point} : {problem}{more}",
      "punto {point}: {problem}{more}", "punto {point}: {problem}{more}", "punt {point}: {problem}{more}"},
+    // MoreProblems
+    {" (and {count} more)", " (und {count} weitere)", " (et {count} de plus)", " (e altri {count})", " (y {count} más)",
+     " (en nog {count})"},
     // MalformedLanguage
     {"malformed language '{name}'", "ungültige Sprache '{name}'", "langue mal formée '{name}'",
      "lingua non valida '{name}'", "idioma mal formado '{name}'", "ongeldige taal '{name}'"},

@@ -33,6 +33,7 @@ enum class ServiceMessage {
     TablePoints,
     TablePointNumbers,  // point
     TableValue,         // point, problem, more
+    MoreProblems,       // count
     MalformedLanguage,  // name
     BrokenJson,         // problem
     ExpectedObject,

@@ -77,23 +77,16 @@ std::string LanguageIn(const Json& body, const HttpRequest& request) {
 
 // The language the page asked in, for its errors: the query's, else the
 // body's; English when it asked in none or in no language at all.
-std::string ErrorLanguage(const HttpRequest& request) {
+std::string ErrorLanguage(const HttpRequest& request, const Json& body) {
     std::string language = request.Param("lang");
-    if (language.empty() && !request.body.empty()) {
-        try {
-            host::CheckJsonInput(request.body);
-            const Json body = Json::parse(request.body);
-            if (body.is_object() && body.contains("lang") && body["lang"].is_string()) language = body["lang"];
-        } catch (const std::exception&) {
-            // A body that is no JSON object asks in no language.
-        }
-    }
+    if (language.empty() && body.contains("lang") && body["lang"].is_string()) language = body["lang"];
     return IsLanguage(language) ? language : "en";
 }
 
 // One route of the device's interface: the method, the path (a pattern
-// with at most one group, handed to the handler) and what answers it.
-using RouteHandler = HttpReply (*)(DeviceService&, const HttpRequest&, const std::string& group);
+// with at most one group, handed to the handler) and what answers it. The
+// body of a POST comes checked as a JSON object; others have an empty one.
+using RouteHandler = HttpReply (*)(DeviceService&, const HttpRequest&, const Json& body, const std::string& group);
 struct RouteEntry {
     const char* method;
     const char* path;
@@ -102,15 +95,15 @@ struct RouteEntry {
 
 const RouteEntry kRoutes[] = {
     {"GET", "/api/identity",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Identity(Language(request)));
      }},
     {"GET", "/api/words",
-     [](DeviceService&, const HttpRequest& request, const std::string&) {
+     [](DeviceService&, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(PageWords(Language(request)));
      }},
     {"GET", "/api/picture/([a-z]+)",
-     [](DeviceService& service, const HttpRequest&, const std::string& which) {
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string& which) {
          const auto bytes = service.Picture(which);
          HttpReply reply;
          reply.contentType = "image/x-icon";
@@ -118,23 +111,23 @@ const RouteEntry kRoutes[] = {
          return reply;
      }},
     {"GET", "/api/menu",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Menu(request.Param("root"), Language(request)));
      }},
     {"GET", "/api/variable/([A-Za-z0-9_]+)",
-     [](DeviceService& service, const HttpRequest& request, const std::string& name) {
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string& name) {
          return JsonReply(service.Describe(name, Language(request)));
      }},
     {"GET", "/api/status",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Status(Language(request)));
      }},
     {"GET", "/api/table",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Table(Language(request)));
      }},
     {"GET", "/api/dataset",
-     [](DeviceService& service, const HttpRequest&, const std::string&) {
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string&) {
          HttpReply reply;
          reply.contentType = kJson;
          reply.body = service.DataSetText();
@@ -142,23 +135,19 @@ const RouteEntry kRoutes[] = {
          return reply;
      }},
     {"POST", "/api/edit",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         const Json body = Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json& body, const std::string&) {
          return JsonReply(service.Edit(Text(body, "variable"), ValueText(body), LanguageIn(body, request)));
      }},
     {"POST", "/api/read",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         const Json body = Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json& body, const std::string&) {
          return JsonReply(service.Read(Text(body, "menu"), LanguageIn(body, request)));
      }},
     {"POST", "/api/method",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         const Json body = Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json& body, const std::string&) {
          return JsonReply(service.StartMethod(Text(body, "method"), LanguageIn(body, request)), 202);
      }},
     {"POST", "/api/prompt",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         const Json body = Body(request);
+     [](DeviceService& service, const HttpRequest&, const Json& body, const std::string&) {
          const auto id = body.find("id");
          if (id == body.end() || !id->is_number_unsigned()) throw ServeError(400, ServiceMessage::ExpectedId);
          const std::string answer = Text(body, "answer");
@@ -166,33 +155,27 @@ const RouteEntry kRoutes[] = {
          return JsonReply(service.Answer(id->get<std::uint64_t>(), answer == "continue"));
      }},
     {"POST", "/api/abort",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         Body(request);
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string&) {
          return JsonReply(service.Abort());
      }},
     {"POST", "/api/upload",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         Body(request);
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string&) {
          return JsonReply(service.StartUpload(), 202);
      }},
     {"POST", "/api/download",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.StartDownload(request.body, Language(request)), 202);
      }},
     {"POST", "/api/diff",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Diff(request.body, Language(request)));
      }},
     {"POST", "/api/table/read",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         Body(request);
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string&) {
          return JsonReply(service.StartTableRead(), 202);
      }},
     {"POST", "/api/table/write",
-     [](DeviceService& service, const HttpRequest& request, const std::string&) {
-         const Json body = Body(request);
+     [](DeviceService& service, const HttpRequest& request, const Json& body, const std::string&) {
          return JsonReply(service.StartTableWrite(body.value("points", Json()), LanguageIn(body, request)), 202);
      }},
 };
@@ -264,18 +247,20 @@ HttpReply WebServer::Answer(const HttpRequest& request) {
                                                     request.Header("Origin"), request.Header("Sec-Fetch-Site"),
                                                     request.Header(kTokenHeader), request.Param("token")});
     if (!verdict.allowed()) return ErrorReply(verdict.status, verdict.reason);
+    Json body = Json::object();
     try {
-        return Route(request);
+        return Route(request, body);
     } catch (const ServeError& error) {
         // Refusals of the service become JSON errors with their status, said
         // in the page's language.
-        return ErrorReply(error.status(), error.In(ErrorLanguage(request)));
+        return ErrorReply(error.status(), error.In(ErrorLanguage(request, body)));
     } catch (const std::exception& error) {
         return ErrorReply(500, error.what());
     }
 }
 
-HttpReply WebServer::Route(const HttpRequest& request) {
+// `body` receives the body of a POST once it is found to be a JSON object.
+HttpReply WebServer::Route(const HttpRequest& request, Json& body) {
     if (request.method == "GET") {
         for (const auto& file : PageFiles()) {
             if (request.path == file.path) {
@@ -290,7 +275,8 @@ HttpReply WebServer::Route(const HttpRequest& request) {
     for (const auto& route : Routes()) {
         std::smatch match;
         if (request.method == route.entry->method && std::regex_match(request.path, match, route.pattern)) {
-            return route.entry->handler(service_, request, match.size() > 1 ? match[1].str() : std::string());
+            if (request.method == "POST") body = Body(request);
+            return route.entry->handler(service_, request, body, match.size() > 1 ? match[1].str() : std::string());
         }
     }
     return ErrorReply(404, "nothing at " + request.path);

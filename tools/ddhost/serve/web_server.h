@@ -37,7 +37,7 @@ public:
 
 private:
     HttpReply Answer(const HttpRequest& request);
-    HttpReply Route(const HttpRequest& request);
+    HttpReply Route(const HttpRequest& request, Json& body);
     HttpReply Events();
 
     DeviceService& service_;
