@@ -78,6 +78,7 @@ public:
           replyTimer_(io_),
           idleTimer_(io_) {
         Connect();
+        Receive();  // the one receive loop of this session, for as long as the socket is open
         thread_ = std::thread([this] { io_.run(); });
         try {
             Open();
@@ -170,7 +171,11 @@ private:
             return;
         }
         queue_.push_back(std::move(job));
-        if (!current_) Next();
+        if (!current_) {
+            Next();
+        } else if (options_.onQueued) {
+            options_.onQueued(queue_.size());
+        }
     }
 
     void Next() {
@@ -187,7 +192,6 @@ private:
         request.body = std::move(current_->body);
         sent_ = ip::EncodeMessage(request);
         sendsLeft_ = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
-        if (!receiving_) Receive();
         Send();
     }
 
@@ -230,23 +234,21 @@ private:
         });
     }
 
+    // The session's only reader: started once when the socket connects and
+    // started again by nothing but its own completion, so that at most one
+    // read is outstanding on the socket whatever the replies and jobs do.
     void Receive() {
-        receiving_ = true;
         if (options_.transport == IpTransport::Udp) {
             udp_.async_receive(asio::buffer(inbox_), [this](const asio::error_code& error, std::size_t size) {
-                receiving_ = false;
-                if (error) {
-                    // A port that refuses (ICMP) shows up here; the reply
-                    // time-out reports the missing device.
-                    if (error == asio::error::operation_aborted) return;
-                    if (error != asio::error::connection_refused) {
-                        Fail("cannot receive from " + peer_ + ": " + error.message());
-                        return;
-                    }
-                } else {
-                    OnMessage(std::span(inbox_).first(size));
+                if (error == asio::error::operation_aborted || !udp_.is_open()) return;
+                // A port that refuses (ICMP) shows up here; the reply
+                // time-out reports the missing device.
+                if (error && error != asio::error::connection_refused) {
+                    Fail("cannot receive from " + peer_ + ": " + error.message());
+                    return;
                 }
-                if (udp_.is_open()) Receive();
+                if (!error) OnMessage(std::span(inbox_).first(size));
+                Receive();
             });
             return;
         }
@@ -261,7 +263,6 @@ private:
                 asio::async_read(tcp_, asio::buffer(inbox_.data() + ip::kHeaderSize, length - ip::kHeaderSize),
                                  [this, length](const asio::error_code& bodyError, std::size_t) {
                                      if (bodyError) return ClosedByPeer(bodyError);
-                                     receiving_ = false;
                                      OnMessage(std::span(inbox_).first(length));
                                      if (failure_.empty()) Receive();
                                  });
@@ -269,7 +270,6 @@ private:
     }
 
     void ClosedByPeer(const asio::error_code& error) {
-        receiving_ = false;
         if (error == asio::error::operation_aborted) return;
         Fail(error == asio::error::eof ? peer_ + " closed the HART-IP connection"
                                        : "connection to " + peer_ + " lost: " + error.message());
@@ -357,7 +357,6 @@ private:
     std::vector<std::uint8_t> sent_;
     int sendsLeft_ = 0;
     std::uint16_t sequence_ = 0;
-    bool receiving_ = false;
     std::string failure_;
     std::chrono::milliseconds granted_{0};
     CaptureEndpoint here_;

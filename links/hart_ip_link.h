@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct HartIpOptions {
     std::chrono::milliseconds inactivityClose{60000};
     // Every message sent and received, as it went on the wire.
     std::shared_ptr<PcapCapture> capture;
+    // Called on the link's own thread whenever a request has to wait behind
+    // another exchange (a Keep-Alive, say), with the number now waiting.
+    std::function<void(std::size_t waiting)> onQueued;
 };
 
 // "hart-ip://HOST[:PORT][?transport=udp|tcp]"; a LinkError naming what is

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "host/reference_host.h"
 #include "host/transfer.h"
 #include "host/upload.h"
+#include "tests/links/scripted_hart_ip_peer.h"
 #include "tests/links/served_device.h"
 #include "tests/support/ddhost_process.h"
 
@@ -128,24 +130,43 @@ TEST(HartIpClient, NoServerIsAOneLineErrorAfterItsRetries) {
     }
 }
 
-// A session asked with a short inactivity time: the client's Keep-Alives
-// hold it open through a pause several times that long, so that the next
-// request is still served.
+// A session granted a short inactivity time: while the link is idle its
+// Keep-Alives go out, again and again, and the next request is served in
+// the same session. The peer counts Keep-Alives instead of watching a clock.
 TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
-    links::HartIpServerOptions serverOptions;
-    serverOptions.shortestInactivity = std::chrono::milliseconds(10);
-    ServedDevice served(serverOptions);
-    auto options = Quick(served.port(), GetParam());
-    // Keep-alives go out every third of the inactivity time: a loaded
-    // machine may hold one back by a few hundred milliseconds.
-    options.inactivityClose = std::chrono::milliseconds(400);
-    HartIpLink link(options);
-    ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(400));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the idle time under test
-    EXPECT_EQ(served.OpenSessions(), 1u);
-    hart::Frame command0;
-    command0.address = hart::Address::Short(0);
-    EXPECT_FALSE(link.Exchange(hart::EncodeFrame(command0)).empty());
+    ScriptedHartIpPeer peer(GetParam());
+    std::promise<void> threeKeepAlives;
+    auto peerRun = std::async(std::launch::async, [&] {
+        int keepAlives = 0;
+        for (;;) {
+            const auto message = peer.Next();
+            if (message.Is(hart::ip::MessageId::SessionInitiate)) {
+                peer.Send(ScriptedHartIpPeer::Granted(message));
+            } else if (message.Is(hart::ip::MessageId::KeepAlive)) {
+                peer.Send(ScriptedHartIpPeer::AnswerTo(message));
+                if (++keepAlives == 3) threeKeepAlives.set_value();
+            } else if (message.Is(hart::ip::MessageId::TokenPassingPdu)) {
+                if (keepAlives < 3) throw std::runtime_error("a request before the idle pause ended");
+                peer.Send(ScriptedHartIpPeer::AnswerTo(message, message.body));
+            } else if (message.Is(hart::ip::MessageId::SessionClose)) {
+                peer.Send(ScriptedHartIpPeer::AnswerTo(message));
+                return;
+            }
+        }
+    });
+    auto options = Quick(peer.port(), GetParam());
+    options.replyTimeout = std::chrono::seconds(10);
+    options.inactivityClose = std::chrono::milliseconds(30);
+    {
+        HartIpLink link(options);
+        ASSERT_EQ(link.inactivityClose(), std::chrono::milliseconds(30));
+        ASSERT_EQ(threeKeepAlives.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        hart::Frame command0;
+        command0.address = hart::Address::Short(0);
+        const auto request = hart::EncodeFrame(command0);
+        EXPECT_EQ(link.Exchange(request), request) << "served in the same session";
+    }
+    EXPECT_NO_THROW(peerRun.get());
 }
 
 // A gateway that answers Session Initiate with an Error message: its
