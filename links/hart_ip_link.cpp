@@ -284,6 +284,8 @@ private:
             return;
         }
         const auto& message = *decoded.message;
+        // A published (burst) message answers nothing, whatever its sequence number.
+        if (message.type == ip::MessageType::Publish) return;
         if (message.sequence != sequence_) return;  // the answer to an earlier request
         if (message.type == ip::MessageType::Error || message.type == ip::MessageType::Nak) {
             Complete(std::nullopt, peer_ + " answered with a HART-IP error: " + ip::ErrorText(message));

@@ -115,6 +115,8 @@ const Interleaving kInterleavings[] = {
     {"EveryReplyTwiceBehindAHeldKeepAlive_Udp", IpTransport::Udp, true, 2, false, false},
     {"ALongerStaleReplyFirst_Tcp", IpTransport::Tcp, false, 1, true, false},
     {"ALongerStaleReplyFirstBehindAHeldKeepAlive_Udp", IpTransport::Udp, true, 1, true, false},
+    {"APublishWithTheSameSequenceFirst_Tcp", IpTransport::Tcp, false, 1, false, true},
+    {"APublishWithTheSameSequenceFirst_Udp", IpTransport::Udp, false, 1, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Orders, RepliesInAnyOrder, ::testing::ValuesIn(kInterleavings),
