@@ -72,13 +72,20 @@ public:
 
     std::vector<std::uint8_t> Exchange(std::span<const std::uint8_t> request) {
         const auto frame = hart::ip::WithPreambles(hart::ip::WithoutPreambles(request), options_.preambles);
+        const auto asked = hart::DecodeFrame(frame);
         std::string damage;
+        bool unanswered = false;  // a copy went out that the device may still answer
         const int sends = 1 + options_.retries;
         for (int send = 0; send < sends; ++send) {
             ::tcflush(port_.native_handle(), TCIFLUSH);  // what is left of an earlier, broken reply
             Send(frame);
-            auto reply = ReadReply(damage);
-            if (reply) return std::move(*reply);
+            bool silent = false;
+            auto reply = ReadReply(asked, damage, silent);
+            if (reply) {
+                if (unanswered) DrainLateReplies();
+                return std::move(*reply);
+            }
+            unanswered = unanswered || silent;
         }
         if (damage.empty()) return {};  // silent every time: no device at that address
         throw LinkError("damaged HART reply on " + options_.path + " after " + std::to_string(sends) +
@@ -105,9 +112,9 @@ private:
         if (error) throw LinkError("cannot write to serial port " + options_.path + ": " + error.message());
     }
 
-    // The reply frame; none when the device stayed silent or the reply was
-    // damaged, and then `damage` says how.
-    std::optional<std::vector<std::uint8_t>> ReadReply(std::string& damage) {
+    // The reply frame to `asked`; none when the device stayed silent (then
+    // `silent` is set) or the reply was damaged (then `damage` says how).
+    std::optional<std::vector<std::uint8_t>> ReadReply(const hart::Frame& asked, std::string& damage, bool& silent) {
         std::vector<std::uint8_t> heard;
         auto replyDue = Clock::now() + options_.replyTimeout;
         const auto giveUp = Clock::now() + options_.replyTimeout + kLongestReply;
@@ -121,7 +128,10 @@ private:
                                             : options_.gapTimeout;
             const std::size_t got = ReadWithin(wait);
             if (got == 0) {
-                if (heard.empty()) return std::nullopt;
+                if (heard.empty()) {
+                    silent = true;
+                    return std::nullopt;
+                }
                 damage = hart::ScanForFrame(heard).outcome == hart::FrameScan::Outcome::Incomplete
                              ? "the reply broke off after " + std::to_string(heard.size()) + " bytes"
                              : "noise on the line (" + std::to_string(heard.size()) + " bytes, no frame)";
@@ -132,18 +142,31 @@ private:
                  scan = hart::ScanForFrame(heard)) {
                 std::vector<std::uint8_t> frame(heard.begin() + static_cast<std::ptrdiff_t>(scan.start),
                                                 heard.begin() + static_cast<std::ptrdiff_t>(scan.end));
-                hart::FrameType type;
+                hart::Frame decoded;
                 try {
-                    type = hart::DecodeFrame(frame).type;
+                    decoded = hart::DecodeFrame(frame);
                 } catch (const hart::HartError& error) {
                     damage = error.what();
                     return std::nullopt;
                 }
-                if (type == hart::FrameType::Reply) return frame;
-                // The echo of a request or a burst frame: the reply is still to come.
+                if (decoded.type == hart::FrameType::Reply && decoded.command == asked.command &&
+                    decoded.address.SameDevice(asked.address)) {
+                    return frame;
+                }
+                // The echo of a request, a burst frame or a late reply to
+                // another request: the reply is still to come.
                 heard.erase(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(scan.end));
                 replyDue = Clock::now() + options_.replyTimeout;
             }
+        }
+    }
+
+    // Listens until the line has been quiet for a reply time-out and drops
+    // what it hears: the late replies to the earlier copies of a request.
+    void DrainLateReplies() {
+        if (options_.onDrainingLateReplies) options_.onDrainingLateReplies();
+        const auto giveUp = Clock::now() + options_.replyTimeout + kLongestReply;
+        while (Clock::now() < giveUp && ReadWithin(options_.replyTimeout) > 0) {
         }
     }
 

@@ -7,9 +7,15 @@
 // breaks off, is asked for again a bounded number of times; a reply that
 // is damaged every time is a LinkError, a device that stays silent every
 // time an empty reply. Line noise before the preambles, the echo of a
-// request and burst frames are passed over.
+// request, burst frames and replies that answer another command or address
+// are passed over. A request that had to be sent again because the device
+// stayed silent may still be answered for each copy: after its reply the
+// line is listened to until it has been quiet for a reply time-out, and
+// what comes is dropped, so that a late reply is never taken for the
+// answer to the next request.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +31,9 @@ struct SerialOptions {
     std::chrono::milliseconds replyTimeout{500};
     std::chrono::milliseconds gapTimeout{100};
     int retries = 2;  // sends of a request after the first
+    // Called when, after a repeated request, the link starts listening for
+    // late replies to the earlier copies.
+    std::function<void()> onDrainingLateReplies;
 };
 
 // "serial:PATH[?preambles=N&rts=1]"; a LinkError naming what is wrong
