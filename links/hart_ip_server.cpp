@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
+#include <set>
 
 namespace dd::links {
 namespace {
@@ -25,7 +27,7 @@ ip::Message AnswerTo(const ip::Message& request, std::uint8_t status, std::vecto
 class HartIpServer::Impl {
 public:
     Impl(asio::io_context& io, HartIpServerOptions options, Device device)
-        : io_(io), options_(std::move(options)), device_(std::move(device)), udp_(io), acceptor_(io) {
+        : io_(io), options_(std::move(options)), device_(std::move(device)), udp_(io), acceptor_(io), acceptPause_(io) {
         const auto address = asio::ip::make_address(options_.address);
         // UDP and TCP on one port: with port 0 the UDP socket picks one and
         // TCP follows; should TCP find it taken, both try again.
@@ -44,45 +46,70 @@ public:
                 udp_.close();
             }
         }
+        // A datagram that cannot go out at once is dropped, as the network
+        // may drop it: the server never waits on a send.
+        udp_.non_blocking(true);
         ReceiveDatagram();
         Accept();
     }
 
     std::uint16_t port() const { return udp_.local_endpoint().port(); }
     std::size_t openSessions() const { return sessions_.size(); }
+    std::size_t openConnections() const { return connections_.size(); }
 
     void Stop() {
         asio::error_code ignored;
         udp_.close(ignored);
         acceptor_.close(ignored);
-        for (auto& [key, session] : sessions_) {
-            session->timer.cancel();
-            if (session->connection) session->connection->close(ignored);
-        }
+        acceptPause_.cancel();
+        for (auto& [key, session] : sessions_) session->timer.cancel();
         sessions_.clear();
+        for (const auto& connection : connections_) connection->Close();
+        connections_.clear();
     }
 
 private:
+    // One TCP connection: the request being read, the answer being written
+    // and the timers for opening a session and for the write.
+    struct Connection {
+        explicit Connection(tcp::socket s)
+            : socket(std::move(s)), opening(socket.get_executor()), writing(socket.get_executor()) {}
+        void Close() {
+            asio::error_code ignored;
+            opening.cancel();
+            writing.cancel();
+            socket.close(ignored);
+        }
+        tcp::socket socket;
+        asio::steady_timer opening;
+        asio::steady_timer writing;
+        std::vector<std::uint8_t> inbox;
+        std::vector<std::uint8_t> outgoing;
+        bool hangUpWhenSent = false;
+    };
+    using ConnectionPtr = std::shared_ptr<Connection>;
+
     // One session: a UDP peer or a TCP connection. Keyed by the peer's
     // endpoint for UDP and by the connection for TCP.
     struct Session {
         explicit Session(asio::io_context& io) : timer(io) {}
         asio::steady_timer timer;
         std::chrono::milliseconds inactivity{0};
-        std::shared_ptr<tcp::socket> connection;  // TCP only
+        std::chrono::steady_clock::time_point lastHeard;
+        ConnectionPtr connection;  // TCP only
     };
     using Key = std::string;
 
     static Key UdpKey(const udp::endpoint& peer) {
         return "udp " + peer.address().to_string() + " " + std::to_string(peer.port());
     }
-    static Key TcpKey(const tcp::socket& connection) {
+    static Key TcpKey(const Connection& connection) {
         return "tcp " + std::to_string(reinterpret_cast<std::uintptr_t>(&connection));
     }
 
     // The answer to one message; none when it is dropped.
     std::optional<ip::Message> Answer(const Key& key, std::span<const std::uint8_t> bytes,
-                                      const std::shared_ptr<tcp::socket>& connection, bool& closeAfter) {
+                                      const ConnectionPtr& connection, bool& closeAfter) {
         const auto decoded = ip::DecodeMessage(bytes);
         if (!decoded.header) return std::nullopt;  // not even a header to answer
         if (!decoded.message) {
@@ -111,39 +138,60 @@ private:
         return AnswerTo(request, ip::status::kNotImplemented);
     }
 
-    ip::Message Initiate(const Key& key, const ip::Message& request, bool open,
-                         const std::shared_ptr<tcp::socket>& connection) {
+    ip::Message Initiate(const Key& key, const ip::Message& request, bool open, const ConnectionPtr& connection) {
         if (open) return AnswerTo(request, ip::status::kSessionAlreadyOpen);
         std::uint8_t masterType = 0;
         const auto asked = ip::ReadSessionInitiate(request.body, &masterType);
         if (!asked) return AnswerTo(request, ip::status::kTooFewDataBytes);
         if (masterType > 1) return AnswerTo(request, ip::status::kInvalidSelection);
-        if (sessions_.size() >= options_.sessions) return AnswerTo(request, ip::status::kAllSessionsInUse);
+        if (sessions_.size() >= options_.sessions && !MakeRoom()) {
+            return AnswerTo(request, ip::status::kAllSessionsInUse);
+        }
         const auto wanted = std::chrono::milliseconds(asked->inactivityMilliseconds);
         const auto granted = std::clamp(wanted, options_.shortestInactivity, options_.longestInactivity);
         auto session = std::make_unique<Session>(io_);
         session->inactivity = granted;
         session->connection = connection;
+        if (connection) connection->opening.cancel();
         auto& added = *sessions_.emplace(key, std::move(session)).first->second;
         Touch(added, key);
         return AnswerTo(request, granted == wanted ? ip::status::kSuccess : ip::status::kSetToNearestValue,
                         ip::SessionInitiateBody(asked->primaryMaster, static_cast<std::uint32_t>(granted.count())));
     }
 
+    // Every slot is taken: the session silent the longest gives its slot
+    // up when it has been silent for half its inactivity time, which a
+    // client that keeps its session never is, since it sends a Keep-Alive
+    // well before that. A client gone without closing so leaves a way in.
+    bool MakeRoom() {
+        const auto now = std::chrono::steady_clock::now();
+        auto quietest = sessions_.end();
+        for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+            if (quietest == sessions_.end() || it->second->lastHeard < quietest->second->lastHeard) quietest = it;
+        }
+        if (quietest == sessions_.end() || now - quietest->second->lastHeard < quietest->second->inactivity / 2) {
+            return false;
+        }
+        Close(Key(quietest->first));
+        return true;
+    }
+
     void Touch(Session& session, const Key& key) {
+        session.lastHeard = std::chrono::steady_clock::now();
         session.timer.expires_after(session.inactivity);
         session.timer.async_wait([this, key](const asio::error_code& error) {
             if (!error) Close(key);
         });
     }
 
+    // Ends a session and, for TCP, its connection.
     void Close(const Key& key) {
         const auto session = sessions_.find(key);
         if (session == sessions_.end()) return;
-        asio::error_code ignored;
         session->second->timer.cancel();
-        if (session->second->connection) session->second->connection->close(ignored);
+        const auto connection = session->second->connection;
         sessions_.erase(session);
+        if (connection) Drop(connection);
     }
 
     void ReceiveDatagram() {
@@ -166,67 +214,108 @@ private:
     void Accept() {
         acceptor_.async_accept([this](const asio::error_code& error, tcp::socket socket) {
             if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-            if (!error) {
-                auto connection = std::make_shared<tcp::socket>(std::move(socket));
+            if (error) return PauseAccepting(error);
+            acceptFailures_ = 0;
+            if (connections_.size() >= options_.connections) {
                 asio::error_code ignored;
-                connection->set_option(tcp::no_delay(true), ignored);
-                ReadHeader(connection, std::make_shared<std::vector<std::uint8_t>>());
+                socket.close(ignored);  // no room: the client sees the connection end at once
+            } else {
+                Open(std::make_shared<Connection>(std::move(socket)));
             }
             Accept();
         });
     }
 
-    void ReadHeader(std::shared_ptr<tcp::socket> connection, std::shared_ptr<std::vector<std::uint8_t>> buffer) {
-        buffer->assign(ip::kHeaderSize, 0);
-        asio::async_read(
-            *connection, asio::buffer(*buffer), [this, connection, buffer](const asio::error_code& error, std::size_t) {
-                if (error) return Dropped(*connection);
-                const std::size_t length = *ip::AnnouncedLength(*buffer);
-                if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
-                    // A stream whose byte count cannot be trusted
-                    // cannot be read on: answer and hang up.
-                    bool closeAfter = false;
-                    if (auto answer = Answer(TcpKey(*connection), *buffer, connection, closeAfter)) {
-                        asio::error_code ignored;
-                        asio::write(*connection, asio::buffer(ip::EncodeMessage(*answer)), ignored);
-                    }
-                    return Hangup(connection);
-                }
-                buffer->resize(length);
-                asio::async_read(*connection, asio::buffer(buffer->data() + ip::kHeaderSize, length - ip::kHeaderSize),
-                                 [this, connection, buffer](const asio::error_code& bodyError, std::size_t) {
-                                     if (bodyError) return Dropped(*connection);
-                                     OnTcpMessage(connection, buffer);
-                                 });
-            });
+    // Accepting failed (no descriptors left, say): trying again at once
+    // would only spin, so the server waits, longer each time, up to a
+    // second, and says so once.
+    void PauseAccepting(const asio::error_code& error) {
+        if (acceptFailures_++ == 0)
+            std::cerr << "HART-IP server: cannot accept a connection: " << error.message() << "\n";
+        const auto pause = std::chrono::milliseconds(10 << std::min(acceptFailures_, 7));
+        acceptPause_.expires_after(std::min<std::chrono::milliseconds>(pause, std::chrono::seconds(1)));
+        acceptPause_.async_wait([this](const asio::error_code& waitError) {
+            if (!waitError && acceptor_.is_open()) Accept();
+        });
     }
 
-    void OnTcpMessage(const std::shared_ptr<tcp::socket>& connection,
-                      const std::shared_ptr<std::vector<std::uint8_t>>& buffer) {
-        const Key key = TcpKey(*connection);
-        bool closeAfter = false;
-        if (const auto answer = Answer(key, *buffer, connection, closeAfter)) {
-            asio::error_code error;
-            asio::write(*connection, asio::buffer(ip::EncodeMessage(*answer)), error);
-            if (error) return Dropped(*connection);
+    void Open(const ConnectionPtr& connection) {
+        asio::error_code ignored;
+        connection->socket.set_option(tcp::no_delay(true), ignored);
+        connections_.insert(connection);
+        connection->opening.expires_after(options_.openTimeout);
+        connection->opening.async_wait([this, connection](const asio::error_code& error) {
+            if (!error && !sessions_.count(TcpKey(*connection))) Drop(connection);
+        });
+        ReadHeader(connection);
+    }
+
+    void ReadHeader(const ConnectionPtr& connection) {
+        connection->inbox.assign(ip::kHeaderSize, 0);
+        asio::async_read(connection->socket, asio::buffer(connection->inbox),
+                         [this, connection](const asio::error_code& error, std::size_t) {
+                             if (error) return Drop(connection);
+                             const std::size_t length = *ip::AnnouncedLength(connection->inbox);
+                             if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
+                                 // A stream whose byte count cannot be trusted
+                                 // cannot be read on: answer and hang up.
+                                 bool closeAfter = false;
+                                 const auto answer =
+                                     Answer(TcpKey(*connection), connection->inbox, connection, closeAfter);
+                                 return HangUpAfter(connection, answer);
+                             }
+                             ReadBody(connection, length);
+                         });
+    }
+
+    void ReadBody(const ConnectionPtr& connection, std::size_t length) {
+        connection->inbox.resize(length);
+        asio::async_read(connection->socket,
+                         asio::buffer(connection->inbox.data() + ip::kHeaderSize, length - ip::kHeaderSize),
+                         [this, connection](const asio::error_code& error, std::size_t) {
+                             if (error) return Drop(connection);
+                             bool closeAfter = false;
+                             const auto answer = Answer(TcpKey(*connection), connection->inbox, connection, closeAfter);
+                             if (closeAfter) return HangUpAfter(connection, answer);
+                             if (!answer) return ReadHeader(connection);
+                             Reply(connection, ip::EncodeMessage(*answer));
+                         });
+    }
+
+    // Sends the last answer, if any, and then ends the connection and its
+    // session; nothing more is read from it.
+    void HangUpAfter(const ConnectionPtr& connection, const std::optional<ip::Message>& answer) {
+        if (!answer) return Drop(connection);
+        connection->hangUpWhenSent = true;
+        Reply(connection, ip::EncodeMessage(*answer));
+    }
+
+    // Writes one answer, under the write time limit, and reads the next
+    // request only once it is out: a client that sends and never reads is
+    // held back by its own replies, and cut off when they stop leaving.
+    void Reply(const ConnectionPtr& connection, std::vector<std::uint8_t> bytes) {
+        connection->outgoing = std::move(bytes);
+        connection->writing.expires_after(options_.writeTimeout);
+        connection->writing.async_wait([this, connection](const asio::error_code& error) {
+            if (!error) Drop(connection);
+        });
+        asio::async_write(connection->socket, asio::buffer(connection->outgoing),
+                          [this, connection](const asio::error_code& error, std::size_t) {
+                              connection->writing.cancel();
+                              if (error || connection->hangUpWhenSent) return Drop(connection);
+                              ReadHeader(connection);
+                          });
+    }
+
+    // The connection is gone or given up: its session goes with it.
+    void Drop(const ConnectionPtr& connection) {
+        if (!connections_.erase(connection)) return;
+        connection->Close();
+        const auto session = sessions_.find(TcpKey(*connection));
+        if (session != sessions_.end()) {
+            session->second->timer.cancel();
+            sessions_.erase(session);
         }
-        if (closeAfter) return Hangup(connection);
-        if (connection->is_open()) ReadHeader(connection, buffer);
-    }
-
-    void Hangup(const std::shared_ptr<tcp::socket>& connection) {
-        const Key key = TcpKey(*connection);
-        if (sessions_.count(key)) {
-            Close(key);
-        } else {
-            asio::error_code ignored;
-            connection->close(ignored);
-        }
-    }
-
-    void Dropped(tcp::socket& connection) {
-        const Key key = TcpKey(connection);
-        if (sessions_.count(key)) Close(key);
     }
 
     asio::io_context& io_;
@@ -234,9 +323,12 @@ private:
     Device device_;
     udp::socket udp_;
     tcp::acceptor acceptor_;
+    asio::steady_timer acceptPause_;
+    int acceptFailures_ = 0;
     std::array<std::uint8_t, ip::kLargestMessage> datagram_{};
     udp::endpoint sender_;
     std::map<Key, std::unique_ptr<Session>> sessions_;
+    std::set<ConnectionPtr> connections_;
 };
 
 HartIpServer::HartIpServer(asio::io_context& io, HartIpServerOptions options, Device device)
@@ -246,6 +338,7 @@ HartIpServer::~HartIpServer() = default;
 
 std::uint16_t HartIpServer::port() const { return impl_->port(); }
 std::size_t HartIpServer::openSessions() const { return impl_->openSessions(); }
+std::size_t HartIpServer::openConnections() const { return impl_->openConnections(); }
 void HartIpServer::Stop() { impl_->Stop(); }
 
 }  // namespace dd::links

@@ -4,7 +4,11 @@
 // port at once, one session per UDP peer or TCP connection, each closed
 // after its inactivity time. Every message is checked before it is acted
 // on; a broken one is answered with the HART-IP status that names the fault
-// or dropped, and the server goes on serving everyone else.
+// or dropped, and the server goes on serving everyone else. No client can
+// hold it up: replies leave without waiting for a client that does not
+// read, connections that open no session are closed, the number of
+// connections and the time a session is held without traffic are bounded,
+// and when the descriptors run out it waits before accepting again.
 
 #include <asio.hpp>
 #include <chrono>
@@ -26,7 +30,16 @@ struct HartIpServerOptions {
     std::uint16_t port = 5094;  // 0: a free port, the same for UDP and TCP
     std::size_t sessions = 8;
     std::chrono::milliseconds shortestInactivity{1000};
-    std::chrono::milliseconds longestInactivity{3600 * 1000};
+    // The longest inactivity close time granted, whatever a client asks: a
+    // client gone without closing its session holds its slot no longer.
+    std::chrono::milliseconds longestInactivity{300 * 1000};
+    // TCP connections open at once, with a session or not yet.
+    std::size_t connections = 16;
+    // Time a TCP connection has to open its session before it is closed.
+    std::chrono::milliseconds openTimeout{5000};
+    // Time a reply may take to leave; a client that does not read its
+    // replies is cut off after it.
+    std::chrono::milliseconds writeTimeout{5000};
 };
 
 class HartIpServer {
@@ -44,6 +57,7 @@ public:
 
     std::uint16_t port() const;
     std::size_t openSessions() const;
+    std::size_t openConnections() const;
     void Stop();
 
 private:

@@ -3,9 +3,13 @@
 // dropped, and the server goes on serving.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <asio.hpp>
 #include <optional>
+#include <thread>
 
 #include "hart/frame_codec.h"
 #include "hart/hart_ip.h"
@@ -151,21 +155,153 @@ TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
     EXPECT_EQ(stranger.Ask(Message(ip::MessageId::SessionInitiate, 3, Bytes{1, 0}))->status,
               ip::status::kTooFewDataBytes);
 
-    Peer first(served.port()), second(served.port()), third(served.port());
+    Peer first(served.port()), second(served.port()), third(served.port()), fourth(served.port());
     const auto granted = first.Ask(initiate(1, 10));
     ASSERT_TRUE(granted);
     EXPECT_EQ(granted->status, ip::status::kSetToNearestValue);
     EXPECT_EQ(ip::ReadSessionInitiate(granted->body)->inactivityMilliseconds, 100u);
-    EXPECT_EQ(second.Ask(initiate(0, 60000))->status, ip::status::kSuccess) << "a secondary master too";
-    EXPECT_EQ(third.Ask(initiate(1, 60000))->status, ip::status::kAllSessionsInUse);
-
     // The first session closes after its 100 ms without traffic.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (served.OpenSessions() != 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    EXPECT_EQ(served.OpenSessions(), 1u);
-    EXPECT_EQ(third.Ask(initiate(1, 60000))->status, ip::status::kSuccess);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (served.OpenSessions() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    EXPECT_EQ(served.OpenSessions(), 0u);
+
+    EXPECT_EQ(second.Ask(initiate(1, 60000))->status, ip::status::kSuccess);
+    EXPECT_EQ(third.Ask(initiate(0, 60000))->status, ip::status::kSuccess) << "a secondary master too";
+    EXPECT_EQ(fourth.Ask(initiate(1, 60000))->status, ip::status::kAllSessionsInUse);
     EXPECT_EQ(third.Ask(Message(ip::MessageId::SessionClose, 4))->status, ip::status::kSuccess);
     EXPECT_EQ(served.OpenSessions(), 1u);
+    EXPECT_EQ(fourth.Ask(initiate(1, 60000))->status, ip::status::kSuccess);
+}
+
+// Clients that ask for a session of an hour, or die without closing, do
+// not lock everyone else out: the grant is capped, and once every slot is
+// taken, a session silent for half its time gives its slot to a newcomer.
+TEST(HartIpServer, ALongOrAbandonedSessionLeavesAWayIn) {
+    links::HartIpServerOptions options;
+    options.sessions = 1;
+    options.shortestInactivity = std::chrono::milliseconds(10);
+    options.longestInactivity = std::chrono::milliseconds(400);
+    ServedDevice served(options);
+    Peer abandoned(served.port()), newcomer(served.port());
+    const auto granted =
+        abandoned.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 3600 * 1000)));
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(granted->status, ip::status::kSetToNearestValue);
+    EXPECT_EQ(ip::ReadSessionInitiate(granted->body)->inactivityMilliseconds, 400u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // at least half the grant in silence
+    const auto admitted =
+        newcomer.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
+    ASSERT_TRUE(admitted);
+    EXPECT_EQ(admitted->status, ip::status::kSetToNearestValue);
+    EXPECT_EQ(served.OpenSessions(), 1u);
+    EXPECT_FALSE(abandoned.Ask(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu())))
+        << "the abandoned session is gone";
+}
+
+// A TCP client of the server, with reads that give up after a few seconds.
+class TcpPeer {
+public:
+    explicit TcpPeer(std::uint16_t port, int receiveBuffer = 0) : socket_(io_) {
+        asio::error_code error;
+        if (receiveBuffer > 0) {
+            socket_.open(asio::ip::tcp::v4());
+            socket_.set_option(asio::socket_base::receive_buffer_size(receiveBuffer));
+        }
+        socket_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+        timeval limit{};
+        limit.tv_sec = 10;
+        ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    }
+    // True when the server has closed the connection (or never kept it).
+    bool Closed() {
+        std::array<std::uint8_t, 64> inbox{};
+        asio::error_code error;
+        socket_.read_some(asio::buffer(inbox), error);
+        return error == asio::error::eof || error == asio::error::connection_reset;
+    }
+    std::optional<ip::Message> Ask(const Bytes& bytes) {
+        asio::error_code error;
+        asio::write(socket_, asio::buffer(bytes), error);
+        Bytes header(ip::kHeaderSize);
+        asio::read(socket_, asio::buffer(header), error);
+        if (error) return std::nullopt;
+        Bytes whole = header;
+        whole.resize(ip::AnnouncedLength(header).value_or(ip::kHeaderSize));
+        asio::read(socket_, asio::buffer(whole.data() + ip::kHeaderSize, whole.size() - ip::kHeaderSize), error);
+        if (error) return std::nullopt;
+        return ip::DecodeMessage(whole).message;
+    }
+
+    // Sends Keep-Alives and reads nothing, until the server stops taking
+    // them: its replies have filled every buffer between the two.
+    void SendWithoutReading() {
+        const auto keepAlive = Message(ip::MessageId::KeepAlive, 9);
+        socket_.set_option(asio::ip::tcp::no_delay(true));
+        socket_.non_blocking(true);
+        std::size_t offset = 0;  // a message is always sent whole, or the stream would lose its framing
+        for (int sent = 0; sent < 4'000'000;) {
+            asio::error_code error;
+            offset += socket_.write_some(asio::buffer(keepAlive.data() + offset, keepAlive.size() - offset), error);
+            if (offset == keepAlive.size()) {
+                offset = 0;
+                ++sent;
+                continue;
+            }
+            if (error && error != asio::error::would_block) return;
+            pollfd writable{socket_.native_handle(), POLLOUT, 0};
+            if (::poll(&writable, 1, 500) <= 0) return;
+        }
+    }
+
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+};
+
+TEST(HartIpServer, TcpConnectionsWithoutASessionAreBoundedInNumberAndTime) {
+    {
+        links::HartIpServerOptions options;
+        options.connections = 2;
+        options.openTimeout = std::chrono::hours(1);
+        ServedDevice served(options);
+        TcpPeer first(served.port()), second(served.port());
+        EXPECT_TRUE(first.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
+        TcpPeer third(served.port());
+        EXPECT_TRUE(third.Closed()) << "a connection beyond the limit is closed at once";
+        Peer overUdp(served.port());
+        overUdp.OpenSession();  // the datagram side goes on serving
+    }
+    {
+        links::HartIpServerOptions options;
+        options.openTimeout = std::chrono::milliseconds(50);
+        ServedDevice served(options);
+        TcpPeer idle(served.port()), working(served.port());
+        EXPECT_TRUE(working.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
+        EXPECT_TRUE(idle.Closed()) << "a connection that opens no session is closed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the time to open a session
+        const auto alive = working.Ask(Message(ip::MessageId::KeepAlive, 2));
+        ASSERT_TRUE(alive) << "a connection with a session is kept";
+        EXPECT_EQ(alive->status, ip::status::kSuccess);
+        EXPECT_EQ(served.OpenConnections(), 1u);
+    }
+}
+
+// A client that asks and never reads its replies: the server answers
+// everyone else meanwhile. (The write time-out that then cuts such a client
+// off is set here beyond the test's length, so that only a server that
+// waits on the client can fail it.)
+TEST(HartIpServer, AClientThatDoesNotReadHoldsUpNobody) {
+    links::HartIpServerOptions options;
+    options.writeTimeout = std::chrono::hours(1);
+    ServedDevice served(options);
+    TcpPeer stuck(served.port(), 1024);
+    ASSERT_TRUE(stuck.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
+    stuck.SendWithoutReading();
+    Peer other(served.port());
+    const auto answer = other.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)),
+                                  std::chrono::seconds(10));
+    ASSERT_TRUE(answer) << "the server waits on a client that does not read";
+    EXPECT_EQ(answer->status, ip::status::kSuccess);
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ public:
         asio::post(io_, [&] { count.set_value(server_->openSessions()); });
         return count.get_future().get();
     }
+    std::size_t OpenConnections() {
+        std::promise<std::size_t> count;
+        asio::post(io_, [&] { count.set_value(server_->openConnections()); });
+        return count.get_future().get();
+    }
     device::SimulatedDevice& device() { return device_; }
 
     // Runs on the server's thread before each frame goes to the device.
