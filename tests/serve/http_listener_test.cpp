@@ -13,6 +13,7 @@
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -199,7 +200,11 @@ TEST(HttpListenerTest, StopBeforeRunReturnsAtOnce) {
                           [](int, const std::string&) { return HttpReply{}; }, {}, HttpListener::Limits{});
     listener.Bind("127.0.0.1", 0);
     listener.Stop();
-    listener.Run();
+    // A Run that waited for a Stop already made would wait for ever: the
+    // bound turns that hang into a failure.
+    auto run = std::async(std::launch::async, [&] { listener.Run(); });
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "Run did not return";
+    run.get();
 }
 
 TEST(HttpListenerTest, AnAddressInUseIsAClearError) {
