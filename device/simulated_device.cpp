@@ -40,6 +40,7 @@ SimulatedDevice::~SimulatedDevice() = default;
 
 DeviceMemory& SimulatedDevice::memory() { return state_->memory(); }
 const DeviceMemory& SimulatedDevice::memory() const { return state_->memory(); }
+DeviceDescription& SimulatedDevice::description() { return state_->description(); }
 
 double SimulatedDevice::Now() const { return (options_.clock ? options_.clock() : 0.0) + ownSeconds_; }
 

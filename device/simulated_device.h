@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "device/device_description.h"
 #include "device/device_memory.h"
 #include "device/device_options.h"
 #include "hart/frame_codec.h"
@@ -36,6 +37,10 @@ public:
     // brought up to date by every request and by AdvanceTime.
     DeviceMemory& memory();
     const DeviceMemory& memory() const;
+
+    // What the device knows of its variables from its own description:
+    // their wire form, and what a write of each may be.
+    DeviceDescription& description();
 
     // Moves the device's own clock; `seconds` must be finite.
     void AdvanceTime(double seconds);

@@ -1,28 +1,49 @@
 #include "hart/packed_ascii.h"
 
+#include "frame/host/utf8.h"
 #include "hart/hart_error.h"
 
 namespace dd::hart {
+namespace {
+
+std::string HexByte(unsigned char byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 0x0F];
+}
+
+}  // namespace
 
 std::vector<std::uint8_t> PackAscii(const std::string& text, std::size_t characters) {
     if (characters % 4 != 0) throw HartError("packed ASCII needs a multiple of four characters");
-    if (text.size() > characters) {
-        throw HartError("text of " + std::to_string(text.size()) + " characters for a field of " +
+    // One code a character, not a byte: an error names a character whole,
+    // never one byte of it.
+    std::vector<std::uint8_t> codes;
+    std::vector<std::string> uncoded;
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t start = position;
+        const auto character = NextCharacter(text, position);
+        char32_t c = character.value_or(0);
+        if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+        if (!character || c < 0x20 || c > 0x5F) {
+            uncoded.push_back(character ? "character '" + text.substr(start, position - start) + "'"
+                                        : "byte " + HexByte(static_cast<unsigned char>(text[start])) +
+                                              " (no UTF-8 character)");
+            codes.push_back(0);
+        } else {
+            codes.push_back(static_cast<std::uint8_t>(c));
+        }
+    }
+    if (codes.size() > characters) {
+        throw HartError("text of " + std::to_string(codes.size()) + " characters for a field of " +
                         std::to_string(characters));
     }
+    if (!uncoded.empty()) throw HartError(uncoded.front() + " has no packed ASCII code");
+    codes.resize(characters, ' ');
     std::vector<std::uint8_t> bytes;
     bytes.reserve(characters / 4 * 3);
     for (std::size_t i = 0; i < characters; i += 4) {
         std::uint32_t group = 0;
-        for (std::size_t j = 0; j < 4; ++j) {
-            char c = i + j < text.size() ? text[i + j] : ' ';
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            const auto code = static_cast<unsigned char>(c);
-            if (code < 0x20 || code > 0x5F) {
-                throw HartError(std::string("character '") + c + "' has no packed ASCII code");
-            }
-            group = (group << 6) | (code & 0x3F);
-        }
+        for (std::size_t j = 0; j < 4; ++j) group = (group << 6) | (codes[i + j] & 0x3F);
         bytes.push_back(static_cast<std::uint8_t>(group >> 16));
         bytes.push_back(static_cast<std::uint8_t>(group >> 8));
         bytes.push_back(static_cast<std::uint8_t>(group));

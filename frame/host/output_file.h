@@ -43,11 +43,11 @@ public:
     // (then the target is as it was and no temporary file is left).
     std::optional<std::string> Write(const std::string& content) {
         if (auto problem = Check()) return problem;
-        const auto folder = target_.parent_path();
+        const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
         std::string temporary;
         int fd = -1;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temporary = (folder / ("." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp")).string();
+            temporary = (folder / TemporaryName(::getpid(), attempt)).string();
             // The umask applies to 0666, as it would for a new file.
             fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) break;
@@ -83,7 +83,38 @@ public:
     // The file that is written: the path with its symbolic links followed.
     const std::filesystem::path& target() const { return target_; }
 
+    // The name of the temporary file that the process `pid` writes in its
+    // `attempt`-th try, beside the target. A writer that is killed leaves
+    // it behind; the name says whose it was, so that it can be told apart
+    // from anything else in the folder and removed once its writer is gone.
+    static std::string TemporaryName(long pid, int attempt) {
+        return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(attempt) + kTemporarySuffix;
+    }
+
+    // The process that wrote the temporary file of that name; none for a
+    // name that is not one of Write's temporary files.
+    static std::optional<long> TemporaryWriter(const std::string& name) {
+        const std::string prefix = kTemporaryPrefix;
+        const std::string suffix = kTemporarySuffix;
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return std::nullopt;
+        }
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const auto dash = middle.find('-');
+        const auto digits = [](const std::string& text) {
+            return !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dash == std::string::npos || !digits(middle.substr(0, dash)) || !digits(middle.substr(dash + 1))) {
+            return std::nullopt;
+        }
+        return std::stol(middle.substr(0, dash));
+    }
+
 private:
+    static constexpr const char* kTemporaryPrefix = ".dd-output-";
+    static constexpr const char* kTemporarySuffix = ".tmp";
+
     std::optional<std::string> Resolve() {
         namespace fs = std::filesystem;
         if (path_.empty()) return std::string("no file name");

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +114,35 @@ TEST_F(OutputFileTest, RefusesWhatIsNoRegularWritableFileBeforeAnyWork) {
     // A long name that is still a name takes a temporary name of its own.
     EXPECT_EQ(OutputFile(File(std::string(250, 'n'))).Write("long"), std::nullopt);
     EXPECT_EQ(Read(File(std::string(250, 'n'))), "long");
+}
+
+// When no temporary file can be made beside the target, the problem names
+// the folder it was to go into, "." for a file named without one.
+TEST_F(OutputFileTest, AFailedTemporaryFileNamesItsFolder) {
+    const auto previous = fs::current_path();
+    fs::current_path(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) Put(OutputFile::TemporaryName(::getpid(), attempt), "taken");
+    const struct {
+        std::string path;
+        std::string folder;
+    } cases[] = {{"bare.json", "."}, {File("full.json"), folder.string()}};
+    for (const auto& c : cases) {
+        const auto problem = OutputFile(c.path).Write("x");
+        ASSERT_TRUE(problem) << c.path;
+        EXPECT_EQ(*problem, c.path + ": cannot write in " + c.folder + ": " + std::strerror(EEXIST));
+    }
+    fs::current_path(previous);
+    EXPECT_FALSE(fs::exists(File("bare.json")));
+}
+
+// Temporary files are told apart by their name, with the process that
+// wrote them.
+TEST(OutputFileTemporaries, TheirNamesSayWhoseTheyAre) {
+    EXPECT_EQ(OutputFile::TemporaryWriter(OutputFile::TemporaryName(4321, 7)), 4321);
+    for (const char* name : {".4321-0.tmp", "state.json", ".dd-output--0.tmp", ".dd-output-12-.tmp",
+                             ".dd-output-12-0.tmp.x", ".dd-output-1x-0.tmp", ".dd-output-1234567890-0.tmp"}) {
+        EXPECT_EQ(OutputFile::TemporaryWriter(name), std::nullopt) << name;
+    }
 }
 
 }  // namespace

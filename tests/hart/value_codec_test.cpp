@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/host/utf8.h"
 #include "hart/hart_error.h"
+#include "hart/packed_ascii.h"
 
 namespace dd::hart {
 namespace {
@@ -84,6 +86,32 @@ TEST(ValueCodec, ValuesThatDoNotFitAreRejected) {
     };
     for (const auto& c : cases) EXPECT_THROW(EncodeValue(c.value, c.type), HartError) << c.what;
     EXPECT_THROW(DecodeValue(Bytes{1, 2}, FieldType{VarTypeCode::TypeFloat, 0}), HartError);
+}
+
+// Packed text counts characters, not bytes, and names a character it has
+// no code for whole: an error text never holds half a character.
+TEST(ValueCodec, PackedTextErrorsNameWholeCharacters) {
+    const struct {
+        const char* text;
+        std::size_t characters;
+        const char* error;
+    } cases[] = {
+        {"\xC3\x84\xC3\x96\xC3\x9C test", 32, "character '\xC3\x84' has no packed ASCII code"},
+        {"AB\xE2\x82\xAC", 4, "character '\xE2\x82\xAC' has no packed ASCII code"},
+        {"ABC\xC3\xA9", 4, "character '\xC3\xA9' has no packed ASCII code"},
+        {"ABCD\xC3\xA9", 4, "text of 5 characters for a field of 4"},
+        {"AB\xC3", 4, "byte 0xC3 (no UTF-8 character) has no packed ASCII code"},
+    };
+    for (const auto& c : cases) {
+        try {
+            PackAscii(c.text, c.characters);
+            ADD_FAILURE() << c.text << " was packed";
+        } catch (const HartError& error) {
+            EXPECT_EQ(std::string(error.what()), c.error) << c.text;
+            EXPECT_TRUE(IsUtf8(error.what())) << error.what();
+        }
+    }
+    EXPECT_EQ(UnpackAscii(PackAscii("abcd", 4)), "ABCD");
 }
 
 }  // namespace

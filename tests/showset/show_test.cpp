@@ -192,6 +192,52 @@ TEST(Show, UnknownNamesValuesAndLanguagesAreRefusedWithWhatIsAllowed) {
     }
 }
 
+// --device-set fills the device as a write would: each range under the
+// device's own values with every setting applied, texts as the device's
+// Latin-1 characters.
+TEST(DeviceSet, ValuesAreJudgedTogetherWithTheDevicesOwnAndKeptAsTheDeviceHoldsThem) {
+    struct Case {
+        const char* settings;
+        int exitCode;
+        const char* variable;
+        Json value;
+    };
+    const std::string nine = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";
+    const Case cases[] = {
+        {"--device-set parBlockingDistance=5", 0, "parBlockingDistance", 5.0},
+        {"--device-set parEditRangeMaxSampleDist=30 --device-set parBlockingDistance=25", 0, "parBlockingDistance",
+         25.0},
+        {"--device-set parBlockingDistance=25 --device-set parEditRangeMaxSampleDist=30", 0, "parBlockingDistance",
+         25.0},
+        {"--device-set parBlockingDistance=25", 2, "", nullptr},
+        {"--device-set parTankShape=bypass --device-set parBlockingDistance=5", 0, "parTankShape", 2},
+        {"--device-set 'parTagNumber=ABC'", 0, "parTagNumber", "ABC             "},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunDdhostProcess(
+            std::string("get parBlockingDistance parTankShape parTagNumber --device sim ") + c.settings,
+            ErrorStream::Merge);
+        ASSERT_EQ(run.exitCode, c.exitCode) << c.settings << "\n" << run.out;
+        if (c.exitCode != 0) {
+            EXPECT_THAT(run.out, HasSubstr("--device-set parBlockingDistance: 25 is above the maximum 20"));
+            continue;
+        }
+        bool found = false;
+        const Json printed = Json::parse(run.out);
+        for (const auto& value : printed["values"]) {
+            if (value["variable"] != c.variable) continue;
+            found = true;
+            EXPECT_EQ(value["value"], c.value) << c.settings;
+        }
+        EXPECT_TRUE(found) << c.settings;
+    }
+    // Nine characters of a field of sixteen, each one byte in the device.
+    const auto run =
+        RunDdhostProcess("get parTagNumber --device sim --device-set 'parTagNumber=" + nine + "'", ErrorStream::Merge);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(Json::parse(run.out)["values"][0]["value"], nine + std::string(7, ' '));
+}
+
 TEST(Show, FromTheDeviceReadsWhatTheTreeShows) {
     const auto run = RunDdhostProcess("show --device sim --lang de --device-set parTagNumber=TANK7");
     ASSERT_EQ(run.exitCode, 0);

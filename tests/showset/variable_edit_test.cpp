@@ -7,6 +7,7 @@
 
 #include "device/device_state.h"
 #include "device/simulated_link.h"
+#include "frame/host/utf8.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
@@ -221,6 +222,32 @@ TEST(DdhostSet, AWrongUnlockCodeIsAFailureNotASuccess) {
         EXPECT_EQ(line["written"], true) << c.code;
         EXPECT_EQ(line["unlocked"], c.unlocked) << c.code;
     }
+}
+
+// A value the edit actions write beside the one asked for is part of the
+// edit: the device refusing it fails the call, though the first was written.
+TEST(DdhostSet, AValueWrittenBesideThatTheDeviceRefusesIsAFailure) {
+    const auto run =
+        dd::testing::RunDdhostProcess("set polling_address=5 --device sim", dd::testing::ErrorStream::Merge);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    const auto line = nlohmann::json::parse(run.Lines().at(0));
+    EXPECT_EQ(line["written"], true);
+    ASSERT_EQ(line["writes"].size(), 2u) << line;
+    EXPECT_EQ(line["writes"][1]["variable"], "parCommAddress");
+    EXPECT_EQ(line["writes"][1]["responseCode"], 16);
+    EXPECT_THAT(run.out, HasSubstr("polling_address was written but the device refused parCommAddress"));
+}
+
+// What ddhost prints is UTF-8 throughout: a character the field cannot
+// take is named whole in the error.
+TEST(DdhostSet, ACharacterThePackedTextHasNoCodeForIsNamedWhole) {
+    const auto run = dd::testing::RunDdhostProcess(
+        "set 'message=\xC3\x84\xC3\x96\xC3\x9C test' --device sim "
+        "--device-set parOperationCode=412",
+        dd::testing::ErrorStream::Merge);
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("character '\xC3\x84' has no packed ASCII code"));
+    EXPECT_TRUE(IsUtf8(run.out)) << run.out;
 }
 
 TEST(DdhostSet, AFullCalibrationBeyondTheEmptyOneIsWrittenWithAWarning) {

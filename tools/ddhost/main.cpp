@@ -103,7 +103,8 @@ Arguments CollectArguments(const Registered& registered) {
             arguments.options[name] = option.value == nullptr ? "" : parsed->results().back();
         }
     }
-    CheckDeviceSettings(arguments.deviceAssignments);
+    // The simulator checks them against the state it starts from.
+    if (std::string(registered.command->name) != "simulate") CheckDeviceSettings(arguments.deviceAssignments);
     return arguments;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "device/simulated_device.h"
 #include "frame/host/host_error.h"
+#include "hart/latin1_text.h"
 #include "host/description_languages.h"
 #include "host/json_text.h"
 #include "host/reference_host.h"
@@ -21,7 +23,7 @@ std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     return session;
 }
 
-void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings) {
+void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings, const device::DeviceMemory& memory) {
     if (settings.empty()) return;
     // A host of its own, so that the values do not count as read from the device.
     host::ReferenceHost host;
@@ -30,13 +32,41 @@ void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings)
         if (!host.model()->items->Find(name, ItemKind::Variable)) {
             throw UsageError("--device-set " + name + ": no variable of this device is named so (see ddhost items)");
         }
-        host.values().Set(name, value);
     }
-    for (auto& [name, value] : settings) {
-        const host::ValueCheck check = host::StoredValue(host, name, value);
+    // The device's values with all the settings in them, as given first and
+    // then as the variables hold them (an entry's text as its value), so
+    // that every range is judged under the values the device will hold.
+    const auto applied = [&](const std::vector<Variant>& values) {
+        device::DeviceMemory device = memory;
+        for (std::size_t i = 0; i < settings.size(); ++i) device.Set(settings[i].first, values[i]);
+        host.values() = device.DescriptionValues();
+    };
+    std::vector<Variant> values;
+    for (const auto& setting : settings) values.push_back(setting.second);
+    applied(values);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const host::ValueCheck check = host::StoredValue(host, settings[i].first, values[i]);
+        if (check.value) values[i] = *check.value;
+    }
+    applied(values);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        auto& [name, value] = settings[i];
+        const host::ValueCheck check = host::StoredValue(host, name, values[i]);
         if (!check.value) throw UsageError("--device-set " + name + ": " + check.refusal);
         value = *check.value;
+        // The device holds ISO Latin-1, one byte per character (the check
+        // refused any other character).
+        if (value.IsString()) {
+            const auto bytes = hart::Latin1FromUtf8(value.AsString());
+            value = Variant(std::string(bytes.begin(), bytes.end()));
+        }
     }
+}
+
+void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings) {
+    if (settings.empty()) return;
+    const device::SimulatedDevice fresh;
+    CheckDeviceSettings(settings, fresh.memory());
 }
 
 void RequireDescribedLanguage(host::ReferenceHost& host, const std::string& language) {

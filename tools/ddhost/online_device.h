@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/device_memory.h"
 #include "host/data_set_file.h"
 #include "host/download.h"
 #include "host/method_services.h"
@@ -25,8 +26,14 @@ namespace dd::ddhost {
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
 // The values of --device-set checked against the description: a variable
-// of this device and a value that suits it (an entry's text becomes its
-// value). A usage error names the first that does not, with what is allowed.
+// of this device and a value that suits it under the values of `memory`
+// with every one of the settings applied (a range may follow from a value
+// set beside it). Each becomes the value as the device holds it: an entry's
+// text its value, a text its ISO Latin-1 bytes. A usage error names the
+// first that does not suit, with what is allowed.
+void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings, const device::DeviceMemory& memory);
+
+// The same under the values a new simulated transmitter holds.
 void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings);
 
 // A usage error when the description has no texts in the language, listing

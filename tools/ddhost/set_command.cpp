@@ -86,6 +86,14 @@ int RunSet(const Arguments& arguments) {
             std::cerr << "ddhost set: " << name << " not written: " << result.refusal << "\n";
             return 1;
         }
+        // A value the edit actions changed beside it and the device refused
+        // leaves the device's values at odds with each other: a failure too.
+        for (const auto& write : result.writes) {
+            if (write.refusal.empty()) continue;
+            std::cerr << "ddhost set: " << name << " was written but the device refused " << write.variable
+                      << " that goes with it: " << write.refusal << "\n";
+            return 1;
+        }
         // An unlock code that leaves the device locked is a failed unlock;
         // 0 locks it on purpose.
         if (result.lockLevel && *result.lockLevel == "locked" && result.value.ToInteger() != 0) {

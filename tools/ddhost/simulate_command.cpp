@@ -12,6 +12,8 @@
 #include "links/serial_device_server.h"
 #include "links/serial_line.h"
 #include "tools/ddhost/device_state_file.h"
+#include "tools/ddhost/online_device.h"
+#include "tools/ddhost/state_saves.h"
 #include "tools/ddhost/subcommands.h"
 
 namespace dd::ddhost {
@@ -56,13 +58,28 @@ int RunSimulate(const Arguments& arguments) {
     const auto statePath = arguments.Get("--state");
 
     device::SimulatedDevice device;
-    if (statePath) LoadDeviceState(*statePath, device.memory());
-    for (const auto& [name, value] : arguments.deviceAssignments) device.memory().Set(name, value);
+    if (statePath) {
+        RemoveLeftTemporaries(*statePath);
+        LoadDeviceState(*statePath, device);
+    }
+    auto settings = arguments.deviceAssignments;
+    CheckDeviceSettings(settings, device.memory());
+    for (const auto& [name, value] : settings) device.memory().Set(name, value);
 
     asio::io_context io;
-    bool changed = statePath.has_value();
+    // A failed save neither stops the device nor is said every second.
+    StateSaves saves(
+        [&]() -> std::optional<std::string> {
+            try {
+                return SaveDeviceState(*statePath, device.memory());
+            } catch (const std::exception& error) {
+                return std::string("cannot keep the device state: ") + error.what();
+            }
+        },
+        [](const std::string& message) { std::cerr << "ddhost simulate: " << message << std::endl; });
+    if (statePath) saves.Changed();
     const auto answer = [&](std::span<const std::uint8_t> request) {
-        changed = true;
+        saves.Changed();
         return device.Handle(request);
     };
     std::optional<links::HartIpServer> server;
@@ -85,16 +102,11 @@ int RunSimulate(const Arguments& arguments) {
     }
 
     asio::steady_timer saveTimer(io);
-    const auto save = [&] {
-        if (!statePath || !changed) return;
-        SaveDeviceState(*statePath, device.memory());
-        changed = false;
-    };
     std::function<void()> scheduleSave = [&] {
         saveTimer.expires_after(kStateSaveInterval);
         saveTimer.async_wait([&](const asio::error_code& error) {
             if (error) return;
-            save();
+            saves.Tick();
             scheduleSave();
         });
     };
@@ -119,7 +131,10 @@ int RunSimulate(const Arguments& arguments) {
                       : std::string())
               << "}" << std::endl;
     io.run();
-    save();
+    if (statePath && !saves.Last()) {
+        std::cerr << "ddhost simulate: stopped; the last state was not kept in " << *statePath << "\n";
+        return 1;
+    }
     std::cerr << "ddhost simulate: stopped" << (statePath ? "; state kept in " + *statePath : std::string()) << "\n";
     return 0;
 }

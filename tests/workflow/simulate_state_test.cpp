@@ -1,0 +1,294 @@
+// ddhost simulate --state: the simulated transmitter's memory kept between
+// runs, its texts as the device's Latin-1 characters, files it cannot take
+// refused, and saves that fail while it serves.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/host/output_file.h"
+#include "tests/support/ddhost_process.h"
+#include "tools/ddhost/state_saves.h"
+
+namespace dd::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+
+// `ddhost simulate` as a process of its own, its standard output and error
+// read line by line as they come: nothing here waits for a time.
+class Simulator {
+public:
+    explicit Simulator(const std::vector<std::string>& words) {
+        int out[2];
+        int err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("no pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            ::close(out[0]);
+            ::close(err[0]);
+            std::vector<std::string> all{DDHOST_PATH, "simulate", "--listen", "127.0.0.1:0"};
+            all.insert(all.end(), words.begin(), words.end());
+            std::vector<char*> argv;
+            for (auto& word : all) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            ::execv(DDHOST_PATH, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = ::fdopen(out[0], "r");
+        err_ = ::fdopen(err[0], "r");
+        // The first line says where it serves; none when it did not start.
+        if (const auto line = Line(out_)) port_ = Json::parse(*line).at("port").get<int>();
+    }
+    ~Simulator() {
+        if (pid_ > 0 && !exitCode_) Stop();
+        std::fclose(out_);
+        std::fclose(err_);
+    }
+
+    bool serving() const { return port_ != 0; }
+    std::string Device() const { return "hart-ip://127.0.0.1:" + std::to_string(port_); }
+
+    // The next line on standard error; none at its end.
+    std::optional<std::string> ErrorLine() { return Line(err_); }
+
+    // Stopped as Ctrl-C stops it; its exit code.
+    int Stop() {
+        if (!exitCode_) {
+            if (serving()) ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return *exitCode_;
+    }
+
+    // Everything it said on standard error until it ended.
+    std::string Errors() {
+        Stop();
+        std::string text;
+        while (const auto line = ErrorLine()) text += *line + "\n";
+        return text;
+    }
+
+private:
+    static std::optional<std::string> Line(FILE* stream) {
+        std::string line;
+        for (int c; (c = std::fgetc(stream)) != EOF;) {
+            if (c == '\n') return line;
+            line += static_cast<char>(c);
+        }
+        if (line.empty()) return std::nullopt;
+        return line;
+    }
+
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    FILE* err_ = nullptr;
+    int port_ = 0;
+    std::optional<int> exitCode_;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string StateFile(const std::string& values) {
+    return "{\"format\": \"ddhost simulated device state\", \"version\": 1, \"values\": {" + values + "}}\n";
+}
+
+class SimulatedState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("simulate-state-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        state = (folder / "state.json").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Get(const Simulator& simulator, const std::string& variable) {
+        const auto run = RunDdhostProcess("get " + variable + " --device " + simulator.Device());
+        EXPECT_EQ(run.exitCode, 0) << variable;
+        if (run.exitCode != 0) return {};
+        return Json::parse(run.out)["values"][0]["text"].get<std::string>();
+    }
+
+    fs::path folder;
+    std::string state;
+};
+
+TEST_F(SimulatedState, LatinTextsComeBackAsTheyWereWrittenAfterARestart) {
+    const std::string tag = "\xC3\x84\xC3\x96\xC3\x9C \xC3\xA9\xC3\x9F";  // "ÄÖÜ éß"
+    {
+        Simulator simulator({"--state", state});
+        ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+        const auto set =
+            RunDdhostProcess("set parOperationCode=412 'parTagNumber=" + tag + "' --device " + simulator.Device());
+        ASSERT_EQ(set.exitCode, 0) << set.out;
+        EXPECT_EQ(Get(simulator, "parTagNumber"), tag);
+        EXPECT_EQ(simulator.Stop(), 0);
+    }
+    // The field's sixteen characters, as the device holds them.
+    const std::string saved = "\"parTagNumber\": \"" + tag + std::string(10, ' ') + "\"";
+    EXPECT_THAT(ReadText(state), HasSubstr(saved));
+
+    Simulator again({"--state", state});
+    ASSERT_TRUE(again.serving()) << again.Errors();
+    EXPECT_EQ(Get(again, "parTagNumber"), tag);
+    EXPECT_EQ(again.Stop(), 0);
+    EXPECT_THAT(ReadText(state), HasSubstr(saved)) << "read and written again";
+}
+
+TEST_F(SimulatedState, TextsOfTheCommandLineGoIntoTheDeviceAsItsCharacters) {
+    const std::string tag = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // nine é
+    Simulator simulator({"--state", state, "--device-set", "parTagNumber=" + tag});
+    ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+    EXPECT_EQ(Get(simulator, "parTagNumber"), tag);
+    EXPECT_EQ(simulator.Stop(), 0);
+    EXPECT_THAT(ReadText(state), HasSubstr("\"parTagNumber\": \"" + tag + "\""));
+}
+
+// The file's values go into the device only when the device has them and
+// can hold them; else the simulator does not start and says what is wrong.
+TEST_F(SimulatedState, FilesTheDeviceCannotHoldAreRefusedNamingTheValueAndWhy) {
+    std::string manyNames;
+    for (int i = 0; i < 200000; ++i) manyNames += (i ? ",\"n" : "\"n") + std::to_string(i) + "\": 1";
+    const struct {
+        const char* what;
+        std::string values;
+        std::string message;
+    } cases[] = {
+        {"a name the device does not have", "\"parEmptyCalibration\": 5.0, \"parNoSuchValue\": 1",
+         "values.parNoSuchValue: the simulated device has no value of this name"},
+        {"200,000 names", manyNames, "values.n0: the simulated device has no value of this name"},
+        {"2^64 - 1", "\"parTankShape\": 18446744073709551615",
+         "values.parTankShape: 18446744073709551615 does not fit an unsigned field of 1 byte"},
+        {"a text for a number", "\"parEmptyCalibration\": \"abc\"",
+         "values.parEmptyCalibration: the text 'abc' is no number"},
+        {"a number for a text", "\"parTagNumber\": 5", "values.parTagNumber: 5 is no text"},
+        {"a text longer than its field", "\"parTagNumber\": \"" + std::string(17, 'x') + "\"",
+         "values.parTagNumber: a text of 17 characters for a field of 16"},
+        {"a character beyond Latin-1", "\"parTagNumber\": \"\xE2\x82\xAC\"",
+         "values.parTagNumber: '\xE2\x82\xAC' is no ISO Latin-1 character"},
+        {"a real beyond the device's floats", "\"parEmptyCalibration\": 1e39",
+         "values.parEmptyCalibration: 1e+39 does not fit the device's single-precision float"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(state, std::ios::trunc) << StateFile(c.values);
+        Simulator simulator({"--state", state});
+        EXPECT_FALSE(simulator.serving());
+        const std::string errors = simulator.Errors();
+        EXPECT_EQ(simulator.Stop(), 1);
+        EXPECT_THAT(errors, HasSubstr("ddhost simulate: " + state + ": " + c.message));
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+// Files written before texts were kept as UTF-8 hold U+FFFD for each
+// character that was no UTF-8: they still load, one '?' for each.
+TEST_F(SimulatedState, FilesOfEarlierRunsStillLoad) {
+    std::ofstream(state) << StateFile(
+        "\"parTagNumber\": \"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD 1\", "
+        "\"parEmptyCalibration\": 7.5");
+    Simulator simulator({"--state", state});
+    ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+    EXPECT_EQ(Get(simulator, "parTagNumber"), "??? 1");
+    EXPECT_EQ(Get(simulator, "parEmptyCalibration"), "    7.500");
+}
+
+// A save that fails leaves the device serving; the problem is said as it
+// comes up, and again when the last save at the end fails too.
+TEST_F(SimulatedState, AFailedSaveIsSaidAndTheDeviceGoesOnServing) {
+    {
+        Simulator first({"--state", state});
+        ASSERT_TRUE(first.serving());
+        ASSERT_EQ(first.Stop(), 0);
+    }
+    fs::permissions(state, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Simulator simulator({"--state", state});
+    ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+    const auto problem = simulator.ErrorLine();  // the first save, a moment after the start
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, "ddhost simulate: cannot keep the device state: " + state + ": the file is not writable");
+    EXPECT_EQ(Get(simulator, "parEmptyCalibration"), "   10.000") << "still serving";
+    EXPECT_EQ(simulator.Stop(), 1);
+    EXPECT_THAT(simulator.Errors(), HasSubstr("stopped; the last state was not kept in " + state));
+}
+
+// Saves of a simulator killed in the middle of one leave a temporary file;
+// the next simulator with that state file removes those whose writer is
+// gone, and nothing else.
+TEST_F(SimulatedState, TemporaryFilesOfSimulatorsThatAreGoneAreRemoved) {
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 0);
+    const auto gone = folder / OutputFile::TemporaryName(pidMax, 0);  // no process has this id
+    const auto alive = folder / OutputFile::TemporaryName(::getpid(), 0);
+    const auto other = folder / ".12345-0.tmp";
+    for (const auto& path : {gone, alive, other}) std::ofstream(path) << "half a state";
+    Simulator simulator({"--state", state});
+    ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+    EXPECT_EQ(simulator.Stop(), 0);
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// When saves are tried and what is said of them, step by step.
+TEST(StateSaves, EachProblemIsSaidOnceAndTheLastSaveAlways) {
+    std::vector<std::optional<std::string>> results;
+    std::vector<std::string> said;
+    int tries = 0;
+    ddhost::StateSaves saves(
+        [&]() -> std::optional<std::string> { return results.at(static_cast<std::size_t>(tries++)); },
+        [&](const std::string& text) { said.push_back(text); });
+
+    saves.Tick();
+    EXPECT_EQ(tries, 0) << "nothing changed, nothing saved";
+    saves.Changed();
+    results = {"full", "full", "full", "gone", std::nullopt, "full"};
+    for (int tick = 0; tick < 5; ++tick) saves.Tick();
+    EXPECT_EQ(tries, 5) << "tried at every tick until it went through";
+    EXPECT_EQ(said, (std::vector<std::string>{"full", "gone", "the device state is kept again"}));
+    saves.Tick();
+    EXPECT_EQ(tries, 5) << "kept: nothing more to save";
+
+    saves.Changed();
+    said.clear();
+    EXPECT_FALSE(saves.Last());
+    EXPECT_EQ(said, (std::vector<std::string>{"full"}));
+
+    results.insert(results.end(), {"full", "full"});
+    said.clear();
+    saves.Changed();
+    saves.Tick();
+    EXPECT_TRUE(said.empty()) << "the same problem as before";
+    EXPECT_FALSE(saves.Last());
+    EXPECT_EQ(said, (std::vector<std::string>{"full"})) << "the last save says its problem whatever was said";
+}
+
+}  // namespace
+}  // namespace dd::testing
