@@ -16,6 +16,7 @@
 #include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 namespace dd::ddhost::serve {
 namespace {
@@ -40,10 +41,14 @@ TEST(HttpListenerTest, PercentDecodingKeepsWhatIsNoEscape) {
 // /stream until the listener stops.
 class EchoListener {
 public:
-    explicit EchoListener(int maxConnections = 8)
+    explicit EchoListener(int maxConnections = 8, int maxUnheard = 8)
         : listener_(
               [](const HttpRequest& request) {
                   HttpReply reply;
+                  if (request.path == "/refuse") {
+                      reply.status = 403;
+                      return reply;
+                  }
                   if (request.path == "/stream") {
                       reply.contentType = "text/event-stream";
                       reply.stream = [](EventSink& sink) {
@@ -71,7 +76,7 @@ public:
                   reply.body = Json{{"error", problem}}.dump();
                   return reply;
               },
-              {{"X-Content-Type-Options", "nosniff"}}, Limits(maxConnections)) {
+              {{"X-Content-Type-Options", "nosniff"}}, Limits(maxConnections, maxUnheard)) {
         port = listener_.Bind("127.0.0.1", 0);
         thread_ = std::thread([this] { listener_.Run(); });
     }
@@ -96,8 +101,9 @@ public:
     int port = 0;
 
 private:
-    static HttpListener::Limits Limits(int maxConnections) {
+    static HttpListener::Limits Limits(int maxConnections, int maxUnheard) {
         HttpListener::Limits limits;
+        limits.maxUnheardConnections = maxUnheard;
         limits.maxBody = 1000;
         limits.maxHead = 2000;
         limits.maxConnections = maxConnections;
@@ -193,6 +199,31 @@ TEST(HttpListenerTest, ConnectionsBeyondTheLimitAreTurnedAway) {
     std::string head;
     boost::asio::read_until(held, boost::asio::dynamic_buffer(head), "tick");
     EXPECT_EQ(server.Exchange("GET / HTTP/1.1\r\n\r\n").rfind("HTTP/1.1 503", 0), 0u);
+}
+
+// Connections that open and say nothing, as many as a local program
+// likes: they push each other out instead of taking the places of a page
+// that sends its request.
+TEST(HttpListenerTest, SilentConnectionsCannotCrowdOutAPageThatTalks) {
+    EchoListener server(4, 2);
+    boost::asio::io_context context;
+    std::vector<tcp::socket> silent;
+    for (int i = 0; i < 10; ++i) {
+        silent.emplace_back(context);
+        silent.back().connect(
+            tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port)));
+    }
+    const auto answer = server.Exchange("GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+}
+
+// A refused request ends its connection: what was sent behind it on the
+// same connection is not answered.
+TEST(HttpListenerTest, ARefusedRequestEndsItsConnection) {
+    EchoListener server;
+    const auto answer = server.Exchange("GET /refuse HTTP/1.1\r\nHost: h\r\n\r\nGET / HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(answer.rfind("HTTP/1.1 403", 0), 0u) << answer;
+    EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << answer;
 }
 
 TEST(HttpListenerTest, StopBeforeRunReturnsAtOnce) {

@@ -16,6 +16,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "frame/host/host_error.h"
 
@@ -62,6 +63,8 @@ struct Connection {
     beast::flat_buffer buffer;
     std::thread thread;
     std::atomic<bool> finished{false};
+    std::atomic<bool> heard{false};  // a whole request has come
+    bool pushedOut = false;          // under the listener's lock: shut down to make room
 };
 
 // Runs one asynchronous operation of the connection to its end, within
@@ -255,7 +258,8 @@ struct HttpListener::State {
             http::request_parser<http::string_body> parser;
             parser.body_limit(limits.maxBody);
             parser.header_limit(static_cast<std::uint32_t>(limits.maxHead));
-            const ErrorCode error = Await(connection, idle(), [&](auto handler) {
+            const auto wait = connection.heard ? idle() : std::chrono::seconds(limits.firstRequestSeconds);
+            const ErrorCode error = Await(connection, wait, [&](auto handler) {
                 http::async_read(connection.stream, connection.buffer, parser, std::move(handler));
             });
             if (const auto failure = ParseFailure(error)) {
@@ -264,9 +268,10 @@ struct HttpListener::State {
             }
             if (error) return;  // closed, reset or silent: nobody to answer
 
+            connection.heard = true;
             auto message = parser.release();
             const unsigned version = message.version();
-            const bool keepAlive = message.keep_alive();
+            bool keepAlive = message.keep_alive();
             const std::string_view target(message.target().data(), message.target().size());
             if (target.empty() || target.front() != '/') {
                 Send(connection, errorReply(400, "malformed request target"), version, false);
@@ -294,6 +299,9 @@ struct HttpListener::State {
                 Stream(connection, reply, version);
                 break;
             }
+            // A refused request ends its connection: a client without the
+            // right to talk here keeps no place.
+            if (reply.status >= 400) keepAlive = false;
             if (!Send(connection, std::move(reply), version, keepAlive, headOnly)) break;
         }
         Linger(connection);
@@ -318,6 +326,29 @@ struct HttpListener::State {
                 ++it;
             }
         }
+    }
+
+    // Under the lock: the connections that count against the limits, and
+    // room for one more that has sent nothing yet, made by shutting down
+    // the oldest of those that have sent nothing either.
+    int OpenConnections() const {
+        return static_cast<int>(std::count_if(connections.begin(), connections.end(), [](const auto& connection) {
+            return !connection->finished && !connection->pushedOut;
+        }));
+    }
+    void MakeRoomForUnheard() {
+        std::vector<Connection*> unheard;
+        for (const auto& connection : connections) {
+            if (!connection->finished && !connection->pushedOut && !connection->heard)
+                unheard.push_back(connection.get());
+        }
+        if (static_cast<int>(unheard.size()) < limits.maxUnheardConnections) return;
+        Connection& oldest = *unheard.front();  // connections are kept in the order they came
+        oldest.pushedOut = true;
+        // Only a socket its thread has not closed yet: the number may be
+        // another file's once it is closed.
+        const int socket = oldest.stream.socket().native_handle();
+        if (liveSockets.count(socket)) ::shutdown(socket, SHUT_RDWR);
     }
 
     // Turns a connection away when too many are open.
@@ -382,7 +413,8 @@ void HttpListener::Run() {
         connection->stream.socket().set_option(tcp::no_delay(true), ignored);
         std::lock_guard lock(state.mutex);
         if (state.stopping) break;
-        if (static_cast<int>(state.connections.size()) >= state.limits.maxConnections) {
+        state.MakeRoomForUnheard();
+        if (state.OpenConnections() >= state.limits.maxConnections) {
             state.Refuse(*connection);
             continue;
         }

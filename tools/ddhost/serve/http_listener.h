@@ -4,7 +4,9 @@
 // connections on one address and hands each request, read whole and bounded,
 // to one handler. Every connection is served by a thread of its own, so a
 // handler may wait for the device while other pages are answered; a
-// connection that stays silent or stops reading is closed after a while.
+// connection that stays silent or stops reading is closed after a while,
+// one that has sent no request yet sooner, and one whose request was
+// refused (a status of 400 or above) after the refusal.
 // Nothing here knows the routes; nothing outside knows Beast.
 
 #include <cstddef>
@@ -63,6 +65,11 @@ public:
         std::size_t maxHead = 16 << 10;
         int maxConnections = 32;
         int idleSeconds = 5;  // waiting for a request, or for the page to read
+        // Connections that have not yet sent a whole request: at most this
+        // many; a new one pushes the oldest out, so that idle connections
+        // cannot take the places of pages that talk.
+        int maxUnheardConnections = 8;
+        int firstRequestSeconds = 2;  // for the first request of a connection to arrive whole
     };
 
     // `headers` go on every reply.
