@@ -160,6 +160,7 @@ TEST(HttpListenerTest, WhatIsNoRequestGetsAnErrorAndTheConnectionEnds) {
          "POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n7d0\r\n" + std::string(2000, 'c') + "\r\n",
          "413"},
         {"a broken chunk", "POST / HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", "400"},
+        {"two Host headers", "GET / HTTP/1.1\r\nHost: h\r\nHost: evil.example\r\n\r\n", "400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -270,6 +270,11 @@ struct HttpListener::State {
 
             connection.heard = true;
             auto message = parser.release();
+            if (message.count(http::field::host) > 1) {
+                // Which of them names this server is anybody's guess.
+                Send(connection, errorReply(400, "more than one Host header"), message.version(), false);
+                break;
+            }
             const unsigned version = message.version();
             bool keepAlive = message.keep_alive();
             const std::string_view target(message.target().data(), message.target().size());

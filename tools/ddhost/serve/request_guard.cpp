@@ -68,8 +68,9 @@ Verdict RequestGuard::Check(const RequestFacts& request) const {
         if (request.method != "GET" && request.method != "HEAD") return {405, "only GET is served here"};
         return {};
     }
-    const bool read = request.method == "GET" || request.method == "HEAD";
-    const bool tokenOk = SameToken(request.headerToken, token_) || (read && SameToken(request.queryToken, token_));
+    const bool eventStream = (request.method == "GET" || request.method == "HEAD") && request.path == kEventsPath;
+    const bool tokenOk =
+        SameToken(request.headerToken, token_) || (eventStream && SameToken(request.queryToken, token_));
     if (!tokenOk) return {401, "missing or wrong token (see the address ddhost serve printed at start)"};
     return {};
 }

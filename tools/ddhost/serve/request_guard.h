@@ -8,8 +8,9 @@
 //     that rebinds its own name to 127.0.0.1 sends its own name);
 //   - a request that names its Origin, or that the browser marks as coming
 //     from another site, must come from the server's own origin;
-//   - /api/ requests carry the token in the X-DDHost-Token header; reads
-//     (GET) may put it into the query instead, for EventSource.
+//   - /api/ requests carry the token in the X-DDHost-Token header; the
+//     event stream may put it into the query instead, since EventSource
+//     cannot send headers.
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 namespace dd::ddhost::serve {
 
 inline constexpr const char* kTokenHeader = "X-DDHost-Token";
+inline constexpr const char* kEventsPath = "/api/events";
 
 // 32 random bytes from the system's random source, in hex.
 std::string NewToken();

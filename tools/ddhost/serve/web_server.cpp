@@ -270,7 +270,7 @@ HttpReply WebServer::Route(const HttpRequest& request, Json& body) {
                 return reply;
             }
         }
-        if (request.path == "/api/events") return Events();
+        if (request.path == kEventsPath) return Events();
     }
     for (const auto& route : Routes()) {
         std::smatch match;
