@@ -295,9 +295,14 @@ DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const
     std::vector<Parameter> parameters;
     std::vector<Parameter> lockedOut;
     ChooseParameters(host, file, parameters, report.notWritable, lockedOut);
-    FindLeftOut(host, session, lockedOut, report);
-    WriteParameters(host, session, parameters, report);
-    session.RunMethod(kPostDownload);
+    try {
+        FindLeftOut(host, session, lockedOut, report);
+        WriteParameters(host, session, parameters, report);
+        session.RunMethod(kPostDownload);
+    } catch (TransferError& error) {
+        error.written = report.written;  // what the device holds of the data set now
+        throw;
+    }
     report.figures = session.Figures();
     report.methodsRun = session.methodsRun();
     return report;

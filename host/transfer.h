@@ -36,6 +36,8 @@ class TransferLink;
 class TransferError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // For a download that broke off: the parameters it had written by then.
+    std::vector<std::string> written;
 };
 
 // A transfer stopped by the caller's stop flag.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "hart/link.h"
 #include "host/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -160,6 +161,29 @@ TEST(Downloading, AWriteProtectedDeviceStopsItInPreDownload) {
     }
     EXPECT_EQ(target.memory().values().values(), before);
     EXPECT_EQ(target.Count(175), 1) << "only the unlock, which the device refused";
+}
+
+// The line drops in the middle of the writes: the error says which
+// parameters the device had taken by then, so that nobody has to guess what
+// it holds.
+TEST(Downloading, ADownloadThatBreaksOffSaysWhatItHadWritten) {
+    DataSetFile file = UnlockedDataSet();
+    Station target;
+    target.afterTransaction = [&target](int) {
+        if (target.Count(175) == 3) throw hart::LinkError("the line dropped");
+    };
+    try {
+        Download(target.host, target.connection, file);
+        FAIL() << "the download went on without its line";
+    } catch (const TransferError& error) {
+        ASSERT_FALSE(error.written.empty()) << error.what();
+        for (const auto& name : error.written) {
+            EXPECT_EQ(std::string(error.what()).find(" for " + name + ":"), std::string::npos)
+                << name << " is the parameter whose write broke off";
+            EXPECT_EQ(static_cast<float>(target.memory().Real(name)), static_cast<float>(file.values.at(name).ToReal()))
+                << name;
+        }
+    }
 }
 
 }  // namespace

@@ -117,6 +117,15 @@ Variant UnlockCode(const std::string& text) {
     return code;
 }
 
+// What a download that broke off had written, for the line that reports it.
+std::string WrittenBeforeTheBreak(const std::vector<std::string>& written) {
+    if (written.empty()) return "no parameter had been written; ";
+    std::string names;
+    for (const auto& name : written) names += (names.empty() ? "" : ", ") + name;
+    return std::to_string(written.size()) + (written.size() == 1 ? " parameter was" : " parameters were") +
+           " written before it broke off (" + names + "); ";
+}
+
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
     std::cerr << "ddhost " << command << ": " << what << " (Ctrl-C); " << aftermath << "\n";
     return kInterruptedExitCode;
@@ -241,11 +250,12 @@ int RunDownload(const Arguments& arguments) {
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
         return Interrupted("download", stop.what(),
-                           "the device may hold part of the data set and stay unlocked until it is locked again");
+                           WrittenBeforeTheBreak(stop.written) +
+                               "the device may hold part of the data set and stay unlocked until it is locked again");
     } catch (const host::TransferError& error) {
         progress.Finish();
-        std::cerr << "ddhost download: " << error.what()
-                  << "; the device may hold part of the data set and stay unlocked\n";
+        std::cerr << "ddhost download: " << error.what() << "; " << WrittenBeforeTheBreak(error.written)
+                  << "the device may hold part of the data set and stay unlocked\n";
         return 1;
     }
     guard.WorkDone();
