@@ -1,7 +1,8 @@
 // Compiles only while host_interface.def and the interfaces in frame/host
 // agree: every row names an operation of its interface with that result,
-// those parameters and that constness, and every operation of an interface
-// has its row. Nothing links this file; building it is the check.
+// those parameters and that constness and passes those parameters on, and
+// every operation of an interface has its row. Nothing links this file;
+// building it is the check.
 
 #include <type_traits>
 
@@ -17,14 +18,16 @@ namespace {
                   #Interface "::" #Name ": the interface and host_interface.def declare it differently");
 #include "frame/host/host_interface.def"
 
-// A transport that is never called: enough to see whether the proxy, which
+// A transport that answers nothing: enough to see whether the proxy, which
 // overrides the operations of the rows and no others, leaves one of the
 // interface's operations unimplemented.
 template <class Interface>
 class Unconnected : public Interface {
 public:
     template <class Result, class... Arguments>
-    Result Call(const char* operation, const Arguments&... arguments) const;
+    Result Call(const char*, const Arguments&...) const {
+        return Result();
+    }
 };
 
 #define DD_HOST_INTERFACE(Interface, Base)                                                     \
@@ -34,4 +37,10 @@ public:
 #include "frame/host/host_interface.def"
 
 }  // namespace
+
+// Every operation of every proxy, so that each row's arguments are checked
+// against its parameters.
+#define DD_HOST_INTERFACE(Interface, Base) template class HostProxy<Interface, Unconnected<Interface>>;
+#include "frame/host/host_interface.def"
+
 }  // namespace dd

@@ -9,9 +9,27 @@
 // operations come from host_interface.def, those of the interface's base
 // first.
 
+#include <tuple>
+#include <type_traits>
+
 #include "frame/host/host_classes.h"
 
 namespace dd {
+
+// Whether a row passes on its parameters in their order (as far as their
+// types tell): the types of the arguments as ArgumentTypes(...) gives them
+// against the member's parameter types.
+template <class... Arguments>
+std::tuple<std::decay_t<Arguments>...> ArgumentTypes(const Arguments&...);
+
+template <class Member, class Passed>
+inline constexpr bool kPassesItsParameters = false;
+template <class Class, class Result, class... Parameters, class Passed>
+inline constexpr bool kPassesItsParameters<Result (Class::*)(Parameters...), Passed> =
+    std::is_same_v<std::tuple<std::decay_t<Parameters>...>, Passed>;
+template <class Class, class Result, class... Parameters, class Passed>
+inline constexpr bool kPassesItsParameters<Result (Class::*)(Parameters...) const, Passed> =
+    std::is_same_v<std::tuple<std::decay_t<Parameters>...>, Passed>;
 
 template <class Interface, class Transport>
 class HostProxy;
@@ -30,9 +48,11 @@ public:
     class HostProxy<Interface, Transport> : public HostProxy<Base, Transport> { \
     public:                                                                     \
         using HostProxy<Base, Transport>::HostProxy;
-#define DD_HOST_OPERATION(Interface, Result, Name, Parameters, Arguments, Qualifier) \
-    Result Name Parameters Qualifier override {                                      \
-        return this->template Call<Result>(#Name DD_HOST_PROXY_ARGUMENTS Arguments); \
+#define DD_HOST_OPERATION(Interface, Result, Name, Parameters, Arguments, Qualifier)                       \
+    Result Name Parameters Qualifier override {                                                            \
+        static_assert(kPassesItsParameters<decltype(&Interface::Name), decltype(ArgumentTypes Arguments)>, \
+                      #Interface "::" #Name ": the row passes on other arguments than its parameters");    \
+        return this->template Call<Result>(#Name DD_HOST_PROXY_ARGUMENTS Arguments);                       \
     }
 #define DD_HOST_INTERFACE_END(Interface) \
     }                                    \
