@@ -7,6 +7,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/hart_device_link.h"
+#include "host/services_call.h"
 
 namespace dd::host {
 namespace {
@@ -34,8 +35,8 @@ SendOutcome ScriptedDeviceLink::Send(const SendRequest& request) {
     reply.responseCode = script_.responseCode;
     reply.communicationError = (script_.responseCode & 0x80) != 0;
     SendOutcome outcome;
-    outcome.abort =
-        (script_.abortAtSend && *script_.abortAtSend == sends_) || ReplyAborts(request.command, reply, request.settings);
+    outcome.abort = (script_.abortAtSend && *script_.abortAtSend == sends_) ||
+                    ReplyAborts(request.command, reply, request.settings);
     outcome.status[0] = script_.responseCode;
     return outcome;
 }
@@ -117,6 +118,14 @@ HostMethodServices::HostMethodServices(std::shared_ptr<MethodSession> session, s
       session_(std::move(session)),
       method_(std::move(method)),
       abortMethods_(std::make_shared<HostItemIdList>(session_->trace())) {}
+
+void HostMethodServices::Observe(std::string call, Json args) {
+    Observe(std::move(call), std::move(args), std::nullopt, std::nullopt);
+}
+
+void HostMethodServices::Observe(std::string call, Json args, std::optional<Json> result) {
+    Observe(std::move(call), std::move(args), std::move(result), std::nullopt);
+}
 
 void HostMethodServices::Observe(std::string call, Json args, std::optional<Json> result, std::optional<Json> status) {
     ServicesCall record{method_, std::move(call), std::move(args), std::move(result), std::move(status)};

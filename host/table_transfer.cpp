@@ -1,3 +1,4 @@
+#include "host/services_call.h"
 #include "host/table_transfer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+#include "host/services_call.h"
 #include "tools/ddhost/serve/device_service.h"
 
 #include <algorithm>
