@@ -1,8 +1,4 @@
-#include "tools/ddhost/serve/page_files.h"
 
-namespace dd::ddhost::serve {
-
-const char* const kPageScript = R"PAGE(
 'use strict';
 // The page talks only to the server it came from, with the token of this
 // run, which arrives in the address's fragment (never sent to the server
@@ -533,6 +529,3 @@ async function start() {
 }
 
 document.addEventListener('DOMContentLoaded', start);
-)PAGE";
-
-}  // namespace dd::ddhost::serve
