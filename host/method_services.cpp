@@ -8,6 +8,7 @@
 #include "frame/host/host_call_names.h"
 #include "frame/host/host_error.h"
 #include "host/hart_device_link.h"
+#include "host/services_call.h"
 
 namespace dd::host {
 namespace {
@@ -120,6 +121,14 @@ HostMethodServices::HostMethodServices(std::shared_ptr<MethodSession> session, s
       session_(std::move(session)),
       method_(std::move(method)),
       abortMethods_(std::make_shared<HostItemIdList>(session_->trace())) {}
+
+void HostMethodServices::Observe(std::string_view call, Json args) {
+    Observe(call, std::move(args), std::nullopt, std::nullopt);
+}
+
+void HostMethodServices::Observe(std::string_view call, Json args, std::optional<Json> result) {
+    Observe(call, std::move(args), std::move(result), std::nullopt);
+}
 
 void HostMethodServices::Observe(std::string_view call, Json args, std::optional<Json> result,
                                  std::optional<Json> status) {

@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -112,17 +112,7 @@ enum class PromptAnswer { Continue, Abort };
 using PromptHandler = std::function<PromptAnswer(const std::string& prompt)>;
 using ResponseDisplay = std::function<void(std::int32_t command, std::int32_t code)>;
 
-// One call a method made on its services object.
-struct ServicesCall {
-    std::string method;          // the method whose run made the call
-    std::string call;            // the operation
-    Json args = Json::array();   // its arguments
-    std::optional<Json> result;  // what it answered, for reads (Get*, Aborted, AbortMethods)
-    std::optional<Json> status;  // the status bytes Send filled
-
-    // "AssignInt(\"Lin2index\",212)", "GetInt(\"IsOnline\")=0"
-    std::string Text() const;
-};
+struct ServicesCall;  // host/services_call.h
 using ServicesObserver = std::function<void(const ServicesCall&)>;
 
 // The host's object for one run, passed by the host to ExecuteMethodBody.
@@ -223,8 +213,9 @@ public:
 
 private:
     // `call` is the operation's name in the trace (HostCall<IMethodServices>::Send).
-    void Observe(std::string_view call, Json args, std::optional<Json> result = std::nullopt,
-                 std::optional<Json> status = std::nullopt);
+    void Observe(std::string_view call, Json args);
+    void Observe(std::string_view call, Json args, std::optional<Json> result);
+    void Observe(std::string_view call, Json args, std::optional<Json> result, std::optional<Json> status);
     void Assign(const std::string& name, const Variant& value);
     Variant Read(std::string_view call, const std::string& name);
     void Transmit(const SendRequest& request, HostByteArray* status);

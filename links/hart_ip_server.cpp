@@ -5,6 +5,8 @@
 #include <iostream>
 #include <set>
 
+#include "links/server_clock.h"
+
 namespace dd::links {
 namespace {
 
@@ -81,8 +83,8 @@ private:
             socket.close(ignored);
         }
         tcp::socket socket;
-        asio::steady_timer opening;
-        asio::steady_timer writing;
+        ServerTimer opening;
+        ServerTimer writing;
         std::vector<std::uint8_t> inbox;
         std::vector<std::uint8_t> outgoing;
         bool hangUpWhenSent = false;
@@ -93,9 +95,9 @@ private:
     // endpoint for UDP and by the connection for TCP.
     struct Session {
         explicit Session(asio::io_context& io) : timer(io) {}
-        asio::steady_timer timer;
+        ServerTimer timer;
         std::chrono::milliseconds inactivity{0};
-        std::chrono::steady_clock::time_point lastHeard;
+        ServerClock::time_point lastHeard;
         ConnectionPtr connection;  // TCP only
     };
     using Key = std::string;
@@ -164,7 +166,7 @@ private:
     // client that keeps its session never is, since it sends a Keep-Alive
     // well before that. A client gone without closing so leaves a way in.
     bool MakeRoom() {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = ServerClock::now();
         auto quietest = sessions_.end();
         for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
             if (quietest == sessions_.end() || it->second->lastHeard < quietest->second->lastHeard) quietest = it;
@@ -177,7 +179,7 @@ private:
     }
 
     void Touch(Session& session, const Key& key) {
-        session.lastHeard = std::chrono::steady_clock::now();
+        session.lastHeard = ServerClock::now();
         session.timer.expires_after(session.inactivity);
         session.timer.async_wait([this, key](const asio::error_code& error) {
             if (!error) Close(key);

@@ -74,12 +74,22 @@ private:
             const std::vector<std::uint8_t> frame(heard_.begin() + static_cast<std::ptrdiff_t>(scan.start),
                                                   heard_.begin() + static_cast<std::ptrdiff_t>(scan.end));
             heard_.erase(heard_.begin(), heard_.begin() + static_cast<std::ptrdiff_t>(scan.end));
-            const auto reply = device_(frame);
-            if (!reply.empty()) {
-                asio::error_code ignored;  // a reply that cannot go out is a silent device to the master
-                asio::write(port_, asio::buffer(reply), ignored);
-            }
+            auto reply = device_(frame);
+            if (!reply.empty()) Send(std::move(reply));
         }
+    }
+
+    // Writes a reply without waiting for it to leave: a master that stops
+    // reading holds up only its own replies. While one is still going out
+    // the device is talking and a further reply is dropped, as a device on
+    // a half-duplex line cannot answer what it could not hear; a reply that
+    // cannot go out is a silent device to the master.
+    void Send(std::vector<std::uint8_t> reply) {
+        if (sending_) return;
+        sending_ = true;
+        outbox_ = std::move(reply);
+        asio::async_write(port_, asio::buffer(outbox_),
+                          [this](const asio::error_code&, std::size_t) { sending_ = false; });
     }
 
     void ArmGapTimer() {
@@ -97,6 +107,8 @@ private:
     asio::steady_timer retryTimer_;
     std::array<std::uint8_t, 512> inbox_{};
     std::vector<std::uint8_t> heard_;
+    std::vector<std::uint8_t> outbox_;
+    bool sending_ = false;
     bool stopped_ = false;
     bool reported_ = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
 // A device on a serial HART line: reads request frames as they come,
-// hands each whole one to the device and writes the device's reply back.
+// hands each whole one to the device and writes the device's reply back
+// without waiting on the master to take it.
 // A frame that breaks off (a pause longer than the gap time in the middle)
 // is dropped, and so is noise; the device itself stays silent on frames
 // that are not its own or not sound.

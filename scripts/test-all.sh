@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the default build, the ASan+UBSan build, then
-# the Windows cross build with its checks under Wine.
+# Checks the page's script, then builds and runs every test: the default
+# build, the ASan+UBSan build, then the Windows cross build with its checks
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh windows
+scripts/lint-page.sh
 for preset in default asan windows; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null

@@ -7,6 +7,7 @@
 #include "host/device_connection.h"
 #include "host/hart_master.h"
 #include "host/reference_host.h"
+#include "host/services_call.h"
 #include "tests/support/variant_printer.h"
 
 namespace dd {

@@ -33,12 +33,22 @@ using links::HartIpLink;
 using links::HartIpOptions;
 using links::IpTransport;
 
-HartIpOptions Quick(std::uint16_t port, IpTransport transport) {
+// A reply that comes is taken at once, so a long time-out costs nothing
+// where the server answers, and no slow moment of the machine can pass
+// for a lost reply.
+HartIpOptions Options(std::uint16_t port, IpTransport transport) {
     HartIpOptions options;
     options.port = port;
     options.transport = transport;
-    options.replyTimeout = std::chrono::milliseconds(300);
+    options.replyTimeout = std::chrono::seconds(10);
     options.retries = 1;
+    return options;
+}
+
+// For where nothing answers: the time-out runs out, whatever the machine's pace.
+HartIpOptions Impatient(std::uint16_t port, IpTransport transport) {
+    auto options = Options(port, transport);
+    options.replyTimeout = std::chrono::milliseconds(300);
     return options;
 }
 
@@ -51,7 +61,7 @@ class OverHartIp : public ::testing::TestWithParam<IpTransport> {};
 TEST_P(OverHartIp, UploadBringsWhatTheSameUploadInProcessBrings) {
     ServedDevice served;
     RegisteredHost remoteHost;
-    HartIpLink link(Quick(served.port(), GetParam()));
+    HartIpLink link(Options(served.port(), GetParam()));
     DeviceConnection remote(remoteHost, link);
     const auto overIp = host::Upload(remoteHost, remote);
 
@@ -71,10 +81,10 @@ TEST_P(OverHartIp, UploadBringsWhatTheSameUploadInProcessBrings) {
 TEST_P(OverHartIp, ClosingTheLinkClosesTheSession) {
     ServedDevice served;
     {
-        HartIpLink link(Quick(served.port(), GetParam()));
+        HartIpLink link(Options(served.port(), GetParam()));
         EXPECT_EQ(served.OpenSessions(), 1u);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (served.OpenSessions() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(served.OpenSessions(), 0u);
 }
@@ -91,7 +101,7 @@ TEST_P(OverHartIp, ServerGoneMidUploadIsAClearErrorAndLeavesTheFileAsItWas) {
         if (frames == 20) served.StopServingNow();
     };
     RegisteredHost host;
-    HartIpLink link(Quick(served.port(), GetParam()));
+    HartIpLink link(Impatient(served.port(), GetParam()));
     DeviceConnection connection(host, link);
     try {
         host::UploadToFile(host, connection, path);
@@ -120,7 +130,7 @@ TEST(HartIpClient, NoServerIsAOneLineErrorAfterItsRetries) {
     }
     for (const auto transport : {IpTransport::Udp, IpTransport::Tcp}) {
         try {
-            HartIpLink link(Quick(port, transport));
+            HartIpLink link(Impatient(port, transport));
             ADD_FAILURE() << "a session without a server";
         } catch (const hart::LinkError& error) {
             const std::string message = error.what();
@@ -154,8 +164,7 @@ TEST_P(OverHartIp, KeepAliveHoldsTheSessionThroughAnIdlePause) {
             }
         }
     });
-    auto options = Quick(peer.port(), GetParam());
-    options.replyTimeout = std::chrono::seconds(10);
+    auto options = Options(peer.port(), GetParam());
     options.inactivityClose = std::chrono::milliseconds(30);
     {
         HartIpLink link(options);
@@ -189,7 +198,7 @@ TEST(HartIpClient, AnErrorMessageIsNamedByItsErrorCode) {
         gateway.send_to(asio::buffer(hart::ip::EncodeMessage(refusal)), client);
     });
     try {
-        HartIpLink link(Quick(gateway.local_endpoint().port(), IpTransport::Udp));
+        HartIpLink link(Options(gateway.local_endpoint().port(), IpTransport::Udp));
         ADD_FAILURE() << "a session the gateway refused";
     } catch (const hart::LinkError& error) {
         EXPECT_NE(std::string(error.what()).find("primary session unavailable"), std::string::npos) << error.what();

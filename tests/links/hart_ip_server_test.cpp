@@ -13,6 +13,7 @@
 
 #include "hart/frame_codec.h"
 #include "hart/hart_ip.h"
+#include "links/server_clock.h"
 #include "tests/links/served_device.h"
 
 namespace dd::testing {
@@ -38,29 +39,29 @@ Bytes Command0Pdu() {
     return ip::WithoutPreambles(hart::EncodeFrame(request));
 }
 
-// A UDP peer of the server with a short wait for answers.
+// The sequence number of the probes below, used by no other message.
+constexpr std::uint16_t kProbeSequence = 0xBEEF;
+
+// A UDP peer of the server. The server answers the datagrams of one peer in
+// the order they came, so a message has gone unanswered exactly when a
+// probe sent after it is answered first: silence is seen without waiting
+// for it. (The wait for an answer is only a bound against a hang.)
 class Peer {
 public:
     explicit Peer(std::uint16_t port) : socket_(io_, udp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         socket_.connect(udp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     }
 
-    std::optional<ip::Message> Ask(const Bytes& bytes,
-                                   std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
+    std::optional<ip::Message> Ask(const Bytes& bytes) {
         socket_.send(asio::buffer(bytes));
-        std::array<std::uint8_t, 2048> inbox{};
-        std::optional<ip::Message> answer;
-        socket_.async_receive(asio::buffer(inbox), [&](const asio::error_code& error, std::size_t size) {
-            if (!error) answer = ip::DecodeMessage(std::span(inbox).first(size)).message;
-        });
-        io_.restart();
-        io_.run_for(wait);
-        if (!io_.stopped()) {
-            socket_.cancel();
-            io_.restart();
-            io_.run();
-        }
-        return answer;
+        return Next();
+    }
+
+    // True when `bytes` get no answer while `probe` does.
+    bool Unanswered(const Bytes& bytes, const Bytes& probe) {
+        socket_.send(asio::buffer(bytes));
+        const auto answer = Ask(probe);
+        return answer && answer->sequence == kProbeSequence;
     }
 
     void OpenSession() {
@@ -70,9 +71,34 @@ public:
     }
 
 private:
+    std::optional<ip::Message> Next() {
+        std::array<std::uint8_t, 2048> inbox{};
+        std::optional<ip::Message> answer;
+        socket_.async_receive(asio::buffer(inbox), [&](const asio::error_code& error, std::size_t size) {
+            if (!error) answer = ip::DecodeMessage(std::span(inbox).first(size)).message;
+        });
+        io_.restart();
+        io_.run_for(std::chrono::seconds(10));
+        if (!io_.stopped()) {
+            socket_.cancel();
+            io_.restart();
+            io_.run();
+        }
+        return answer;
+    }
+
     asio::io_context io_;
     udp::socket socket_;
 };
+
+// Probes: a Keep-Alive for a peer with a session, and for one without a
+// Session Initiate for a master that does not exist, which is refused.
+const Bytes kKeepAliveProbe = Message(ip::MessageId::KeepAlive, kProbeSequence);
+Bytes SessionlessProbe() {
+    auto body = ip::SessionInitiateBody(true, 60000);
+    body[0] = 7;
+    return Message(ip::MessageId::SessionInitiate, kProbeSequence, body);
+}
 
 struct Malformed {
     const char* name;
@@ -120,10 +146,10 @@ TEST(HartIpServer, MalformedMessagesAreAnsweredOrDroppedAndServingGoesOn) {
     peer.OpenSession();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto answer = peer.Ask(c.bytes);
         if (!c.status) {
-            EXPECT_FALSE(answer);
+            EXPECT_TRUE(peer.Unanswered(c.bytes, kKeepAliveProbe));
         } else {
+            const auto answer = peer.Ask(c.bytes);
             ASSERT_TRUE(answer);
             EXPECT_EQ(answer->type, ip::MessageType::Response);
             EXPECT_EQ(answer->status, *c.status);
@@ -140,6 +166,7 @@ TEST(HartIpServer, MalformedMessagesAreAnsweredOrDroppedAndServingGoesOn) {
 }
 
 TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
+    links::ManualServerClock clock;
     links::HartIpServerOptions options;
     options.sessions = 2;
     options.shortestInactivity = std::chrono::milliseconds(100);
@@ -150,7 +177,8 @@ TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
         return Message(ip::MessageId::SessionInitiate, 1, body);
     };
     Peer stranger(served.port());
-    EXPECT_FALSE(stranger.Ask(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu()))) << "no session, no answer";
+    EXPECT_TRUE(stranger.Unanswered(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu()), SessionlessProbe()))
+        << "no session, no answer";
     EXPECT_EQ(stranger.Ask(initiate(7, 60000))->status, ip::status::kInvalidSelection);
     EXPECT_EQ(stranger.Ask(Message(ip::MessageId::SessionInitiate, 3, Bytes{1, 0}))->status,
               ip::status::kTooFewDataBytes);
@@ -161,6 +189,7 @@ TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
     EXPECT_EQ(granted->status, ip::status::kSetToNearestValue);
     EXPECT_EQ(ip::ReadSessionInitiate(granted->body)->inactivityMilliseconds, 100u);
     // The first session closes after its 100 ms without traffic.
+    clock.Advance(std::chrono::milliseconds(100));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (served.OpenSessions() != 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_EQ(served.OpenSessions(), 0u);
@@ -177,6 +206,7 @@ TEST(HartIpServer, SessionsAreRefusedOrBoundedAsTheyShouldBe) {
 // not lock everyone else out: the grant is capped, and once every slot is
 // taken, a session silent for half its time gives its slot to a newcomer.
 TEST(HartIpServer, ALongOrAbandonedSessionLeavesAWayIn) {
+    links::ManualServerClock clock;
     links::HartIpServerOptions options;
     options.sessions = 1;
     options.shortestInactivity = std::chrono::milliseconds(10);
@@ -188,13 +218,15 @@ TEST(HartIpServer, ALongOrAbandonedSessionLeavesAWayIn) {
     ASSERT_TRUE(granted);
     EXPECT_EQ(granted->status, ip::status::kSetToNearestValue);
     EXPECT_EQ(ip::ReadSessionInitiate(granted->body)->inactivityMilliseconds, 400u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // at least half the grant in silence
-    const auto admitted =
-        newcomer.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
+    const auto initiate = Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000));
+    clock.Advance(std::chrono::milliseconds(199));
+    EXPECT_EQ(newcomer.Ask(initiate)->status, ip::status::kAllSessionsInUse) << "silent for less than half its time";
+    clock.Advance(std::chrono::milliseconds(1));
+    const auto admitted = newcomer.Ask(initiate);
     ASSERT_TRUE(admitted);
     EXPECT_EQ(admitted->status, ip::status::kSetToNearestValue);
     EXPECT_EQ(served.OpenSessions(), 1u);
-    EXPECT_FALSE(abandoned.Ask(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu())))
+    EXPECT_TRUE(abandoned.Unanswered(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu()), SessionlessProbe()))
         << "the abandoned session is gone";
 }
 
@@ -272,13 +304,14 @@ TEST(HartIpServer, TcpConnectionsWithoutASessionAreBoundedInNumberAndTime) {
         overUdp.OpenSession();  // the datagram side goes on serving
     }
     {
-        links::HartIpServerOptions options;
-        options.openTimeout = std::chrono::milliseconds(50);
-        ServedDevice served(options);
+        links::ManualServerClock clock;
+        ServedDevice served;
+        // Accepted in the order they connect: once `working` has its
+        // session, `idle` has been accepted and its time runs.
         TcpPeer idle(served.port()), working(served.port());
         EXPECT_TRUE(working.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
+        clock.Advance(links::HartIpServerOptions{}.openTimeout);
         EXPECT_TRUE(idle.Closed()) << "a connection that opens no session is closed";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the time to open a session
         const auto alive = working.Ask(Message(ip::MessageId::KeepAlive, 2));
         ASSERT_TRUE(alive) << "a connection with a session is kept";
         EXPECT_EQ(alive->status, ip::status::kSuccess);
@@ -298,8 +331,7 @@ TEST(HartIpServer, AClientThatDoesNotReadHoldsUpNobody) {
     ASSERT_TRUE(stuck.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
     stuck.SendWithoutReading();
     Peer other(served.port());
-    const auto answer = other.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)),
-                                  std::chrono::seconds(10));
+    const auto answer = other.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
     ASSERT_TRUE(answer) << "the server waits on a client that does not read";
     EXPECT_EQ(answer->status, ip::status::kSuccess);
 }

@@ -153,7 +153,12 @@ TEST(SerialLinkReplies, DamagedRepliesAreRetriedOrAClearErrorNeverAWrongValue) {
         SCOPED_TRACE(test.name);
         PtyPair pty;
         ASSERT_FALSE(pty.path().empty());
-        SerialLink link(Quick(pty.path()));
+        // Where frames come, they are taken the moment they are whole: a
+        // long time-out costs nothing there, and a slow moment of the
+        // machine cannot pass for a silent device.
+        auto options = Quick(pty.path());
+        if (test.outcome != ReplyCase::Silent && std::string_view(test.error) != "noise") options.replyTimeout = 10s;
+        SerialLink link(options);
         FakeDevice device(pty.far(), test.answers);
         const Bytes request = Command0Request();
         switch (test.outcome) {
@@ -218,7 +223,7 @@ TEST(OverSerial, UploadBringsWhatTheSameUploadInProcessBrings) {
     SerialDevice served(pty.far());
     RegisteredHost remoteHost;
     auto options = Quick(pty.path());
-    options.replyTimeout = 2000ms;  // the device answers at once; a slow machine may not
+    options.replyTimeout = 10s;  // the device answers at once; a slow machine may not
     SerialLink link(options);
     host::DeviceConnection remote(remoteHost, link);
     const auto overSerial = host::Upload(remoteHost, remote);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/reference_host.h"
+#include "host/services_call.h"
 
 namespace dd::test {
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 
 #include "device/simulated_link.h"
 #include "host/data_set_file.h"
@@ -114,6 +116,55 @@ TEST(ServerTest, PageComesWithoutTokenAndTellsBrowsersToRunOnlyItsOwnCode) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->get_header_value("Content-Type"), "image/x-icon");
     EXPECT_EQ(picture->body.substr(0, 4), std::string("\0\0\1\0", 4));
+}
+
+std::string PageFileText(const std::string& name) {
+    std::ifstream file(std::string(DD_PAGE_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a browser gets is the page's files as they are in the source tree,
+// byte for byte, built into the program.
+TEST(ServerTest, PageIsItsFilesByteForByte) {
+    struct Asset {
+        const char* path;
+        const char* file;
+        const char* contentType;
+    };
+    const Asset assets[] = {
+        {"/", "index.html", "text/html; charset=utf-8"},
+        {"/index.html", "index.html", "text/html; charset=utf-8"},
+        {"/style.css", "style.css", "text/css; charset=utf-8"},
+        {"/app.js", "app.js", "text/javascript; charset=utf-8"},
+    };
+    RunningServer server;
+    for (const auto& asset : assets) {
+        const std::string expected = PageFileText(asset.file);
+        ASSERT_FALSE(expected.empty()) << asset.file;
+        const auto result = server.Client()->Get(asset.path);
+        ASSERT_TRUE(result) << asset.path;
+        EXPECT_EQ(result->get_header_value("Content-Type"), asset.contentType) << asset.path;
+        EXPECT_TRUE(result->body == expected) << asset.path << " differs from " << asset.file;
+    }
+}
+
+// The page shows its built-in English until the words have come: the same
+// English the server sends, so that nothing changes when they come.
+TEST(ServerTest, PageBuiltInWordsAreTheServersEnglish) {
+    RunningServer server;
+    const Json english = JsonOf(server.Get("/api/words?lang=en"));
+    const std::string page = server.Client()->Get("/")->body;
+    const std::regex shown(R"~~(data-word="(\w+)"[^>]*>([^<]*)<)~~");
+    std::size_t checked = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), shown); it != std::sregex_iterator();
+         ++it, ++checked) {
+        const std::string key = (*it)[1].str();
+        ASSERT_TRUE(english.contains(key)) << key;
+        EXPECT_EQ((*it)[2].str(), english[key].get<std::string>()) << key;
+    }
+    EXPECT_GT(checked, 30u);
 }
 
 // Every word the page asks for exists in every language the host speaks,

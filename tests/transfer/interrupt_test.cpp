@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "host/download.h"
+#include "host/services_call.h"
 #include "host/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 

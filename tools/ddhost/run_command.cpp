@@ -9,6 +9,7 @@
 #include "host/json_text.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
+#include "host/services_call.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"

@@ -4,6 +4,7 @@
 // the program (no files to find at run time, nothing fetched from elsewhere).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dd::ddhost::serve {
@@ -11,7 +12,7 @@ namespace dd::ddhost::serve {
 struct PageFile {
     std::string path;
     std::string contentType;
-    std::string content;
+    std::string_view content;  // built into the program, there as long as it runs
 };
 
 const std::vector<PageFile>& PageFiles();

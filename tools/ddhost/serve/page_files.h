@@ -1,11 +1,14 @@
 #pragma once
 
-// The texts of the page, each in a file of its own beside this one.
+// The texts of the page, each kept as a file of its own in page/ and built
+// into the program from there.
+
+#include <string_view>
 
 namespace dd::ddhost::serve {
 
-extern const char* const kPageHtml;
-extern const char* const kPageStyle;
-extern const char* const kPageScript;
+extern const std::string_view kPageHtml;    // page/index.html
+extern const std::string_view kPageStyle;   // page/style.css
+extern const std::string_view kPageScript;  // page/app.js
 
 }  // namespace dd::ddhost::serve

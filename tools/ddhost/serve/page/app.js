@@ -1,8 +1,4 @@
-#include "tools/ddhost/serve/page_files.h"
 
-namespace dd::ddhost::serve {
-
-const char* const kPageScript = R"PAGE(
 'use strict';
 // The page talks only to the server it came from, with the token of this
 // run, which arrives in the address's fragment (never sent to the server
@@ -90,7 +86,7 @@ async function loadIdentity() {
     try {
       const blob = await api('/api/picture/' + which);
       $(img).src = URL.createObjectURL(blob);
-    } catch (e) { $(img).hidden = true; }
+    } catch { $(img).hidden = true; }
   }
   $('diff-here').textContent = word(id.online ? 'device' : 'dataSet');
   for (const id2 of ['menu-read', 'upload', 'download', 'table-read', 'table-write', 'status-read']) {
@@ -107,7 +103,7 @@ async function loadTree() {
   for (const root of roots) {
     let menu;
     try { menu = await api('/api/menu?root=' + encodeURIComponent(root) + '&' + langParam()); }
-    catch (e) { continue; }
+    catch { continue; }
     if (first) { first = false; } else if (roots.indexOf(root) === 1) tree.append(el('div', { class: 'group', textContent: word('more') }));
     tree.append(el('ul', {}, treeItem(menu)));
   }
@@ -365,7 +361,7 @@ async function compare() {
     const text = await readChosenFile('diff-file');
     const diff = await api('/api/diff?' + langParam(), { method: 'POST', body: text, headers: { 'Content-Type': 'application/json' } });
     for (const d of diff.differences) {
-      const withUnit = (text, unit) => text + (unit ? ' ' + unit : '');
+      const withUnit = (value, unit) => value + (unit ? ' ' + unit : '');
       body.append(el('tr', { 'data-variable': d.name }, el('td', { textContent: d.label }),
         el('td', { class: 'diff-here', textContent: withUnit(d.here, d.unit) }),
         el('td', { class: 'diff-file', textContent: withUnit(d.file, d.fileUnit) })));
@@ -533,6 +529,3 @@ async function start() {
 }
 
 document.addEventListener('DOMContentLoaded', start);
-)PAGE";
-
-}  // namespace dd::ddhost::serve
