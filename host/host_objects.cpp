@@ -35,7 +35,7 @@ void HostPicture::LoadIcon(const std::vector<std::uint8_t>& icon) {
 }
 
 void HostVarType::AddEnumValue(std::int32_t value, Ref<IEnumValue> entry) {
-    Trace("IVarType.AddEnumValue", value);
+    Trace(HostCall<IVarType>::AddEnumValue, value);
     enums.emplace_back(value, std::move(entry));
 }
 
@@ -49,7 +49,7 @@ Ref<IEnumValue> HostVarType::EnumValue(std::int32_t value) const {
 
 HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values)
     : HostItem(trace),
-      classFlags(std::make_shared<HostFlagSet>(trace, "IVariable.ClassFlags.Set")),
+      classFlags(std::make_shared<HostFlagSet>(trace, CallsOn<IFlagSet, HostCall<IVariable>::ClassFlags>::Set)),
       varType(std::make_shared<HostVarType>(trace)),
       values_(std::move(values)) {}
 
@@ -63,7 +63,7 @@ HostCommand::HostCommand(std::shared_ptr<CallTrace> trace)
     : HostItem(trace), transactions(std::make_shared<HostTransactionList>(trace)) {}
 
 void HostDataItemList::Add(Ref<IDataItem> item, std::int32_t before, std::int32_t after) {
-    Trace("IDataItemList.Add", before, after);
+    Trace(HostCall<IDataItemList>::Add, before, after);
     if (items.empty()) items.reserve(kUsualFields);
     if (before != 0) {
         items.insert(items.begin(), std::move(item));
@@ -73,10 +73,11 @@ void HostDataItemList::Add(Ref<IDataItem> item, std::int32_t before, std::int32_
 }
 
 HostMethod::HostMethod(std::shared_ptr<CallTrace> trace)
-    : HostItem(trace), classFlags(std::make_shared<HostFlagSet>(trace, "IMethod.ClassFlags.Set")) {}
+    : HostItem(trace),
+      classFlags(std::make_shared<HostFlagSet>(trace, CallsOn<IFlagSet, HostCall<IMethod>::ClassFlags>::Set)) {}
 
 void HostByteArray::Resize(std::int32_t count) {
-    Trace("IByteArray.Resize", count);
+    Trace(HostCall<IByteArray>::Resize, count);
     if (count < 0) throw HostError("byte array: negative size");
     bytes.assign(static_cast<std::size_t>(count), 0);
 }

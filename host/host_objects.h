@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/host/host_call_names.h"
 #include "frame/host/host_classes.h"
 #include "host/call_trace.h"
 #include "host/data_set.h"
@@ -28,7 +29,7 @@ class HostItemId final : public IItemId, public Traced {
 public:
     using Traced::Traced;
     void Init(const std::string& name, ItemKind kind) override {
-        Trace("IItemId.Init", name, static_cast<int>(kind));
+        Trace(HostCall<IItemId>::Init, name, static_cast<int>(kind));
         name_ = &InternedName(name);
         kind_ = kind;
     }
@@ -58,8 +59,9 @@ private:
 
 class HostFlagSet final : public IFlagSet, public Traced {
 public:
-    // `setCall` names the Set operation in the trace ("IVariable.ClassFlags.Set"),
-    // a text that lives as long as the program.
+    // `setCall` names the Set operation in the trace after the path to the
+    // set (CallsOn<IFlagSet, HostCall<IVariable>::ClassFlags>::Set), a text
+    // that lives as long as the program.
     HostFlagSet(std::shared_ptr<CallTrace> trace, std::string_view setCall)
         : Traced(std::move(trace)), setCall_(setCall) {}
     void Set(std::int32_t index, bool value) override {
@@ -81,7 +83,7 @@ public:
         std::int32_t b;
     };
     void Add(Ref<IItemId> id, std::int32_t a, std::int32_t b) override {
-        Trace("IItemIdList.Add", id, a, b);
+        Trace(HostCall<IItemIdList>::Add, id, a, b);
         entries.push_back({std::move(id), a, b});
     }
     std::int32_t Count() const override { return static_cast<std::int32_t>(entries.size()); }
@@ -113,7 +115,7 @@ class HostItem : public Interface, public IDDItem, public Traced, public std::en
 public:
     using Traced::Traced;
     void SetId(Ref<IItemId> id) override {
-        Trace(Derived::kSetIdCall, id);
+        Trace(HostCall<Interface>::SetId, id);
         id_ = std::move(id);
     }
     Ref<IItemId> Id() const override { return id_; }
@@ -148,16 +150,16 @@ class HostEnumValue final : public IEnumValue, public Traced {
 public:
     using Traced::Traced;
     void SetValue(std::int32_t v) override {
-        Trace("IEnumValue.SetValue", v);
+        Trace(HostCall<IEnumValue>::SetValue, v);
         value = v;
     }
     void SetDescription(const std::string& text) override {
-        Trace("IEnumValue.SetDescription", text);
+        Trace(HostCall<IEnumValue>::SetDescription, text);
         description = text;
     }
     std::string Description() const override { return description; }
     void SetHelp(const std::string& text) override {
-        Trace("IEnumValue.SetHelp", text);
+        Trace(HostCall<IEnumValue>::SetHelp, text);
         help = text;
     }
     std::int32_t value = 0;
@@ -169,11 +171,11 @@ class HostOutputClass final : public IOutputClass, public Traced {
 public:
     using Traced::Traced;
     void SetOutputKind(std::int32_t kind) override {
-        Trace("IOutputClass.SetOutputKind", kind);
+        Trace(HostCall<IOutputClass>::SetOutputKind, kind);
         outputKind = kind;
     }
     void SetFlag(std::int32_t index, bool value) override {
-        Trace("IOutputClass.SetFlag", index, value);
+        Trace(HostCall<IOutputClass>::SetFlag, index, value);
         flags.Set(index, value);
     }
     std::int32_t outputKind = 0;
@@ -184,7 +186,7 @@ class HostOutputClassList final : public IOutputClassList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<IOutputClass> entry) override {
-        Trace("IOutputClassList.Add");
+        Trace(HostCall<IOutputClassList>::Add);
         entries.push_back(std::move(entry));
     }
     std::vector<Ref<IOutputClass>> entries;
@@ -194,11 +196,11 @@ class HostStatusClassSet final : public IStatusClassSet, public Traced {
 public:
     using Traced::Traced;
     void Set(std::int32_t index, bool value) override {
-        Trace("IStatusClassSet.Set", index, value);
+        Trace(HostCall<IStatusClassSet>::Set, index, value);
         classes.Set(index, value);
     }
     void SetOutputClasses(Ref<IOutputClassList> list) override {
-        Trace("IStatusClassSet.SetOutputClasses");
+        Trace(HostCall<IStatusClassSet>::SetOutputClasses);
         outputClasses = std::move(list);
     }
     Ref<IOutputClassList> OutputClasses() const override { return outputClasses; }
@@ -210,29 +212,29 @@ class HostBitEnumValue final : public IBitEnumValue, public Traced {
 public:
     using Traced::Traced;
     void SetValue(std::int32_t v) override {
-        Trace("IBitEnumValue.SetValue", v);
+        Trace(HostCall<IBitEnumValue>::SetValue, v);
         value = v;
     }
     void SetDescription(const std::string& text) override {
-        Trace("IBitEnumValue.SetDescription", text);
+        Trace(HostCall<IBitEnumValue>::SetDescription, text);
         description = text;
     }
     void SetHelp(const std::string& text) override {
-        Trace("IBitEnumValue.SetHelp", text);
+        Trace(HostCall<IBitEnumValue>::SetHelp, text);
         help = text;
     }
     void SetAction(Ref<IItemId> id) override {
-        Trace("IBitEnumValue.SetAction", id);
+        Trace(HostCall<IBitEnumValue>::SetAction, id);
         action = std::move(id);
         actionSet = true;
     }
     void SetClassFlags(Ref<IFlagSet> flags) override {
-        Trace("IBitEnumValue.SetClassFlags");
+        Trace(HostCall<IBitEnumValue>::SetClassFlags);
         classFlags = std::move(flags);
         classFlagsSet = true;
     }
     void SetStatusClasses(Ref<IStatusClassSet> set) override {
-        Trace("IBitEnumValue.SetStatusClasses");
+        Trace(HostCall<IBitEnumValue>::SetStatusClasses);
         statusClasses = std::move(set);
         statusClassesSet = true;
     }
@@ -251,7 +253,7 @@ class HostIndexValueList final : public IIndexValueList, public Traced {
 public:
     using Traced::Traced;
     void Add(std::int16_t value) override {
-        Trace("IIndexValueList.Add", value);
+        Trace(HostCall<IIndexValueList>::Add, value);
         values.push_back(value);
     }
     std::vector<std::int16_t> values;
@@ -261,58 +263,58 @@ class HostVarType final : public IVarType, public Traced {
 public:
     using Traced::Traced;
     void SetTypeCode(VarTypeCode code) override {
-        Trace("IVarType.SetTypeCode", static_cast<int>(code));
+        Trace(HostCall<IVarType>::SetTypeCode, static_cast<int>(code));
         typeCode = code;
     }
     void SetSize(std::int16_t s) override {
-        Trace("IVarType.SetSize", s);
+        Trace(HostCall<IVarType>::SetSize, s);
         size = s;
     }
     void SetScalingFactor(const Variant& f) override {
-        Trace("IVarType.SetScalingFactor", f);
+        Trace(HostCall<IVarType>::SetScalingFactor, f);
         scalingFactor = f;
     }
     void SetDisplayFormat(const std::string& f) override {
-        Trace("IVarType.SetDisplayFormat", f);
+        Trace(HostCall<IVarType>::SetDisplayFormat, f);
         displayFormat = f;
     }
     void SetEditFormat(const std::string& f) override {
-        Trace("IVarType.SetEditFormat", f);
+        Trace(HostCall<IVarType>::SetEditFormat, f);
         editFormat = f;
     }
     void SetNumericOption(std::int16_t o) override {
-        Trace("IVarType.SetNumericOption", o);
+        Trace(HostCall<IVarType>::SetNumericOption, o);
         numericOption = o;
     }
     void SetMinValue(std::int32_t index, const Variant& v) override {
-        Trace("IVarType.SetMinValue", index, v);
+        Trace(HostCall<IVarType>::SetMinValue, index, v);
         minValues[index] = v;
     }
     void SetMaxValue(std::int32_t index, const Variant& v) override {
-        Trace("IVarType.SetMaxValue", index, v);
+        Trace(HostCall<IVarType>::SetMaxValue, index, v);
         maxValues[index] = v;
     }
     void SetMaxEnumValue(std::int32_t v) override {
-        Trace("IVarType.SetMaxEnumValue", v);
+        Trace(HostCall<IVarType>::SetMaxEnumValue, v);
         maxEnumValue = v;
     }
     void AddEnumValue(std::int32_t value, Ref<IEnumValue> entry) override;
     Ref<IEnumValue> EnumValue(std::int32_t value) const override;
     void SetMaxBitValue(std::int32_t v) override {
-        Trace("IVarType.SetMaxBitValue", v);
+        Trace(HostCall<IVarType>::SetMaxBitValue, v);
         maxBitValue = v;
     }
     void AddBitValue(std::int32_t value, Ref<IBitEnumValue> entry) override {
-        Trace("IVarType.AddBitValue", value);
+        Trace(HostCall<IVarType>::AddBitValue, value);
         bits.push_back({value, std::move(entry)});
     }
     void SetIndexedArray(Ref<IArray> array) override {
-        Trace("IVarType.SetIndexedArray");
+        Trace(HostCall<IVarType>::SetIndexedArray);
         indexedArray = std::move(array);
     }
     Ref<IArray> IndexedArray() const override { return indexedArray; }
     void SetIndexValues(Ref<IIndexValueList> values) override {
-        Trace("IVarType.SetIndexValues");
+        Trace(HostCall<IVarType>::SetIndexValues);
         indexValues = std::move(values);
     }
     Ref<IIndexValueList> IndexValues() const override { return indexValues; }
@@ -335,62 +337,61 @@ public:
 
 class HostVariable final : public HostItem<HostVariable, IVariable> {
 public:
-    static constexpr const char* kSetIdCall = "IVariable.SetId";
     HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values);
 
     Ref<IFlagSet> ClassFlags() override {
-        Trace("IVariable.ClassFlags");
+        Trace(HostCall<IVariable>::ClassFlags);
         return classFlags;
     }
     void SetLabel(const std::string& t) override {
-        Trace("IVariable.SetLabel", t);
+        Trace(HostCall<IVariable>::SetLabel, t);
         label = t;
     }
     void SetHelp(const std::string& t) override {
-        Trace("IVariable.SetHelp", t);
+        Trace(HostCall<IVariable>::SetHelp, t);
         help = t;
     }
     void SetUnit(const std::string& t) override {
-        Trace("IVariable.SetUnit", t);
+        Trace(HostCall<IVariable>::SetUnit, t);
         unit = t;
     }
     void SetHandling(std::int32_t index, bool value) override {
-        Trace("IVariable.SetHandling", index, value);
+        Trace(HostCall<IVariable>::SetHandling, index, value);
         handling.Set(index, value);
     }
     Ref<IVarType> VarType() override {
-        Trace("IVariable.VarType");
+        Trace(HostCall<IVariable>::VarType);
         return varType;
     }
     void SetVarType(Ref<IVarType> type) override {
-        Trace("IVariable.SetVarType");
+        Trace(HostCall<IVariable>::SetVarType);
         varType = std::move(type);
         varTypeInstalled = true;
     }
     bool Valid() const override { return valid; }
     void SetValid(bool v) override {
-        Trace("IVariable.SetValid", v);
+        Trace(HostCall<IVariable>::SetValid, v);
         valid = v;
         validWritten = true;
     }
     void SetPreEditActions(Ref<IItemIdList> l) override {
-        Trace("IVariable.SetPreEditActions");
+        Trace(HostCall<IVariable>::SetPreEditActions);
         preEdit = std::move(l);
     }
     void SetPostEditActions(Ref<IItemIdList> l) override {
-        Trace("IVariable.SetPostEditActions");
+        Trace(HostCall<IVariable>::SetPostEditActions);
         postEdit = std::move(l);
     }
     void SetPreReadActions(Ref<IItemIdList> l) override {
-        Trace("IVariable.SetPreReadActions");
+        Trace(HostCall<IVariable>::SetPreReadActions);
         preRead = std::move(l);
     }
     void SetPostReadActions(Ref<IItemIdList> l) override {
-        Trace("IVariable.SetPostReadActions");
+        Trace(HostCall<IVariable>::SetPostReadActions);
         postRead = std::move(l);
     }
     void SetPostWriteActions(Ref<IItemIdList> l) override {
-        Trace("IVariable.SetPostWriteActions");
+        Trace(HostCall<IVariable>::SetPostWriteActions);
         postWrite = std::move(l);
     }
     Variant Value() const override;
@@ -414,28 +415,28 @@ class HostDataItem final : public IDataItem, public Traced {
 public:
     using Traced::Traced;
     void SetKind(DataItemKind k) override {
-        Trace("IDataItem.SetKind", static_cast<int>(k));
+        Trace(HostCall<IDataItem>::SetKind, static_cast<int>(k));
         kind = k;
     }
     void SetConstant(const Variant& v) override {
-        Trace("IDataItem.SetConstant", v);
+        Trace(HostCall<IDataItem>::SetConstant, v);
         constant = v;
     }
     void SetReference(Ref<IItemId> r) override {
-        Trace("IDataItem.SetReference", r);
+        Trace(HostCall<IDataItem>::SetReference, r);
         reference = std::move(r);
         referenceSet = true;
     }
     void SetMask(std::int32_t m) override {
-        Trace("IDataItem.SetMask", m);
+        Trace(HostCall<IDataItem>::SetMask, m);
         mask = m;
     }
     void SetInfo(bool v) override {
-        Trace("IDataItem.SetInfo", v);
+        Trace(HostCall<IDataItem>::SetInfo, v);
         info = v;
     }
     void SetIndex(bool v) override {
-        Trace("IDataItem.SetIndex", v);
+        Trace(HostCall<IDataItem>::SetIndex, v);
         index = v;
     }
     std::optional<DataItemKind> kind;
@@ -457,16 +458,16 @@ class HostTransaction final : public ITransaction, public Traced {
 public:
     using Traced::Traced;
     void SetNumber(std::int32_t n) override {
-        Trace("ITransaction.SetNumber", n);
+        Trace(HostCall<ITransaction>::SetNumber, n);
         number = n;
     }
     void SetRequest(Ref<IDataItemList> l) override {
-        Trace("ITransaction.SetRequest");
+        Trace(HostCall<ITransaction>::SetRequest);
         request = std::move(l);
     }
     Ref<IDataItemList> Request() const override { return request; }
     void SetReply(Ref<IDataItemList> l) override {
-        Trace("ITransaction.SetReply");
+        Trace(HostCall<ITransaction>::SetReply);
         reply = std::move(l);
     }
     Ref<IDataItemList> Reply() const override { return reply; }
@@ -478,7 +479,7 @@ class HostTransactionList final : public ITransactionList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<ITransaction> t) override {
-        Trace("ITransactionList.Add");
+        Trace(HostCall<ITransactionList>::Add);
         transactions.push_back(std::move(t));
     }
     std::vector<Ref<ITransaction>> transactions;
@@ -488,19 +489,19 @@ class HostResponseCode final : public IResponseCode, public Traced {
 public:
     using Traced::Traced;
     void SetCode(std::int32_t c) override {
-        Trace("IResponseCode.SetCode", c);
+        Trace(HostCall<IResponseCode>::SetCode, c);
         code = c;
     }
     void SetKind(std::int32_t k) override {
-        Trace("IResponseCode.SetKind", k);
+        Trace(HostCall<IResponseCode>::SetKind, k);
         kind = k;
     }
     void SetDescription(const std::string& t) override {
-        Trace("IResponseCode.SetDescription", t);
+        Trace(HostCall<IResponseCode>::SetDescription, t);
         description = t;
     }
     void SetHelp(const std::string& t) override {
-        Trace("IResponseCode.SetHelp", t);
+        Trace(HostCall<IResponseCode>::SetHelp, t);
         help = t;
     }
     std::int32_t code = 0;
@@ -513,7 +514,7 @@ class HostResponseCodeList final : public IResponseCodeList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<IResponseCode> c) override {
-        Trace("IResponseCodeList.Add");
+        Trace(HostCall<IResponseCodeList>::Add);
         codes.push_back(std::move(c));
     }
     std::vector<Ref<IResponseCode>> codes;
@@ -521,22 +522,21 @@ public:
 
 class HostCommand final : public HostItem<HostCommand, ICommand> {
 public:
-    static constexpr const char* kSetIdCall = "ICommand.SetId";
     explicit HostCommand(std::shared_ptr<CallTrace> trace);
     void SetNumber(std::int32_t n) override {
-        Trace("ICommand.SetNumber", n);
+        Trace(HostCall<ICommand>::SetNumber, n);
         number = n;
     }
     void SetOperation(CommandOperation o) override {
-        Trace("ICommand.SetOperation", static_cast<int>(o));
+        Trace(HostCall<ICommand>::SetOperation, static_cast<int>(o));
         operation = o;
     }
     Ref<ITransactionList> Transactions() override {
-        Trace("ICommand.Transactions");
+        Trace(HostCall<ICommand>::Transactions);
         return transactions;
     }
     void SetResponseCodes(Ref<IResponseCodeList> l) override {
-        Trace("ICommand.SetResponseCodes");
+        Trace(HostCall<ICommand>::SetResponseCodes);
         responseCodes = std::move(l);
     }
     Ref<IResponseCodeList> ResponseCodes() const override { return responseCodes; }
@@ -552,12 +552,12 @@ class HostMenuItem final : public IMenuItem, public Traced {
 public:
     using Traced::Traced;
     void SetReference(Ref<IItemId> r) override {
-        Trace("IMenuItem.SetReference", r);
+        Trace(HostCall<IMenuItem>::SetReference, r);
         reference = std::move(r);
         referenceSet = true;
     }
     void SetQualifier(std::int32_t index, bool v) override {
-        Trace("IMenuItem.SetQualifier", index, v);
+        Trace(HostCall<IMenuItem>::SetQualifier, index, v);
         qualifiers.Set(index, v);
     }
     Ref<IItemId> reference;
@@ -569,7 +569,7 @@ class HostMenuItemList final : public IMenuItemList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<IMenuItem> e, std::int32_t a, std::int32_t b) override {
-        Trace("IMenuItemList.Add", a, b);
+        Trace(HostCall<IMenuItemList>::Add, a, b);
         entries.push_back(std::move(e));
     }
     std::vector<Ref<IMenuItem>> entries;
@@ -577,14 +577,13 @@ public:
 
 class HostMenu final : public HostItem<HostMenu, IMenu> {
 public:
-    static constexpr const char* kSetIdCall = "IMenu.SetId";
     using HostItem::HostItem;
     void SetLabel(const std::string& t) override {
-        Trace("IMenu.SetLabel", t);
+        Trace(HostCall<IMenu>::SetLabel, t);
         label = t;
     }
     void SetEntries(Ref<IMenuItemList> l) override {
-        Trace("IMenu.SetEntries");
+        Trace(HostCall<IMenu>::SetEntries);
         entries = std::move(l);
     }
     Ref<IMenuItemList> Entries() const override { return entries; }
@@ -596,18 +595,17 @@ public:
 
 class HostMethod final : public HostItem<HostMethod, IMethod> {
 public:
-    static constexpr const char* kSetIdCall = "IMethod.SetId";
     explicit HostMethod(std::shared_ptr<CallTrace> trace);
     Ref<IFlagSet> ClassFlags() override {
-        Trace("IMethod.ClassFlags");
+        Trace(HostCall<IMethod>::ClassFlags);
         return classFlags;
     }
     void SetLabel(const std::string& t) override {
-        Trace("IMethod.SetLabel", t);
+        Trace(HostCall<IMethod>::SetLabel, t);
         label = t;
     }
     void SetHelp(const std::string& t) override {
-        Trace("IMethod.SetHelp", t);
+        Trace(HostCall<IMethod>::SetHelp, t);
         help = t;
     }
     bool Valid() const override { return valid; }
@@ -630,7 +628,7 @@ class HostVariableIdList final : public IVariableIdList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<IItemId> id) override {
-        Trace("IVariableIdList.Add", id);
+        Trace(HostCall<IVariableIdList>::Add, id);
         ids.push_back(std::move(id));
     }
     std::vector<Ref<IItemId>> ids;
@@ -638,15 +636,14 @@ public:
 
 class HostRefreshRelation final : public HostItem<HostRefreshRelation, IRefreshRelation> {
 public:
-    static constexpr const char* kSetIdCall = "IRefreshRelation.SetId";
     using HostItem::HostItem;
     void SetRefreshList(Ref<IVariableIdList> l) override {
-        Trace("IRefreshRelation.SetRefreshList");
+        Trace(HostCall<IRefreshRelation>::SetRefreshList);
         refreshList = std::move(l);
     }
     Ref<IVariableIdList> RefreshList() const override { return refreshList; }
     void SetTriggerList(Ref<IVariableIdList> l) override {
-        Trace("IRefreshRelation.SetTriggerList");
+        Trace(HostCall<IRefreshRelation>::SetTriggerList);
         triggerList = std::move(l);
     }
     Ref<IVariableIdList> TriggerList() const override { return triggerList; }
@@ -655,14 +652,13 @@ public:
 
 class HostUnitRelation final : public HostItem<HostUnitRelation, IUnitRelation> {
 public:
-    static constexpr const char* kSetIdCall = "IUnitRelation.SetId";
     using HostItem::HostItem;
     void SetUnitVariable(Ref<IItemId> id) override {
-        Trace("IUnitRelation.SetUnitVariable", id);
+        Trace(HostCall<IUnitRelation>::SetUnitVariable, id);
         unitVariable = std::move(id);
     }
     void SetVariables(Ref<IVariableIdList> l) override {
-        Trace("IUnitRelation.SetVariables");
+        Trace(HostCall<IUnitRelation>::SetVariables);
         variables = std::move(l);
     }
     Ref<IVariableIdList> Variables() const override { return variables; }
@@ -674,20 +670,20 @@ class HostArrayElement final : public IArrayElement, public Traced {
 public:
     using Traced::Traced;
     void SetIndex(std::int32_t i) override {
-        Trace("IArrayElement.SetIndex", i);
+        Trace(HostCall<IArrayElement>::SetIndex, i);
         index = i;
     }
     std::int32_t Index() const override { return index; }
     void SetReference(Ref<IItemId> r) override {
-        Trace("IArrayElement.SetReference", r);
+        Trace(HostCall<IArrayElement>::SetReference, r);
         reference = std::move(r);
     }
     void SetDescription(const std::string& t) override {
-        Trace("IArrayElement.SetDescription", t);
+        Trace(HostCall<IArrayElement>::SetDescription, t);
         description = t;
     }
     void SetHelp(const std::string& t) override {
-        Trace("IArrayElement.SetHelp", t);
+        Trace(HostCall<IArrayElement>::SetHelp, t);
         help = t;
     }
     std::int32_t index = 0;
@@ -699,7 +695,7 @@ class HostArrayElementList final : public IArrayElementList, public Traced {
 public:
     using Traced::Traced;
     void Add(Ref<IArrayElement> e, std::int32_t a, std::int32_t b) override {
-        Trace("IArrayElementList.Add", a, b);
+        Trace(HostCall<IArrayElementList>::Add, a, b);
         elements.push_back(std::move(e));
     }
     std::int32_t Count() const override { return static_cast<std::int32_t>(elements.size()); }
@@ -712,14 +708,13 @@ public:
 
 class HostArray final : public HostItem<HostArray, IArray> {
 public:
-    static constexpr const char* kSetIdCall = "IArray.SetId";
     using HostItem::HostItem;
     void SetLabel(const std::string& t) override {
-        Trace("IArray.SetLabel", t);
+        Trace(HostCall<IArray>::SetLabel, t);
         label = t;
     }
     void SetElements(Ref<IArrayElementList> l) override {
-        Trace("IArray.SetElements");
+        Trace(HostCall<IArray>::SetElements);
         elements = std::move(l);
     }
     Ref<IArrayElementList> Elements() const override { return elements; }
@@ -731,19 +726,19 @@ class HostCollectionMember final : public ICollectionMember, public Traced {
 public:
     using Traced::Traced;
     void SetMemberName(const std::string& n) override {
-        Trace("ICollectionMember.SetMemberName", n);
+        Trace(HostCall<ICollectionMember>::SetMemberName, n);
         memberName = n;
     }
     void SetReference(Ref<IItemId> r) override {
-        Trace("ICollectionMember.SetReference", r);
+        Trace(HostCall<ICollectionMember>::SetReference, r);
         reference = std::move(r);
     }
     void SetDescription(const std::string& t) override {
-        Trace("ICollectionMember.SetDescription", t);
+        Trace(HostCall<ICollectionMember>::SetDescription, t);
         description = t;
     }
     void SetHelp(const std::string& t) override {
-        Trace("ICollectionMember.SetHelp", t);
+        Trace(HostCall<ICollectionMember>::SetHelp, t);
         help = t;
     }
     std::string memberName;
@@ -755,7 +750,7 @@ class HostCollectionMemberList final : public ICollectionMemberList, public Trac
 public:
     using Traced::Traced;
     void Add(Ref<ICollectionMember> m) override {
-        Trace("ICollectionMemberList.Add");
+        Trace(HostCall<ICollectionMemberList>::Add);
         members.push_back(std::move(m));
     }
     std::vector<Ref<ICollectionMember>> members;
@@ -763,14 +758,13 @@ public:
 
 class HostCollection final : public HostItem<HostCollection, ICollection> {
 public:
-    static constexpr const char* kSetIdCall = "ICollection.SetId";
     using HostItem::HostItem;
     void SetLabel(const std::string& t) override {
-        Trace("ICollection.SetLabel", t);
+        Trace(HostCall<ICollection>::SetLabel, t);
         label = t;
     }
     void SetMembers(Ref<ICollectionMemberList> l) override {
-        Trace("ICollection.SetMembers");
+        Trace(HostCall<ICollection>::SetMembers);
         members = std::move(l);
     }
     Ref<ICollectionMemberList> Members() const override { return members; }

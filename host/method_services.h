@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -211,11 +212,12 @@ public:
     const Ref<IKeyedCollection>& promptCollection() const { return promptCollection_; }
 
 private:
-    void Observe(std::string call, Json args);
-    void Observe(std::string call, Json args, std::optional<Json> result);
-    void Observe(std::string call, Json args, std::optional<Json> result, std::optional<Json> status);
+    // `call` is the operation's name in the trace (HostCall<IMethodServices>::Send).
+    void Observe(std::string_view call, Json args);
+    void Observe(std::string_view call, Json args, std::optional<Json> result);
+    void Observe(std::string_view call, Json args, std::optional<Json> result, std::optional<Json> status);
     void Assign(const std::string& name, const Variant& value);
-    Variant Read(const char* call, const std::string& name);
+    Variant Read(std::string_view call, const std::string& name);
     void Transmit(const SendRequest& request, HostByteArray* status);
 
     std::shared_ptr<MethodSession> session_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "frame/host/host_call_names.h"
 #include "frame/host/host_error.h"
 #include "host/command_layout.h"
 
@@ -14,9 +15,9 @@ void HostItemCollection::Add(Ref<IDDItem> item) {
     if (!item) throw HostError("item collection: cannot add nothing");
     auto id = item->Id();
     if (id) {
-        Trace("IItemCollection.Add", id);
+        Trace(HostCall<IItemCollection>::Add, id);
     } else {
-        Trace("IItemCollection.Add", "<no id>");
+        Trace(HostCall<IItemCollection>::Add, "<no id>");
     }
     if (id) byId_[{id->Name(), static_cast<int>(id->Kind())}] = item;
     items.push_back(std::move(item));
@@ -41,7 +42,7 @@ ReferenceComponentModel::ReferenceComponentModel(std::shared_ptr<CallTrace> trac
       diagnostics(std::make_shared<HostDiagnostics>(trace)) {}
 
 Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostObject>& run, const std::string& name) {
-    Trace("IComponentModel.GetMethodServices", name);
+    Trace(HostCall<IComponentModel>::GetMethodServices, name);
     if (!servicesFactory) throw HostError("this host offers no method services");
     return servicesFactory(run, name);
 }
@@ -50,7 +51,7 @@ Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostO
 
 Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetVariable without an identifier");
-    Trace("IKernel.GetVariable", id);
+    Trace(HostCall<IKernel>::GetVariable, id);
     const IdName named(*id);
     const auto& name = named.get();
     if (host_.Withheld(name)) return nullptr;
@@ -63,27 +64,27 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
 
 Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetArray without an identifier");
-    Trace("IKernel.GetArray", id);
+    Trace(HostCall<IKernel>::GetArray, id);
     auto array = host_.ResolveArray(IdName(*id).get());
     return array;
 }
 
 Ref<ICollection> ReferenceKernel::GetCollection(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetCollection without an identifier");
-    Trace("IKernel.GetCollection", id);
+    Trace(HostCall<IKernel>::GetCollection, id);
     return host_.ResolveCollection(IdName(*id).get());
 }
 
 Ref<IMethod> ReferenceKernel::GetMethod(const Ref<IItemId>& id) {
     if (!id) throw HostError("kernel: GetMethod without an identifier");
-    Trace("IKernel.GetMethod", id);
+    Trace(HostCall<IKernel>::GetMethod, id);
     auto item = host_.model()->items->Find(IdName(*id).get(), ItemKind::Method);
     return item ? item->AsMethod() : nullptr;
 }
 
 Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant& index) {
     if (!array || !array->Id()) throw HostError("kernel: GetElement without an array");
-    Trace("IKernel.GetElement", array->Id(), index);
+    Trace(HostCall<IKernel>::GetElement, array->Id(), index);
     const auto wanted = index.Numeric();
     if (!wanted) return nullptr;
     const auto* current = host_.ResolveArrayElements(IdName(*array->Id()).get());
@@ -100,7 +101,7 @@ Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant
 
 Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, const Variant& name) {
     if (!collection || !collection->Id()) throw HostError("kernel: GetMember without a collection");
-    Trace("IKernel.GetMember", collection->Id(), name);
+    Trace(HostCall<IKernel>::GetMember, collection->Id(), name);
     if (!name.IsString()) return nullptr;
     const auto* current = host_.ResolveCollectionMembers(IdName(*collection->Id()).get());
     if (!current) return nullptr;

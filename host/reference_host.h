@@ -61,7 +61,7 @@ class HostDiagnostics final : public IDiagnostics, public Traced {
 public:
     using Traced::Traced;
     void Add(const std::string& text) override {
-        Trace("IDiagnostics.Add", text);
+        Trace(HostCall<IDiagnostics>::Add, text);
         texts.push_back(text);
     }
     std::vector<std::string> texts;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "frame/host/host_call_names.h"
 #include "frame/host/utf8.h"
 #include "frame/host/variable_model.h"
 #include "host/multilingual_text.h"
@@ -283,7 +284,7 @@ std::vector<std::string> RuleInputs(ReferenceHost& host, const std::string& vari
     }
     trace.Enable(wasEnabled);
 
-    static constexpr std::string_view kLookup = "IKernel.GetVariable(\"";
+    static const std::string kLookup = std::string(HostCall<IKernel>::GetVariable.view()) + "(\"";
     std::vector<std::string> inputs;
     std::set<std::string> seen;
     for (const auto& call : calls) {

@@ -42,7 +42,7 @@ protected:
     // Calls the host object's operation `name` with the arguments and reads
     // its result as R.
     template <class R = void, class... Arguments>
-    R Call(const wchar_t* name, const Arguments&... arguments) const {
+    R Call(const char* name, const Arguments&... arguments) const {
         VARIANT slots[sizeof...(Arguments) + 1];
         for (auto& slot : slots) VariantInit(&slot);
         // Dispatch arguments go last to first.
@@ -59,7 +59,7 @@ protected:
 
 private:
     // Clears the arguments whatever happens.
-    OwnedVariant Invoke(const wchar_t* name, VARIANT* arguments, UINT count) const;
+    OwnedVariant Invoke(const char* name, VARIANT* arguments, UINT count) const;
 
     static void Store(const std::string& value, VARIANT& out) { StoreText(value, out); }
     static void Store(const Variant& value, VARIANT& out) { StoreValue(value, out); }

@@ -136,18 +136,9 @@ struct Invoke<Member> {
     }
 };
 
-#define DD_OP(Class, Name) \
-    Operation { L## #Name, &Invoke<&Class::Name>::Run }
-
 Operations Joined(Operations first, const Operations& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-// What every item object offers besides its own operations.
-const Operations& ItemOperations() {
-    static const Operations operations{DD_OP(IItemObject, SetId), DD_OP(IItemObject, Id), DD_OP(IItemObject, AsItem)};
-    return operations;
 }
 
 // One dispatch object of the host.
@@ -241,114 +232,27 @@ private:
     const Operations& operations_;
 };
 
-// The operation tables, one per interface of the host object model.
-
-#define DD_TABLE(Interface, ...)                         \
-    template <>                                          \
-    const Operations& OperationsOf<Interface>() {        \
-        static const Operations operations{__VA_ARGS__}; \
-        return operations;                               \
-    }
-#define DD_ITEM_TABLE(Interface, ...)                                                 \
-    template <>                                                                       \
-    const Operations& OperationsOf<Interface>() {                                     \
-        static const Operations operations = Joined(ItemOperations(), {__VA_ARGS__}); \
-        return operations;                                                            \
-    }
+// The operation tables, one per interface of the host object model: those
+// of the interface's base first, then its own, as host_interface.def lists
+// them.
 
 template <>
 const Operations& OperationsOf<IHostObject>() {
     static const Operations operations;
     return operations;
 }
-template <>
-const Operations& OperationsOf<IMethodServicesExt>() {
-    static const Operations operations;
-    return operations;
-}
 
-DD_TABLE(IItemId, DD_OP(IItemId, Init), DD_OP(IItemId, Name), DD_OP(IItemId, Kind))
-DD_TABLE(IDDItem, DD_OP(IDDItem, Id), DD_OP(IDDItem, AsVariable), DD_OP(IDDItem, AsCommand), DD_OP(IDDItem, AsMenu),
-         DD_OP(IDDItem, AsMethod), DD_OP(IDDItem, AsRefreshRelation), DD_OP(IDDItem, AsUnitRelation),
-         DD_OP(IDDItem, AsArray), DD_OP(IDDItem, AsCollection))
-DD_TABLE(IFlagSet, DD_OP(IFlagSet, Set))
-DD_TABLE(IItemIdList, DD_OP(IItemIdList, Add), DD_OP(IItemIdList, Count), DD_OP(IItemIdList, Item))
-DD_TABLE(IItemCollection, DD_OP(IItemCollection, Add), DD_OP(IItemCollection, Item))
-DD_TABLE(IDiagnostics, DD_OP(IDiagnostics, Add))
-DD_TABLE(IComponentModel, DD_OP(IComponentModel, Items), DD_OP(IComponentModel, Diagnostics),
-         DD_OP(IComponentModel, GetMethodServices))
-DD_TABLE(IKernel, DD_OP(IKernel, GetVariable), DD_OP(IKernel, GetArray), DD_OP(IKernel, GetCollection),
-         DD_OP(IKernel, GetMethod), DD_OP(IKernel, GetElement), DD_OP(IKernel, GetMember))
-DD_TABLE(IKeyedCollection, DD_OP(IKeyedCollection, Count))
-DD_TABLE(IPicture, DD_OP(IPicture, LoadIcon))
-DD_TABLE(IEnumValue, DD_OP(IEnumValue, SetValue), DD_OP(IEnumValue, SetDescription), DD_OP(IEnumValue, Description),
-         DD_OP(IEnumValue, SetHelp))
-DD_TABLE(IOutputClass, DD_OP(IOutputClass, SetOutputKind), DD_OP(IOutputClass, SetFlag))
-DD_TABLE(IOutputClassList, DD_OP(IOutputClassList, Add))
-DD_TABLE(IStatusClassSet, DD_OP(IStatusClassSet, Set), DD_OP(IStatusClassSet, SetOutputClasses),
-         DD_OP(IStatusClassSet, OutputClasses))
-DD_TABLE(IBitEnumValue, DD_OP(IBitEnumValue, SetValue), DD_OP(IBitEnumValue, SetDescription),
-         DD_OP(IBitEnumValue, SetHelp), DD_OP(IBitEnumValue, SetAction), DD_OP(IBitEnumValue, SetClassFlags),
-         DD_OP(IBitEnumValue, SetStatusClasses))
-DD_TABLE(IIndexValueList, DD_OP(IIndexValueList, Add))
-DD_TABLE(IVarType, DD_OP(IVarType, SetTypeCode), DD_OP(IVarType, SetSize), DD_OP(IVarType, SetScalingFactor),
-         DD_OP(IVarType, SetDisplayFormat), DD_OP(IVarType, SetEditFormat), DD_OP(IVarType, SetNumericOption),
-         DD_OP(IVarType, SetMinValue), DD_OP(IVarType, SetMaxValue), DD_OP(IVarType, SetMaxEnumValue),
-         DD_OP(IVarType, AddEnumValue), DD_OP(IVarType, EnumValue), DD_OP(IVarType, SetMaxBitValue),
-         DD_OP(IVarType, AddBitValue), DD_OP(IVarType, SetIndexedArray), DD_OP(IVarType, IndexedArray),
-         DD_OP(IVarType, SetIndexValues), DD_OP(IVarType, IndexValues))
-DD_ITEM_TABLE(IVariable, DD_OP(IVariable, ClassFlags), DD_OP(IVariable, SetLabel), DD_OP(IVariable, SetHelp),
-              DD_OP(IVariable, SetUnit), DD_OP(IVariable, SetHandling), DD_OP(IVariable, VarType),
-              DD_OP(IVariable, SetVarType), DD_OP(IVariable, Valid), DD_OP(IVariable, SetValid),
-              DD_OP(IVariable, SetPreEditActions), DD_OP(IVariable, SetPostEditActions),
-              DD_OP(IVariable, SetPreReadActions), DD_OP(IVariable, SetPostReadActions),
-              DD_OP(IVariable, SetPostWriteActions), DD_OP(IVariable, Value))
-DD_TABLE(IDataItem, DD_OP(IDataItem, SetKind), DD_OP(IDataItem, SetConstant), DD_OP(IDataItem, SetReference),
-         DD_OP(IDataItem, SetMask), DD_OP(IDataItem, SetInfo), DD_OP(IDataItem, SetIndex))
-DD_TABLE(IDataItemList, DD_OP(IDataItemList, Add))
-DD_TABLE(ITransaction, DD_OP(ITransaction, SetNumber), DD_OP(ITransaction, SetRequest), DD_OP(ITransaction, Request),
-         DD_OP(ITransaction, SetReply), DD_OP(ITransaction, Reply))
-DD_TABLE(ITransactionList, DD_OP(ITransactionList, Add))
-DD_TABLE(IResponseCode, DD_OP(IResponseCode, SetCode), DD_OP(IResponseCode, SetKind),
-         DD_OP(IResponseCode, SetDescription), DD_OP(IResponseCode, SetHelp))
-DD_TABLE(IResponseCodeList, DD_OP(IResponseCodeList, Add))
-DD_ITEM_TABLE(ICommand, DD_OP(ICommand, SetNumber), DD_OP(ICommand, SetOperation), DD_OP(ICommand, Transactions),
-              DD_OP(ICommand, SetResponseCodes), DD_OP(ICommand, ResponseCodes))
-DD_TABLE(IMenuItem, DD_OP(IMenuItem, SetReference), DD_OP(IMenuItem, SetQualifier))
-DD_TABLE(IMenuItemList, DD_OP(IMenuItemList, Add))
-DD_ITEM_TABLE(IMenu, DD_OP(IMenu, SetLabel), DD_OP(IMenu, SetEntries), DD_OP(IMenu, Entries))
-DD_ITEM_TABLE(IMethod, DD_OP(IMethod, ClassFlags), DD_OP(IMethod, SetLabel), DD_OP(IMethod, SetHelp),
-              DD_OP(IMethod, Valid))
-DD_TABLE(IByteArray, DD_OP(IByteArray, Resize), DD_OP(IByteArray, Item))
-DD_TABLE(IMethodServices, DD_OP(IMethodServices, Aborted), DD_OP(IMethodServices, AbortMethods),
-         DD_OP(IMethodServices, SetCommStatusAction), DD_OP(IMethodServices, SetDeviceStatusAction),
-         DD_OP(IMethodServices, SetAllResponseCodesAction), DD_OP(IMethodServices, SetNoDeviceAction),
-         DD_OP(IMethodServices, SetXmtrDeviceStatusAction), DD_OP(IMethodServices, SetXmtrResponseCodesAction),
-         DD_OP(IMethodServices, Acknowledge), DD_OP(IMethodServices, AddAbortMethod),
-         DD_OP(IMethodServices, DisplayResponseStatus), DD_OP(IMethodServices, AssignFloat),
-         DD_OP(IMethodServices, AssignInt), DD_OP(IMethodServices, AssignLong), DD_OP(IMethodServices, GetFloat),
-         DD_OP(IMethodServices, GetInt), DD_OP(IMethodServices, GetLong), DD_OP(IMethodServices, SaveValues),
-         DD_OP(IMethodServices, Send), DD_OP(IMethodServices, SendCommand), DD_OP(IMethodServices, SendCommandTrans),
-         DD_OP(IMethodServices, AssignVariable), DD_OP(IMethodServices, SetPromptCollection),
-         DD_OP(IMethodServices, QueryExt))
-DD_TABLE(IVariableIdList, DD_OP(IVariableIdList, Add))
-DD_ITEM_TABLE(IRefreshRelation, DD_OP(IRefreshRelation, SetRefreshList), DD_OP(IRefreshRelation, RefreshList),
-              DD_OP(IRefreshRelation, SetTriggerList), DD_OP(IRefreshRelation, TriggerList))
-DD_ITEM_TABLE(IUnitRelation, DD_OP(IUnitRelation, SetUnitVariable), DD_OP(IUnitRelation, SetVariables),
-              DD_OP(IUnitRelation, Variables))
-DD_TABLE(IArrayElement, DD_OP(IArrayElement, SetIndex), DD_OP(IArrayElement, Index), DD_OP(IArrayElement, SetReference),
-         DD_OP(IArrayElement, SetDescription), DD_OP(IArrayElement, SetHelp))
-DD_TABLE(IArrayElementList, DD_OP(IArrayElementList, Add), DD_OP(IArrayElementList, Count),
-         DD_OP(IArrayElementList, Item))
-DD_ITEM_TABLE(IArray, DD_OP(IArray, SetLabel), DD_OP(IArray, SetElements), DD_OP(IArray, Elements))
-DD_TABLE(ICollectionMember, DD_OP(ICollectionMember, SetMemberName), DD_OP(ICollectionMember, SetReference),
-         DD_OP(ICollectionMember, SetDescription), DD_OP(ICollectionMember, SetHelp))
-DD_TABLE(ICollectionMemberList, DD_OP(ICollectionMemberList, Add))
-DD_ITEM_TABLE(ICollection, DD_OP(ICollection, SetLabel), DD_OP(ICollection, SetMembers), DD_OP(ICollection, Members))
-
-#undef DD_TABLE
-#undef DD_ITEM_TABLE
-#undef DD_OP
+#define DD_HOST_INTERFACE(Interface, Base)        \
+    template <>                                   \
+    const Operations& OperationsOf<Interface>() { \
+        static const Operations operations = Joined(OperationsOf<Base>(), {
+#define DD_HOST_OPERATION(Interface, Result, Name, Parameters, Arguments, Qualifier) \
+    Operation{L"" #Name, &Invoke<&Interface::Name>::Run},
+#define DD_HOST_INTERFACE_END(Interface) \
+    });                                  \
+    return operations;                   \
+    }
+#include "frame/host/host_interface.def"
 
 // Host classes: the innermost scope's registry of each thread creates.
 thread_local std::vector<Ref<IHostClasses>> currentClasses;
