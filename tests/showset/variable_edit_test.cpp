@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "device/device_state.h"
 #include "device/simulated_link.h"
 #include "frame/host/utf8.h"
