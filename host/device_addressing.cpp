@@ -16,8 +16,8 @@ std::map<std::string, std::int32_t> ElementIndices(ReferenceHost& host, const st
 }
 
 DeviceAddresses DeviceAddresses::Of(ReferenceHost& host) {
-    return {ElementIndices(host, kParameterArray), ElementIndices(host, kTableLevelArray),
-            ElementIndices(host, kTableVolumeArray)};
+    return {ElementIndices(host, names::kParameterArray), ElementIndices(host, names::kTableLevelArray),
+            ElementIndices(host, names::kTableVolumeArray)};
 }
 
 std::optional<std::int32_t> DeviceAddresses::TableIndex(const std::string& variable) const {

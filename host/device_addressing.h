@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "host/description_names.h"
+
 namespace dd::host {
 
 class ReferenceHost;
@@ -20,11 +22,6 @@ inline constexpr std::int32_t kReadIndexParameter = 174;
 inline constexpr std::int32_t kWriteIndexParameter = 175;
 inline constexpr std::int32_t kParameterTransaction = 1;
 inline constexpr std::int32_t kTableTransaction = 2;
-inline constexpr const char* kParameterIndexVariable = "variable_array_index";
-inline constexpr const char* kTableIndexVariable = "Lin2index";
-inline constexpr const char* kParameterArray = "variable_array_val";
-inline constexpr const char* kTableLevelArray = "XValue_00_00_com";
-inline constexpr const char* kTableVolumeArray = "YValue_00_00_com";
 
 // Variable name to element number, for the variable elements of an array
 // as the component builds it now.

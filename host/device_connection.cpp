@@ -2,6 +2,7 @@
 
 #include "frame/host/host_error.h"
 #include "host/data_set_file.h"
+#include "host/description_names.h"
 #include "host/reference_host.h"
 
 namespace dd::host {
@@ -24,8 +25,8 @@ bool DeviceConnection::Connect() {
 
 void DeviceConnection::RequireDescribedKind() const {
     const auto described = DescribedDevice();
-    const auto manufacturer = host_.values().Get("manufacturer_id").ToInteger();
-    const auto deviceType = host_.values().Get("device_type").ToInteger();
+    const auto manufacturer = host_.values().Get(names::kManufacturer).ToInteger();
+    const auto deviceType = host_.values().Get(names::kDeviceType).ToInteger();
     if (manufacturer == described.manufacturer && deviceType == described.deviceType) return;
     throw HostError("the device at polling address " + std::to_string(pollingAddress_) + " is manufacturer " +
                     std::to_string(manufacturer) + ", device type " + std::to_string(deviceType) + ", not a " +

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "host/description_names.h"
 #include "host/refusal.h"
 
 namespace dd::host {
 
 class ReferenceHost;
 
-inline constexpr const char* kUnlockParameter = "parOperationCode";
-inline constexpr const char* kDataSetUnlockCode = "parOperationCodeOffP";
+using names::kDataSetUnlockCode;
+using names::kUnlockParameter;
 inline constexpr std::int64_t kUserUnlockCode = 412;
 inline constexpr std::int64_t kDebugUnlockCode = 437;  // opens every level
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/description_names.h"
 #include "host/menu_tree.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
@@ -10,9 +11,8 @@
 namespace dd::host {
 namespace {
 
-constexpr const char* kTrendMenu = "menuObserveTrend";
-constexpr const char* kDiagnosisMenu = "menu_Diagnosis";
-constexpr const char* kErrors[] = {"parActualError", "parLastError"};
+using names::kDiagnosisMenu;
+constexpr const char* kErrors[] = {names::kActualError, names::kLastError};
 constexpr const char* kNoError = "no error";
 
 const HostVarType* TypeOf(const HostVariable& variable) {
@@ -28,7 +28,7 @@ std::string Joined(const std::vector<StatusBit>& bits) {
 }  // namespace
 
 std::vector<std::string> ObservedVariables(ReferenceHost& host) {
-    return TreeVariables(BuildMenuTree(host, kTrendMenu), false);
+    return TreeVariables(BuildMenuTree(host, StandardMenu(host, StandardMenuPlace::Trend)), false);
 }
 
 std::vector<std::string> StatusVariables(ReferenceHost& host) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "frame/host/host_error.h"
+#include "host/description_names.h"
 #include "host/device_addressing.h"
 #include "host/device_connection.h"
 #include "host/device_lock.h"
@@ -17,19 +18,15 @@
 namespace dd::host {
 namespace {
 
-constexpr const char* kInitDownload = "__ZEB__init_download";
-constexpr const char* kPreDownload = "__ZEB__pre_download";
-constexpr const char* kPostDownload = "__ZEB__post_download";
-constexpr const char* kVerdict = "__ZEB__abort_process";
-constexpr const char* kDownloadActive = "DownloadActive";
-constexpr const char* kUploadList = "UploadMenuDTM";
-constexpr const char* kParameterArray = "variable_array_val";
-constexpr const char* kTableArrays[] = {"XValue_00_00_com", "YValue_00_00_com"};
-constexpr const char* kParameterIndex = "variable_array_index";
-constexpr const char* kOfflineRoot = "offline_root_menu";
-constexpr std::int32_t kReadIndexParameter = 174;
-constexpr std::int32_t kWriteIndexParameter = 175;
-constexpr std::int32_t kParameterTransaction = 1;
+using names::kDownloadActive;
+using names::kInitDownload;
+using names::kOfflineRoot;
+using names::kParameterArray;
+using names::kParameterIndex;
+using names::kPostDownload;
+using names::kPreDownload;
+constexpr const char* kVerdict = names::kDownloadVerdict;
+constexpr const char* kTableArrays[] = {names::kTableLevelArray, names::kTableVolumeArray};
 constexpr std::int32_t kReadOnlyQualifier = 1;
 constexpr std::int32_t kHandlingWrite = 0;
 constexpr std::int32_t kHostLocalFlag = 12;
@@ -80,7 +77,7 @@ void ChooseParameters(ReferenceHost& host, const DataSetFile& file, std::vector<
     const auto indices = ElementIndices(host, kParameterArray);
     std::vector<std::string> order;
     std::set<std::string> readOnly;
-    const auto menu = host.ComputeMenu(kUploadList);
+    const auto menu = host.ComputeMenu(StandardMenu(host, StandardMenuPlace::UploadList));
     if (menu->entries) {
         for (const auto& entry : static_cast<const HostMenuItemList&>(*menu->entries).entries) {
             const auto& item = static_cast<const HostMenuItem&>(*entry);

@@ -1,6 +1,7 @@
 #include "host/hart_master.h"
 
 #include "hart/hart_error.h"
+#include "host/description_names.h"
 #include "host/reference_host.h"
 
 namespace dd::host {
@@ -23,9 +24,9 @@ SendResult HartMaster::Connect(std::uint8_t pollingAddress) {
     SendResult result = Send(0);
     if (result.answered && result.responseCode == 0) {
         const auto& values = host_.values();
-        address_ = hart::Address::Long(static_cast<std::uint8_t>(values.Get("manufacturer_id").ToInteger()),
-                                       static_cast<std::uint8_t>(values.Get("device_type").ToInteger()),
-                                       static_cast<std::uint32_t>(values.Get("device_id").ToInteger()));
+        address_ = hart::Address::Long(static_cast<std::uint8_t>(values.Get(names::kManufacturer).ToInteger()),
+                                       static_cast<std::uint8_t>(values.Get(names::kDeviceType).ToInteger()),
+                                       static_cast<std::uint32_t>(values.Get(names::kDeviceId).ToInteger()));
     }
     return result;
 }

@@ -1,15 +1,16 @@
 #include "host/plausibility.h"
 
+#include "host/description_names.h"
 #include "host/reference_host.h"
 #include "host/value_text.h"
 
 namespace dd::host {
 namespace {
 
-constexpr const char* kEmptyCalibration = "parEmptyCalibration";
-constexpr const char* kFullCalibration = "parFullCalibration";
+using names::kEmptyCalibration;
+using names::kFullCalibration;
 // The device's error memory lists its messages by their numbers.
-constexpr const char* kDeviceMessages = "parActualError";
+constexpr const char* kDeviceMessages = names::kActualError;
 constexpr std::int64_t kNotMonotone = 601;
 constexpr std::int64_t kTooFewPoints = 611;
 

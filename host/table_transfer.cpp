@@ -1,24 +1,25 @@
-#include "host/services_call.h"
 #include "host/table_transfer.h"
 
 #include <algorithm>
 
+#include "host/description_names.h"
 #include "host/device_addressing.h"
 #include "host/device_reads.h"
 #include "host/hart_device_link.h"
 #include "host/reference_host.h"
+#include "host/services_call.h"
 #include "host/value_check.h"
 #include "host/value_text.h"
 
 namespace dd::host {
 namespace {
 
-constexpr const char* kReadMethod = "ReadTableFromDevice_StdLin";
-constexpr const char* kWriteMethod = "WriteTableToDevice_StdLin";
-constexpr const char* kStatusChannel = "StatusCallback_StdLin";
-constexpr const char* kProgressCount = "ProgressCallback_StdLin";
-constexpr const char* kLinearisation = "parLinearisation";
-constexpr const char* kCustomerUnit = "parCustomerUnit";
+constexpr const char* kReadMethod = names::kReadTableMethod;
+constexpr const char* kWriteMethod = names::kWriteTableMethod;
+constexpr const char* kStatusChannel = names::kTableStatus;
+constexpr const char* kProgressCount = names::kTableProgress;
+using names::kCustomerUnit;
+using names::kLinearisation;
 constexpr std::int64_t kManualTable = 241;
 constexpr std::string_view kExitStatusPrefix = "EXIT_";
 
@@ -58,7 +59,7 @@ private:
         } else if (name == kProgressCount && value != 0 && events_.progress) {
             // The count the methods keep differs between them; the point
             // just moved is the one at the table index.
-            const auto index = host_.values().Get(kTableIndexVariable).ToInteger();
+            const auto index = host_.values().Get(names::kTableIndex).ToInteger();
             const auto at = std::find_if(layout_.begin(), layout_.end(),
                                          [&](const TablePointLayout& point) { return point.index == index; });
             if (at != layout_.end()) events_.progress(at->point + 1, static_cast<int>(layout_.size()));

@@ -6,6 +6,7 @@
 #include "hart/frame_codec.h"
 #include "host/command_layout.h"
 #include "host/data_set_diff.h"
+#include "host/description_names.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload_plan.h"
@@ -13,9 +14,9 @@
 namespace dd::host {
 namespace {
 
-constexpr const char* kInitUpload = "__ZEB__init_upload";
-constexpr const char* kPreUpload = "__ZEB__pre_upload";
-constexpr const char* kPostUpload = "__ZEB__post_upload";
+using names::kInitUpload;
+using names::kPostUpload;
+using names::kPreUpload;
 
 std::string Describe(const ReadStep& step) {
     std::string text;
@@ -109,10 +110,10 @@ DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {
 DeviceIdentity IdentifiedDevice(ReferenceHost& host) {
     const auto& values = host.values();
     DeviceIdentity identity = DescribedDevice();
-    identity.manufacturer = values.Get("manufacturer_id").ToInteger();
-    identity.deviceType = values.Get("device_type").ToInteger();
-    identity.deviceRevision = values.Get("transmitter_revision").ToInteger();
-    identity.deviceId = values.Get("device_id").ToInteger();
+    identity.manufacturer = values.Get(names::kManufacturer).ToInteger();
+    identity.deviceType = values.Get(names::kDeviceType).ToInteger();
+    identity.deviceRevision = values.Get(names::kTransmitterRevision).ToInteger();
+    identity.deviceId = values.Get(names::kDeviceId).ToInteger();
     return identity;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "frame/host/host_error.h"
+#include "host/description_names.h"
 #include "host/device_addressing.h"
 #include "host/reference_host.h"
 
@@ -102,6 +103,10 @@ std::vector<UniversalRead> ChooseReads(const std::vector<UniversalRead>& reads, 
 
 }  // namespace
 
+UploadPlan PlanUpload(ReferenceHost& host) {
+    return PlanUpload(host, StandardMenu(host, StandardMenuPlace::UploadList));
+}
+
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
     std::vector<std::string> listed;
     const auto menu = host.ComputeMenu(uploadMenu);
@@ -168,11 +173,11 @@ UploadPlan PlanReads(ReferenceHost& host, std::vector<std::string> variables) {
             planned.insert(bringing->variables.begin(), bringing->variables.end());
         } else if (const auto it = parameters.find(name); it != parameters.end()) {
             plan.steps.push_back(
-                {kReadIndexParameter, kParameterTransaction, kParameterIndexVariable, it->second, {name}});
+                {kReadIndexParameter, kParameterTransaction, names::kParameterIndex, it->second, {name}});
             planned.insert(name);
         } else if (levels.count(name) || volumes.count(name)) {
             const std::int32_t index = levels.count(name) ? levels.at(name) : volumes.at(name);
-            ReadStep step{kReadIndexParameter, kTableTransaction, kTableIndexVariable, index, {}};
+            ReadStep step{kReadIndexParameter, kTableTransaction, names::kTableIndex, index, {}};
             if (levelAt.count(index)) step.variables.push_back(levelAt.at(index));
             if (volumeAt.count(index)) step.variables.push_back(volumeAt.at(index));
             planned.insert(step.variables.begin(), step.variables.end());

@@ -39,7 +39,10 @@ struct UploadPlan {
     int MinimumTransactions() const { return static_cast<int>(steps.size()); }
 };
 
-UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu = "UploadMenuDTM");
+// The reads of the upload list the component names (its standard menu
+// place for uploads), or of another menu.
+UploadPlan PlanUpload(ReferenceHost& host);
+UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu);
 
 // The same for any variables: the reads that bring them, in their order.
 UploadPlan PlanReads(ReferenceHost& host, std::vector<std::string> variables);

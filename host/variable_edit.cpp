@@ -5,6 +5,7 @@
 #include <set>
 
 #include "frame/host/host_error.h"
+#include "host/description_names.h"
 #include "host/device_addressing.h"
 #include "host/device_lock.h"
 #include "host/device_reads.h"
@@ -74,10 +75,10 @@ VariableEditor::VariableEditor(ReferenceHost& host, host::HartMaster& master, De
 
 std::optional<WriteRoute> VariableEditor::RouteOf(const std::string& variable) const {
     if (const auto it = parameters_.find(variable); it != parameters_.end()) {
-        return WriteRoute{kWriteIndexParameter, kParameterTransaction, kParameterIndexVariable, it->second, {variable}};
+        return WriteRoute{kWriteIndexParameter, kParameterTransaction, names::kParameterIndex, it->second, {variable}};
     }
     if (const auto it = tablePoints_.find(variable); it != tablePoints_.end()) {
-        return WriteRoute{kWriteIndexParameter, kTableTransaction, kTableIndexVariable, it->second,
+        return WriteRoute{kWriteIndexParameter, kTableTransaction, names::kTableIndex, it->second,
                           tableIndexCarries_.at(it->second)};
     }
     for (const auto& route : universalWrites_) {
@@ -173,7 +174,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         if (lockDecides && !OpensUserLevel(host_.values().Get(kUnlockParameter).ToInteger())) {
             why.kind = RefusalKind::ReadOnlyLocked;
             why.unlockVariable = NameOf(host_, kUnlockParameter);
-            why.place = MenuPathOf(host_, "root_menu", kUnlockParameter).value_or(std::vector<DescribedText>{});
+            why.place = MenuPathOf(host_, names::kOnlineRoot, kUnlockParameter).value_or(std::vector<DescribedText>{});
             why.unlockCode = kUserUnlockCode;
         }
         Refuse(result, std::move(why));

@@ -110,12 +110,12 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
     const auto last = *parameters.rbegin();
     const auto names = host::CommandNamesByNumber(host);
 
-    host.values().Set(kParameterIndexVariable, Variant(first.second));
+    host.values().Set(names::kParameterIndex, Variant(first.second));
     const auto described = host::LayoutOf(host, names.at(kReadIndexParameter));
     EXPECT_EQ(host::LayoutOf(host, names.at(kReadIndexParameter)), described) << "nothing changed: reused";
     const std::string firstBrings = ParameterReadBrings(host);
 
-    host.values().Set(kParameterIndexVariable, Variant(last.second));
+    host.values().Set(names::kParameterIndex, Variant(last.second));
     EXPECT_NE(host::LayoutOf(host, names.at(kReadIndexParameter)), described);
     const std::string lastBrings = ParameterReadBrings(host);
     EXPECT_NE(firstBrings, lastBrings);
@@ -125,11 +125,11 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
     fresh.RegisterCatalogue();
     fresh.trace().Enable(true);
     for (const auto& [name, index] : {first, last}) {
-        host.values().Set(kParameterIndexVariable, Variant(index));
-        fresh.values().Set(kParameterIndexVariable, Variant(index));
+        host.values().Set(names::kParameterIndex, Variant(index));
+        fresh.values().Set(names::kParameterIndex, Variant(index));
         EXPECT_EQ(ParameterReadBrings(host), ParameterReadBrings(fresh)) << name;
     }
-    host.values().Set(kParameterIndexVariable, Variant(first.second));
+    host.values().Set(names::kParameterIndex, Variant(first.second));
     EXPECT_EQ(host::LayoutOf(host, names.at(kReadIndexParameter)), described) << "the first index again";
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data_set_file.h"
+#include "host/description_names.h"
 #include "host/hart_master.h"
 #include "host/json_text.h"
 #include "host/reference_host.h"
@@ -42,14 +43,14 @@ int RunScan(const Arguments& arguments) {
             found.push_back(device);
             continue;
         }
-        const auto manufacturer = host.values().Get("manufacturer_id").ToInteger();
-        const auto deviceType = host.values().Get("device_type").ToInteger();
+        const auto manufacturer = host.values().Get(host::names::kManufacturer).ToInteger();
+        const auto deviceType = host.values().Get(host::names::kDeviceType).ToInteger();
         device["manufacturer"] = manufacturer;
         device["deviceType"] = deviceType;
-        device["deviceId"] = host.values().Get("device_id").ToInteger();
+        device["deviceId"] = host.values().Get(host::names::kDeviceId).ToInteger();
         const auto tag = master.Send(kReadTagDescriptorDate);
         if (tag.answered && !tag.communicationError && tag.responseCode == 0) {
-            const auto value = host.values().Get("tag");
+            const auto value = host.values().Get(host::names::kTag);
             if (value.IsString()) device["tag"] = Trimmed(value.AsString());
         }
         const bool ours = manufacturer == described.manufacturer && deviceType == described.deviceType;

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "host/description_names.h"
 #include "host/device_lock.h"
 #include "host/plausibility.h"
 #include "host/value_text.h"
@@ -74,7 +75,7 @@ int RunSet(const Arguments& arguments) {
         // The device takes calibrations that contradict each other but
         // cannot measure with them: said before the next step.
         if (result.written && host::IsCalibration(result.variable)) {
-            session->reader().Read({"parEmptyCalibration", "parFullCalibration"});
+            session->reader().Read({host::names::kEmptyCalibration, host::names::kFullCalibration});
             if (const auto warning = host::CalibrationWarning(host)) {
                 json["warnings"] = Json::array({*warning});
                 std::cerr << "ddhost set: warning: " << *warning << "\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "frame/host/host_error.h"
+#include "host/description_names.h"
 #include "host/device_lock.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
@@ -25,8 +26,8 @@ namespace {
 
 using host::MenuNode;
 
-constexpr const char* kOnlineRoot = "root_menu";
-constexpr const char* kOfflineRoot = "offline_root_menu";
+using host::names::kOfflineRoot;
+using host::names::kOnlineRoot;
 // Reading what a tree shows can open more of it (the service menu under
 // the unlock code read); a few rounds settle it.
 constexpr int kUploadRounds = 4;

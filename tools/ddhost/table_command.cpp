@@ -11,6 +11,7 @@
 #include "frame/host/output_file.h"
 #include "host/data_set_diff.h"
 #include "host/data_set_file.h"
+#include "host/description_names.h"
 #include "host/plausibility.h"
 #include "host/table_transfer.h"
 #include "host/value_text.h"
@@ -22,8 +23,8 @@
 namespace dd::ddhost {
 namespace {
 
-constexpr const char* kUnlockParameter = "parOperationCode";
-constexpr const char* kCustomerUnit = "parCustomerUnit";
+using host::names::kCustomerUnit;
+using host::names::kUnlockParameter;
 constexpr int kBarWidth = 32;
 
 // Status and progress for a person: on a terminal a bar that redraws
@@ -100,7 +101,7 @@ void SaveTable(host::OnlineSession& session, const std::string& path) {
     auto& host = session.host();
     host::DataSetFile file;
     file.device = host::DescribedDevice();
-    file.device.deviceId = host.values().Get("device_id").ToInteger();
+    file.device.deviceId = host.values().Get(host::names::kDeviceId).ToInteger();
     file.time = host::UtcNow();
     file.values[kCustomerUnit] = host.values().Get(kCustomerUnit);
     for (const auto& point : host::TableLayout(host)) {

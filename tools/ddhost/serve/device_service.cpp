@@ -1,4 +1,3 @@
-#include "host/services_call.h"
 #include "tools/ddhost/serve/device_service.h"
 
 #include <algorithm>
@@ -8,12 +7,14 @@
 #include "device/simulated_link.h"
 #include "frame/host/host_error.h"
 #include "host/data_set_diff.h"
+#include "host/description_names.h"
 #include "host/device_observation.h"
 #include "host/device_reads.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
 #include "host/multilingual_text.h"
 #include "host/response_codes.h"
+#include "host/services_call.h"
 #include "host/table_transfer.h"
 #include "host/upload.h"
 #include "host/value_check.h"
@@ -26,9 +27,9 @@ namespace {
 
 using host::MenuNode;
 
-constexpr const char* kOnlineRoot = "root_menu";
-constexpr const char* kOfflineRoot = "offline_root_menu";
-constexpr const char* kTableProgress = "ProgressCallback_StdLin";
+using host::names::kOfflineRoot;
+using host::names::kOnlineRoot;
+using host::names::kTableProgress;
 // Reading what a tree shows can open more of it (the service menu under
 // the unlock code read); a few rounds settle it.
 constexpr int kReadRounds = 4;
@@ -254,8 +255,8 @@ Json DeviceService::Identity(const std::string& language) {
               {"roots", online() ? Json::array({kOnlineRoot, kOfflineRoot}) : Json::array({kOfflineRoot})},
               {"menus", extraMenus_},
               {"languages", languages_}};
-    json["tag"] = host::PlainText(host_->values().Get("tag"));
-    const auto deviceId = host_->values().Get("device_id");
+    json["tag"] = host::PlainText(host_->values().Get(host::names::kTag));
+    const auto deviceId = host_->values().Get(host::names::kDeviceId);
     json["deviceId"] = ValueJson(deviceId);
     Json methods = Json::array();
     for (const auto& name : deviceMethods_) {
