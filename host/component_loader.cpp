@@ -3,8 +3,11 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "frame/host/host_error.h"
+#include "host/component_location.h"
 
 namespace dd::host {
 
@@ -23,7 +26,14 @@ LoadedComponent::~LoadedComponent() {
 
 std::string LoadedComponent::DefaultPath() {
     if (const char* path = std::getenv("DDHOST_COMPONENT"); path != nullptr && *path != '\0') return path;
-    return DD_COMPONENT_PATH;
+    return ComponentBesideProgram(RunningProgram().parent_path()).string();
+}
+
+std::filesystem::path RunningProgram() {
+    std::error_code error;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) throw HostError("cannot tell where this program lies (/proc/self/exe): " + error.message());
+    return program;
 }
 
 void* LoadedComponent::Symbol(const char* name) const {

@@ -24,7 +24,8 @@ public:
     ResultCode GetClassObject(const Guid& clsid, const Guid& iid, void** factory) const;
     const std::string& path() const { return path_; }
 
-    // The component built with this host.
+    // The component named by DDHOST_COMPONENT, else the one beside this
+    // program (see ComponentBesideProgram).
     static std::string DefaultPath();
 
 private:

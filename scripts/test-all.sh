@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the page's script, then builds and runs every test: the default
-# build, the ASan+UBSan build, then the Windows cross build with its checks
-# under Wine.
+# build and its Debian package, the ASan+UBSan build, then the Windows cross
+# build with its checks under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh windows
@@ -11,4 +11,7 @@ for preset in default asan windows; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"
+  if [[ $preset == default ]]; then
+    scripts/check-package.sh
+  fi
 done

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,28 @@ TEST(DdhostCli, EveryCommandHasHelp) {
         EXPECT_NE(result.out.find("usage: ddhost " + std::string(command)), std::string::npos) << command;
     }
     EXPECT_EQ(RunDdhost("--help").exitCode, 0);
+}
+
+// --version names the description as identity does, read from the same
+// component, and the component it loaded: the one of this build.
+TEST(DdhostCli, VersionNamesTheDescriptionAndTheComponentItLoaded) {
+    const auto version = dd::testing::RunDdhostProcess("--version");
+    ASSERT_EQ(version.exitCode, 0);
+    const auto lines = version.Lines();
+    ASSERT_EQ(lines.size(), 3u) << version.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(ddhost \d+\.\d+\.\d+)"))) << lines[0];
+
+    const auto identity = nlohmann::json::parse(RunDdhost("identity").out);
+    std::string localVersion = identity["localVersion"];
+    localVersion.erase(0, localVersion.find_first_not_of(' '));
+    EXPECT_EQ(lines[1],
+              "device description: " + identity["deviceName"].get<std::string>() + ", version " + localVersion);
+
+    const std::string prefix = "component: ";
+    ASSERT_TRUE(lines[2].starts_with(prefix)) << lines[2];
+    const std::filesystem::path component = lines[2].substr(prefix.size());
+    EXPECT_EQ(component.parent_path().string(), identity["serverPath"]);
+    EXPECT_EQ(component.parent_path().parent_path(), std::filesystem::path(DDHOST_PATH).parent_path().parent_path());
 }
 
 TEST(DdhostCli, ItemsListsTheCatalogue) {

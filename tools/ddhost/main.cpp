@@ -14,6 +14,7 @@
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
+#include "tools/ddhost/version_text.h"
 
 namespace dd::ddhost {
 namespace {
@@ -36,7 +37,9 @@ std::string Overview() {
         const std::string name = command.name;
         text += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') + command.summary + "\n";
     }
-    return text + "\nRun 'ddhost COMMAND --help' for the options of one command.\n";
+    return text +
+           "\nRun 'ddhost COMMAND --help' for the options of one command, 'ddhost --version' for the\n"
+           "version of ddhost and of the device description it loads.\n";
 }
 
 // The help of a subcommand: its usage line first, its text, then the
@@ -113,6 +116,15 @@ int Main(int argc, char** argv) {
     if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
         std::cout << Overview();
         return words.empty() ? 2 : 0;
+    }
+    if (words[0] == "--version") {
+        try {
+            std::cout << VersionText();
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "ddhost: " << error.what() << "\n";
+            return 1;
+        }
     }
     const std::string name = words[0];
     const Subcommand* chosen = FindSubcommand(name);

@@ -4,10 +4,12 @@
 // as dispatch objects, and the host's classes are offered to it for the
 // time of each call.
 
+#include <filesystem>
 #include <memory>
 
 #include "frame/host/host_error.h"
 #include "host/component_loader.h"
+#include "host/component_location.h"
 #include "platform/com/bridge/com_values.h"
 #include "platform/com/bridge/host_object_dispatch.h"
 #include "platform/com/dd_server.h"
@@ -324,7 +326,20 @@ LoadedComponent::~LoadedComponent() {
 
 std::string LoadedComponent::DefaultPath() {
     if (const char* path = std::getenv("DDHOST_COMPONENT"); path != nullptr && *path != '\0') return path;
-    return DD_COMPONENT_PATH;
+    return com::Utf8FromWide(ComponentBesideProgram(RunningProgram().parent_path()).wstring());
+}
+
+std::filesystem::path RunningProgram() {
+    std::wstring file(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, file.data(), static_cast<DWORD>(file.size()));
+        if (length == 0) throw HostError("cannot tell where this program lies: GetModuleFileNameW failed");
+        if (length < file.size()) {
+            file.resize(length);
+            return file;
+        }
+        file.resize(file.size() * 2);  // cut short: try a longer buffer
+    }
 }
 
 void* LoadedComponent::Symbol(const char* name) const {
