@@ -25,7 +25,6 @@ using names::kParameterArray;
 using names::kParameterIndex;
 using names::kPostDownload;
 using names::kPreDownload;
-constexpr const char* kVerdict = names::kDownloadVerdict;
 constexpr const char* kTableArrays[] = {names::kTableLevelArray, names::kTableVolumeArray};
 constexpr std::int32_t kReadOnlyQualifier = 1;
 constexpr std::int32_t kHandlingWrite = 0;
@@ -38,7 +37,7 @@ bool HostLocal(const HostVariable& variable) {
 }
 
 std::string VerdictText(ReferenceHost& host, std::int64_t verdict) {
-    const auto variable = host.ComputeVariable(kVerdict);
+    const auto variable = host.ComputeVariable(names::kDownloadVerdict);
     if (variable->varType) {
         const auto& type = static_cast<const HostVarType&>(*variable->varType);
         if (const auto entry = type.EnumValue(static_cast<std::int32_t>(verdict))) {
@@ -50,7 +49,7 @@ std::string VerdictText(ReferenceHost& host, std::int64_t verdict) {
 
 // Whether the download may go on after `method`; fills the report when not.
 bool VerdictAllows(ReferenceHost& host, const std::string& method, DownloadReport& report) {
-    report.verdict = host.values().Get(kVerdict).ToInteger();
+    report.verdict = host.values().Get(names::kDownloadVerdict).ToInteger();
     if (report.verdict == 0) return true;
     report.refused = true;
     report.refusedAfter = method;
@@ -278,7 +277,7 @@ DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const
                             DescribedDevice().deviceName);
     }
     host.values().Set(kDownloadActive, 0);
-    host.values().Set(kVerdict, 0);
+    host.values().Set(names::kDownloadVerdict, 0);
 
     for (const char* method : {kInitDownload, kPreDownload}) {
         session.RunMethod(method);

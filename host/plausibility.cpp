@@ -10,12 +10,11 @@ namespace {
 using names::kEmptyCalibration;
 using names::kFullCalibration;
 // The device's error memory lists its messages by their numbers.
-constexpr const char* kDeviceMessages = names::kActualError;
 constexpr std::int64_t kNotMonotone = 601;
 constexpr std::int64_t kTooFewPoints = 611;
 
 std::string DeviceMessage(ReferenceHost& host, std::int64_t code) {
-    const auto variable = host.ComputeVariable(kDeviceMessages);
+    const auto variable = host.ComputeVariable(names::kActualError);
     if (const auto* type = variable->varType ? static_cast<const HostVarType*>(variable->varType.get()) : nullptr) {
         if (auto text = EntryText(*type, code, "en")) return "\"" + *text + "\"";
     }

@@ -14,10 +14,6 @@
 namespace dd::host {
 namespace {
 
-constexpr const char* kReadMethod = names::kReadTableMethod;
-constexpr const char* kWriteMethod = names::kWriteTableMethod;
-constexpr const char* kStatusChannel = names::kTableStatus;
-constexpr const char* kProgressCount = names::kTableProgress;
 using names::kCustomerUnit;
 using names::kLinearisation;
 constexpr std::int64_t kManualTable = 241;
@@ -53,10 +49,10 @@ private:
         if (call.args.size() != 2 || !call.args[0].is_string() || !call.args[1].is_number_integer()) return;
         const auto name = call.args[0].get<std::string>();
         const auto value = call.args[1].get<std::int64_t>();
-        if (name == kStatusChannel) {
+        if (name == names::kTableStatus) {
             result_.statuses.push_back(value);
             if (events_.status) events_.status(value, StatusName(host_, value));
-        } else if (name == kProgressCount && value != 0 && events_.progress) {
+        } else if (name == names::kTableProgress && value != 0 && events_.progress) {
             // The count the methods keep differs between them; the point
             // just moved is the one at the table index.
             const auto index = host_.values().Get(names::kTableIndex).ToInteger();
@@ -133,7 +129,7 @@ std::vector<TablePointLayout> TableLayout(ReferenceHost& host) {
 }
 
 std::string StatusName(ReferenceHost& host, std::int64_t code) {
-    const auto channel = host.ComputeVariable(kStatusChannel);
+    const auto channel = host.ComputeVariable(names::kTableStatus);
     const auto* type = channel->varType ? static_cast<const HostVarType*>(channel->varType.get()) : nullptr;
     if (type) {
         if (auto text = EntryText(*type, code, "en")) return *text;
@@ -179,11 +175,11 @@ std::vector<TableProblem> LoadTable(ReferenceHost& host, DeviceReader& reader,
 }
 
 TableTransferResult ReadTable(ReferenceHost& host, HartDeviceLink& link, const TableTransferEvents& events) {
-    return Transfer(host, link, events, kReadMethod, false);
+    return Transfer(host, link, events, names::kReadTableMethod, false);
 }
 
 TableTransferResult WriteTable(ReferenceHost& host, HartDeviceLink& link, const TableTransferEvents& events) {
-    return Transfer(host, link, events, kWriteMethod, true);
+    return Transfer(host, link, events, names::kWriteTableMethod, true);
 }
 
 }  // namespace dd::host
