@@ -25,16 +25,24 @@ namespace dd::ddhost {
 // device here).
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
-// The values of --device-set checked against the description: a variable
-// of this device and a value that suits it under the values of `memory`
-// with every one of the settings applied (a range may follow from a value
-// set beside it). Each becomes the value as the device holds it: an entry's
-// text its value, a text its ISO Latin-1 bytes. A usage error names the
-// first that does not suit, with what is allowed.
-void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings, const device::DeviceMemory& memory);
+// The values of --device-set read as ddhost set reads a value (see
+// Setting): each names a variable of this device and its VALUE suits it
+// under the values of `memory` with every one of the settings applied (a
+// range may follow from a value set beside it). Each becomes the value as
+// the device holds it: a number text its number, an entry's text its
+// value, a text its ISO Latin-1 bytes. A usage error names the first that
+// does not suit, with what is allowed.
+void CheckDeviceSettings(std::vector<Setting>& settings, const device::DeviceMemory& memory);
 
 // The same under the values a new simulated transmitter holds.
-void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings);
+void CheckDeviceSettings(std::vector<Setting>& settings);
+
+// The values of --set read by the same rule as values of their variables'
+// types, under the values of a new host with every one of the settings
+// applied; each becomes the value as the host holds it. The entries and
+// range a variable allows now are not judged (host::ReadValue): the host
+// computes the description under any values of the types.
+void CheckHostSettings(std::vector<Setting>& settings);
 
 // A usage error when the description has no texts in the language, listing
 // those it has.
