@@ -19,12 +19,12 @@ namespace {
 
 using namespace dd::ddhost;
 
-constexpr OptionSpec kOptions[] = {WholeNumberOption("--count", "N", "", 1, kNoUpperLimit),
-                                   WholeNumberOption("--response-code", "N", "", 0, 255),
-                                   SecondsOption("--trend-interval", "", 0.05, 60),
-                                   EndpointOption("--listen", "HOST:PORT", ""),
-                                   LanguageCodeOption("--lang", ""),
-                                   SettingsOption("--set", "")};
+constexpr CommandOption kOptions[] = {WholeNumberOption("--count", "N", "", 1, kNoUpperLimit),
+                                      WholeNumberOption("--response-code", "N", "", 0, 255),
+                                      SecondsOption("--trend-interval", "", 0.05, 60),
+                                      EndpointOption("--listen", "HOST:PORT", ""),
+                                      LanguageCodeOption("--lang", ""),
+                                      SettingsOption("--set", "")};
 
 constexpr const char* kVariables[] = {
     "parTankShape", "device_status", "parDelayTimeOnLostEcho", "parCommAddress", "parOffsetOfMeasuredDist",

@@ -29,7 +29,7 @@ std::string NumberText(double number) {
     return text.str();
 }
 
-std::string RangeText(const OptionSpec& option) {
+std::string RangeText(const CommandOption& option) {
     if (option.highest == kNoUpperLimit) return "from " + NumberText(option.lowest);
     return "from " + NumberText(option.lowest) + " to " + NumberText(option.highest);
 }
@@ -45,7 +45,7 @@ Setting ParseAssignment(const std::string& text, const std::string& what) {
     throw UsageError("malformed " + what + " '" + text + "': expected NAME=VALUE");
 }
 
-std::variant<OptionValue, std::string> ReadOptionValue(const OptionSpec& option, const std::string& text) {
+std::variant<OptionValue, std::string> ReadOptionValue(const CommandOption& option, const std::string& text) {
     const std::string given = "not '" + text + "'";
     switch (option.kind) {
         case OptionKind::Flag:

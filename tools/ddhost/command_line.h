@@ -50,7 +50,7 @@ constexpr double kNoUpperLimit = std::numeric_limits<double>::infinity();
 // One option a subcommand accepts: its name, the word that stands for its
 // value in the help (none for a flag), its help text, its kind and, for
 // numbers, the values allowed.
-struct OptionSpec {
+struct CommandOption {
     const char* name;
     const char* value;
     const char* description;
@@ -59,26 +59,26 @@ struct OptionSpec {
     double highest = 0;
 };
 
-constexpr OptionSpec FlagOption(const char* name, const char* description) {
+constexpr CommandOption FlagOption(const char* name, const char* description) {
     return {name, nullptr, description, OptionKind::Flag};
 }
-constexpr OptionSpec TextOption(const char* name, const char* value, const char* description) {
+constexpr CommandOption TextOption(const char* name, const char* value, const char* description) {
     return {name, value, description, OptionKind::Text};
 }
-constexpr OptionSpec SettingsOption(const char* name, const char* description) {
+constexpr CommandOption SettingsOption(const char* name, const char* description) {
     return {name, "NAME=VALUE", description, OptionKind::Settings};
 }
-constexpr OptionSpec LanguageCodeOption(const char* name, const char* description) {
+constexpr CommandOption LanguageCodeOption(const char* name, const char* description) {
     return {name, "xx", description, OptionKind::Language};
 }
-constexpr OptionSpec WholeNumberOption(const char* name, const char* value, const char* description, double lowest,
-                                       double highest) {
+constexpr CommandOption WholeNumberOption(const char* name, const char* value, const char* description, double lowest,
+                                          double highest) {
     return {name, value, description, OptionKind::WholeNumber, lowest, highest};
 }
-constexpr OptionSpec SecondsOption(const char* name, const char* description, double lowest, double highest) {
+constexpr CommandOption SecondsOption(const char* name, const char* description, double lowest, double highest) {
     return {name, "SECONDS", description, OptionKind::Seconds, lowest, highest};
 }
-constexpr OptionSpec EndpointOption(const char* name, const char* value, const char* description) {
+constexpr CommandOption EndpointOption(const char* name, const char* value, const char* description) {
     return {name, value, description, OptionKind::Endpoint};
 }
 
@@ -88,7 +88,7 @@ using OptionValue = std::variant<bool, std::string, std::int64_t, double, hart::
 // An option's text read as its kind reads it (for every kind but Flag), or
 // what is wrong with it: a message that follows the option's name, saying
 // what is wanted ("expected a whole number from 1 to 255, not '256'").
-std::variant<OptionValue, std::string> ReadOptionValue(const OptionSpec& option, const std::string& text);
+std::variant<OptionValue, std::string> ReadOptionValue(const CommandOption& option, const std::string& text);
 
 // The words after the subcommand: positional arguments, repeated --set and
 // --device-set assignments and the other options given, each as its kind

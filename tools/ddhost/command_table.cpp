@@ -5,24 +5,25 @@
 namespace dd::ddhost {
 namespace {
 
-constexpr OptionSpec kSet = SettingsOption("--set", "sets a current value of the host before the work (repeatable)");
-constexpr OptionSpec kDevice =
+constexpr CommandOption kSet = SettingsOption("--set", "sets a current value of the host before the work (repeatable)");
+constexpr CommandOption kDevice =
     TextOption("--device", "DEVICE",
                "the device to talk to: sim (a new simulated transmitter in this process), "
                "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
                "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
                "rts=1 keys RTS while sending)");
-constexpr OptionSpec kCapture =
+constexpr CommandOption kCapture =
     TextOption("--capture", "FILE",
                "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
                "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
                "made up for sim and serial:");
-constexpr OptionSpec kDeviceSet =
+constexpr CommandOption kDeviceSet =
     SettingsOption("--device-set",
                    "puts the value into the simulated device's memory before the host connects "
                    "(repeatable; parOperationCode=412 unlocks it)");
-constexpr OptionSpec kLanguage = LanguageCodeOption("--lang", "language of labels and texts: two letters, default en");
-constexpr OptionSpec kYes = FlagOption("--yes", "answers every prompt of a method with continue");
+constexpr CommandOption kLanguage =
+    LanguageCodeOption("--lang", "language of labels and texts: two letters, default en");
+constexpr CommandOption kYes = FlagOption("--yes", "answers every prompt of a method with continue");
 
 }  // namespace
 

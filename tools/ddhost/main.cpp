@@ -58,7 +58,7 @@ public:
 
 // Where CLI11 puts the value of one option, in the type its kind reads.
 struct OptionSlot {
-    const OptionSpec* spec = nullptr;
+    const CommandOption* declared = nullptr;
     CLI::Option* option = nullptr;
     bool flag = false;
     std::string text;
@@ -86,10 +86,10 @@ std::string ExactText(double number) {
 // value is refused with the option's name before any command runs. A
 // number is written back in the one form CLI11's conversion reads as meant
 // (it would take "010" for 8).
-CLI::Validator Rule(const OptionSpec& spec) {
+CLI::Validator Rule(const CommandOption& declared) {
     return CLI::Validator(
-        [&spec](std::string& text) -> std::string {
-            const auto read = ReadOptionValue(spec, text);
+        [&declared](std::string& text) -> std::string {
+            const auto read = ReadOptionValue(declared, text);
             if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
             const auto& value = std::get<OptionValue>(read);
             if (const auto* number = std::get_if<std::int64_t>(&value)) text = std::to_string(*number);
@@ -105,32 +105,35 @@ void Register(CLI::App& root, Registered& registered) {
     app->allow_extras();  // words no option takes are named by CollectArguments
     registered.app = app;
     if (command.words) app->add_option("words", registered.words, "")->type_name("")->option_text(command.words);
-    for (const auto& spec : command.options) {
+    for (const auto& declared : command.options) {
         OptionSlot& slot = registered.slots.emplace_back();
-        slot.spec = &spec;
-        switch (spec.kind) {
+        slot.declared = &declared;
+        switch (declared.kind) {
             case OptionKind::Flag:
-                slot.option = app->add_flag(spec.name, slot.flag, spec.description);
+                slot.option = app->add_flag(declared.name, slot.flag, declared.description);
                 continue;
             case OptionKind::Settings:
-                slot.option = app->add_option(spec.name, slot.settings, spec.description)->check(Rule(spec));
+                slot.option =
+                    app->add_option(declared.name, slot.settings, declared.description)->check(Rule(declared));
                 break;
             case OptionKind::WholeNumber:
-                slot.option = app->add_option(spec.name, slot.wholeNumber, spec.description)->transform(Rule(spec));
+                slot.option =
+                    app->add_option(declared.name, slot.wholeNumber, declared.description)->transform(Rule(declared));
                 break;
             case OptionKind::Seconds:
-                slot.option = app->add_option(spec.name, slot.seconds, spec.description)->transform(Rule(spec));
+                slot.option =
+                    app->add_option(declared.name, slot.seconds, declared.description)->transform(Rule(declared));
                 break;
             case OptionKind::Text:
             case OptionKind::Language:
             case OptionKind::Endpoint:
-                slot.option = app->add_option(spec.name, slot.text, spec.description)->check(Rule(spec));
+                slot.option = app->add_option(declared.name, slot.text, declared.description)->check(Rule(declared));
                 break;
         }
-        slot.option->type_name(spec.value)
+        slot.option->type_name(declared.value)
             ->expected(1)
-            ->multi_option_policy(spec.kind == OptionKind::Settings ? CLI::MultiOptionPolicy::TakeAll
-                                                                    : CLI::MultiOptionPolicy::TakeLast);
+            ->multi_option_policy(declared.kind == OptionKind::Settings ? CLI::MultiOptionPolicy::TakeAll
+                                                                        : CLI::MultiOptionPolicy::TakeLast);
     }
 }
 
@@ -145,9 +148,9 @@ Arguments CollectArguments(const Registered& registered) {
     arguments.positional = registered.words;
     for (const auto& slot : registered.slots) {
         if (slot.option->count() == 0) continue;
-        const OptionSpec& spec = *slot.spec;
-        const std::string name = spec.name;
-        switch (spec.kind) {
+        const CommandOption& declared = *slot.declared;
+        const std::string name = declared.name;
+        switch (declared.kind) {
             case OptionKind::Flag:
                 if (slot.flag) arguments.options[name] = true;
                 break;
@@ -166,7 +169,7 @@ Arguments CollectArguments(const Registered& registered) {
             case OptionKind::Language:
             case OptionKind::Endpoint:
                 // Checked by the option's rule while CLI11 parsed.
-                arguments.options[name] = std::get<OptionValue>(ReadOptionValue(spec, slot.text));
+                arguments.options[name] = std::get<OptionValue>(ReadOptionValue(declared, slot.text));
                 break;
         }
     }
