@@ -20,6 +20,7 @@
 #include "host/reference_host.h"
 #include "host/transfer.h"
 #include "host/upload.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/scripted_hart_ip_peer.h"
 #include "tests/links/served_device.h"
 #include "tests/support/ddhost_process.h"
@@ -51,10 +52,6 @@ HartIpOptions Impatient(std::uint16_t port, IpTransport transport) {
     options.replyTimeout = std::chrono::milliseconds(300);
     return options;
 }
-
-struct RegisteredHost : ReferenceHost {
-    RegisteredHost() { RegisterCatalogue(); }
-};
 
 class OverHartIp : public ::testing::TestWithParam<IpTransport> {};
 

@@ -17,6 +17,7 @@
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/pty_pair.h"
 #include "tests/links/serial_device.h"
 #include "tests/support/ddhost_process.h"
@@ -36,12 +37,6 @@ SerialOptions Quick(const std::string& path) {
     options.gapTimeout = 30ms;
     options.retries = 2;
     return options;
-}
-
-Bytes Command0Request() {
-    hart::Frame request;
-    request.address = hart::Address::Short(0);
-    return hart::EncodeFrame(request);
 }
 
 Bytes Command0Reply() {
@@ -213,10 +208,6 @@ TEST(SerialLinkAddress, APortThatCannotBeOpenedOrKeyedIsAOneLineError) {
         EXPECT_NE(std::string(error.what()).find("RTS"), std::string::npos) << error.what();
     }
 }
-
-struct RegisteredHost : host::ReferenceHost {
-    RegisteredHost() { RegisterCatalogue(); }
-};
 
 TEST(OverSerial, UploadBringsWhatTheSameUploadInProcessBrings) {
     PtyPair pty;
