@@ -234,7 +234,7 @@ TEST(OverSerial, UploadBringsWhatTheSameUploadInProcessBrings) {
 TEST(OverSerial, DdhostSetsWhatTheNextCallShows) {
     PtyPair pty;
     SerialDevice served(pty.far());
-    const std::string device = " --device \"serial:" + pty.path() + "?preambles=7\"";
+    const std::string device = " --device serial:" + pty.path() + "?preambles=7";
     const auto set = RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes" + device, ErrorStream::Merge);
     ASSERT_EQ(set.exitCode, 0) << set.out;
     const auto show = RunDdhostProcess("show --yes" + device);
