@@ -89,6 +89,7 @@ private:
         std::vector<std::uint8_t> inbox;
         std::vector<std::uint8_t> outgoing;
         bool hangUpWhenSent = false;
+        bool sending = false;  // a reply is on its way out
     };
     using ConnectionPtr = std::shared_ptr<Connection>;
 
@@ -182,9 +183,17 @@ private:
     void Touch(Session& session, const Key& key) {
         session.lastHeard = ServerClock::now();
         session.timer.expires_after(session.inactivity);
+        // As with a reply's time limit: a session heard from in the same
+        // turn as its time ran out is not silent.
         session.timer.async_wait([this, key](const asio::error_code& error) {
-            if (!error) Close(key);
+            if (!error) CloseIfSilent(key);
         });
+    }
+
+    void CloseIfSilent(const Key& key) {
+        const auto session = sessions_.find(key);
+        if (session == sessions_.end()) return;
+        if (ServerClock::now() - session->second->lastHeard >= session->second->inactivity) Close(key);
     }
 
     // Ends a session and, for TCP, its connection.
@@ -298,12 +307,17 @@ private:
     // held back by its own replies, and cut off when they stop leaving.
     void Reply(const ConnectionPtr& connection, std::vector<std::uint8_t> bytes) {
         connection->outgoing = std::move(bytes);
+        connection->sending = true;
         connection->writing.expires_after(options_.writeTimeout);
+        // The time limit may run out in the same turn of the event loop as
+        // the reply leaves; then the reply was not late, and cancelling
+        // cannot call back a limit already due, so it asks.
         connection->writing.async_wait([this, connection](const asio::error_code& error) {
-            if (!error) Drop(connection);
+            if (!error && connection->sending) Drop(connection);
         });
         asio::async_write(connection->socket, asio::buffer(connection->outgoing),
                           [this, connection](const asio::error_code& error, std::size_t) {
+                              connection->sending = false;
                               connection->writing.cancel();
                               if (error || connection->hangUpWhenSent) return Drop(connection);
                               ReadHeader(connection);

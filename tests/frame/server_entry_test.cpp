@@ -11,6 +11,7 @@
 #include "frame/registry_file.h"
 #include "host/component_loader.h"
 #include "host/reference_host.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd {
 namespace {
@@ -55,23 +56,13 @@ TEST(ClassFactory, CanUnloadOnlyWhenNoObjectLives) {
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("dd-registry-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "registry.ini";
-        ::setenv(kRegistryEnvironment, file.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv(kRegistryEnvironment);
-        fs::remove_all(folder);
-    }
+    void SetUp() override { ::setenv(kRegistryEnvironment, file.c_str(), 1); }
+    void TearDown() override { ::unsetenv(kRegistryEnvironment); }
 
     host::LoadedComponent component{host::LoadedComponent::DefaultPath()};
-    fs::path folder;
-    fs::path file;
+    testing::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const fs::path file = folder / "registry.ini";
 };
 
 TEST_F(Registry, RegistersBothClassesWithPathAndApartmentThreading) {

@@ -15,6 +15,7 @@
 #include "tests/links/serial_device.h"
 #include "tests/links/served_device.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd::testing {
 namespace {
@@ -66,11 +67,9 @@ class Capture : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         if (!HaveTshark()) GTEST_SKIP() << "tshark is not installed";
-        file = std::filesystem::temp_directory_path() /
-               ("capture-" + std::to_string(::getpid()) + "-" + GetParam() + ".pcap");
     }
-    void TearDown() override { std::filesystem::remove(file); }
-    std::filesystem::path file;
+    TemporaryFolder folder;
+    const std::filesystem::path file = folder.File("capture.pcap");
 };
 
 TEST_P(Capture, EveryTransactionOfAnUploadIsThereAsHartIpMessages) {
@@ -91,8 +90,7 @@ TEST_P(Capture, EveryTransactionOfAnUploadIsThereAsHartIpMessages) {
     }
     const auto out = file.string() + ".json";
     const auto upload =
-        RunDdhostProcess("upload --yes --out '" + out + "' --capture '" + file.string() + "' --device '" + device + "'",
-                         ErrorStream::Merge);
+        RunDdhost({"upload", "--yes", "--out", out, "--capture", file.string(), "--device", device}, ErrorStream::Merge);
     std::filesystem::remove(out);
     ASSERT_EQ(upload.exitCode, 0) << upload.out;
 

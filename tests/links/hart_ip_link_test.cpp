@@ -20,9 +20,11 @@
 #include "host/reference_host.h"
 #include "host/transfer.h"
 #include "host/upload.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/scripted_hart_ip_peer.h"
 #include "tests/links/served_device.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd::testing {
 namespace {
@@ -51,10 +53,6 @@ HartIpOptions Impatient(std::uint16_t port, IpTransport transport) {
     options.replyTimeout = std::chrono::milliseconds(300);
     return options;
 }
-
-struct RegisteredHost : ReferenceHost {
-    RegisteredHost() { RegisterCatalogue(); }
-};
 
 class OverHartIp : public ::testing::TestWithParam<IpTransport> {};
 
@@ -90,10 +88,8 @@ TEST_P(OverHartIp, ClosingTheLinkClosesTheSession) {
 }
 
 TEST_P(OverHartIp, ServerGoneMidUploadIsAClearErrorAndLeavesTheFileAsItWas) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("links-" + std::to_string(::getpid()) + "-" + std::to_string(static_cast<int>(GetParam())));
-    std::filesystem::create_directories(folder);
-    const auto path = (folder / "data.json").string();
+    const TemporaryFolder folder;
+    const auto path = folder.File("data.json");
     std::ofstream(path) << "the old data set\n";
 
     ServedDevice served;
@@ -111,11 +107,8 @@ TEST_P(OverHartIp, ServerGoneMidUploadIsAClearErrorAndLeavesTheFileAsItWas) {
         EXPECT_NE(message.find("127.0.0.1:" + std::to_string(served.port())), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "the old data set\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file is left";
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(ReadAll(path), "the old data set\n");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"data.json"}) << "no temporary file is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, OverHartIp, ::testing::Values(IpTransport::Udp, IpTransport::Tcp),
@@ -224,11 +217,11 @@ TEST(HartIpClient, AddressesAreParsedOrRefused) {
 TEST(HartIpDdhost, ValuesSetInOneCallAreReadByTheNextAndDistancesFollowTheUnit) {
     ServedDevice served;
     const auto set =
-        RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes --device \"" + served.Address("udp") + "\"",
+        RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes --device " + served.Address("udp"),
                          ErrorStream::Merge);
     ASSERT_EQ(set.exitCode, 0) << set.out;
 
-    const auto show = RunDdhostProcess("show --yes --device \"" + served.Address("tcp") + "\"");
+    const auto show = RunDdhostProcess("show --yes --device " + served.Address("tcp"));
     ASSERT_EQ(show.exitCode, 0) << show.out;
     EXPECT_NE(show.out.find("32.808\""), std::string::npos) << "10 m shown in feet by the next call";
     EXPECT_EQ(served.device().memory().Integer("parDistanceUnit"), 44);

@@ -15,18 +15,13 @@
 #include <thread>
 
 #include "hart/frame_codec.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/pty_pair.h"
 
 namespace dd::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::uint8_t> Command0Request() {
-    hart::Frame request;
-    request.address = hart::Address::Short(0);
-    return hart::EncodeFrame(request);
-}
 
 TEST(SerialDeviceServer, AMasterThatNeverReadsHoldsUpNothingButItsOwnReplies) {
     PtyPair pty;

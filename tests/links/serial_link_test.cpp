@@ -17,6 +17,7 @@
 #include "host/device_connection.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/pty_pair.h"
 #include "tests/links/serial_device.h"
 #include "tests/support/ddhost_process.h"
@@ -36,12 +37,6 @@ SerialOptions Quick(const std::string& path) {
     options.gapTimeout = 30ms;
     options.retries = 2;
     return options;
-}
-
-Bytes Command0Request() {
-    hart::Frame request;
-    request.address = hart::Address::Short(0);
-    return hart::EncodeFrame(request);
 }
 
 Bytes Command0Reply() {
@@ -214,10 +209,6 @@ TEST(SerialLinkAddress, APortThatCannotBeOpenedOrKeyedIsAOneLineError) {
     }
 }
 
-struct RegisteredHost : host::ReferenceHost {
-    RegisteredHost() { RegisterCatalogue(); }
-};
-
 TEST(OverSerial, UploadBringsWhatTheSameUploadInProcessBrings) {
     PtyPair pty;
     SerialDevice served(pty.far());
@@ -243,7 +234,7 @@ TEST(OverSerial, UploadBringsWhatTheSameUploadInProcessBrings) {
 TEST(OverSerial, DdhostSetsWhatTheNextCallShows) {
     PtyPair pty;
     SerialDevice served(pty.far());
-    const std::string device = " --device \"serial:" + pty.path() + "?preambles=7\"";
+    const std::string device = " --device serial:" + pty.path() + "?preambles=7";
     const auto set = RunDdhostProcess("set parOperationCode=412 parDistanceUnit=ft --yes" + device, ErrorStream::Merge);
     ASSERT_EQ(set.exitCode, 0) << set.out;
     const auto show = RunDdhostProcess("show --yes" + device);

@@ -108,9 +108,9 @@ TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
         bool sends;
     };
     const Case cases[] = {
-        {"", "y\\n", true},  {"", "\\n", true},
-        {"", "n\\n", false}, {"", "a\\n", false},
-        {"", "", false},     {"", "maybe\\ny\\n", true},
+        {"", "y\n", true},  {"", "\n", true},
+        {"", "n\n", false}, {"", "a\n", false},
+        {"", "", false},     {"", "maybe\ny\n", true},
         {"--yes", "", true}, {"--yes --abort-at-acknowledge", "", false},
     };
     for (const auto& c : cases) {

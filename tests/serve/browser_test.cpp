@@ -6,6 +6,7 @@
 
 #include "tests/serve/serve_fixture.h"
 #include "tests/serve/web_driver.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd::serve_testing {
 namespace {
@@ -18,28 +19,14 @@ std::string ValueOf(const std::string& variable) {
     return "(document.querySelector('#entry-table " + Row(variable) + " td.value') || {}).textContent || ''";
 }
 
-// The browser's profile folder, gone when the test ends however it ends.
-// Declared before the browser, it is removed after the browser has quit
-// (a browser writes into its profile while it shuts down).
-struct ProfileFolder {
-    explicit ProfileFolder(std::filesystem::path folder) : path(std::move(folder)) {
-        std::filesystem::remove_all(path);
-    }
-    ~ProfileFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ProfileFolder(const ProfileFolder&) = delete;
-    ProfileFolder& operator=(const ProfileFolder&) = delete;
-    std::filesystem::path path;
-};
-
 TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
     if (!WebDriver::Available()) GTEST_SKIP() << "needs chromium and chromium-driver";
-    const ProfileFolder profile(std::filesystem::temp_directory_path() /
-                                ("ddhost-browser-" + std::to_string(getpid())));
+    // The browser's profile folder, gone when the test ends however it ends.
+    // Declared before the browser, it is removed after the browser has quit
+    // (a browser writes into its profile while it shuts down).
+    const testing::TemporaryFolder profile;
     RunningServer server(kUnlocked, std::chrono::milliseconds(100));
-    WebDriver browser(profile.path);
+    WebDriver browser(profile.path());
 
     {
         SCOPED_TRACE("open the page");

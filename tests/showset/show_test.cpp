@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data_set_file.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 
 namespace dd::host {
@@ -14,6 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 using dd::testing::ErrorStream;
+using dd::testing::RunDdhost;
 using dd::testing::RunDdhostProcess;
 using ::testing::HasSubstr;
 
@@ -53,7 +54,7 @@ protected:
         return Json::parse(run.out);
     }
 
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     std::string path;
 };
 
@@ -108,7 +109,7 @@ TEST_F(ShowFromFile, ValidityOfTheValuesDecidesWhatIsShown) {
 }
 
 TEST(Show, OneValueTheDescriptionCannotComputeFromSpoilsOnlyWhatDependsOnIt) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     DataSetFile file;
     file.device = DescribedDevice();
     file.time = "2026-12-12T10:00:00Z";
@@ -132,7 +133,7 @@ TEST(Show, OneValueTheDescriptionCannotComputeFromSpoilsOnlyWhatDependsOnIt) {
 }
 
 TEST(Show, ValuesOutOfRangeOrNoEntryAreMarkedAndShownAsTheFileHoldsThem) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     DataSetFile file;
     file.device = DescribedDevice();
     file.time = "2026-12-12T10:00:00Z";
@@ -160,7 +161,7 @@ TEST(Show, ValuesOutOfRangeOrNoEntryAreMarkedAndShownAsTheFileHoldsThem) {
 }
 
 TEST(Show, FileOfAnotherDeviceOrNoFileIsAClearError) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     DataSetFile other;
     other.device = {38, 12, 1, 5, "another transmitter"};
     other.time = "2026-12-12T10:00:00Z";
@@ -211,7 +212,7 @@ TEST(DeviceSet, ValuesAreJudgedTogetherWithTheDevicesOwnAndKeptAsTheDeviceHoldsT
          25.0},
         {"--device-set parBlockingDistance=25", 2, "", nullptr},
         {"--device-set parTankShape=bypass --device-set parBlockingDistance=5", 0, "parTankShape", 2},
-        {"--device-set 'parTagNumber=ABC'", 0, "parTagNumber", "ABC             "},
+        {"--device-set parTagNumber=ABC", 0, "parTagNumber", "ABC             "},
     };
     for (const auto& c : cases) {
         const auto run = RunDdhostProcess(
@@ -233,7 +234,7 @@ TEST(DeviceSet, ValuesAreJudgedTogetherWithTheDevicesOwnAndKeptAsTheDeviceHoldsT
     }
     // Nine characters of a field of sixteen, each one byte in the device.
     const auto run =
-        RunDdhostProcess("get parTagNumber --device sim --device-set 'parTagNumber=" + nine + "'", ErrorStream::Merge);
+        RunDdhost({"get", "parTagNumber", "--device", "sim", "--device-set", "parTagNumber=" + nine}, ErrorStream::Merge);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(Json::parse(run.out)["values"][0]["value"], nine + std::string(7, ' '));
 }

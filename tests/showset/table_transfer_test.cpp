@@ -16,7 +16,7 @@
 #include "host/online_session.h"
 #include "host/plausibility.h"
 #include "host/reference_host.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/variant_printer.h"
 
@@ -196,10 +196,10 @@ TEST(DdhostTable, ReadShowsStatusAndProgressAndPrintsTheTable) {
 }
 
 TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string file = folder.File("table.json");
     ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
-    auto json = nlohmann::json::parse(dd::test::ReadAll(file));
+    auto json = nlohmann::json::parse(dd::testing::ReadAll(file));
     for (int n = 0; n < kPoints; ++n) json["host"][Level(n)] = n * 0.5;
     std::ofstream(file) << json.dump();
 
@@ -273,10 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DdhostTable, AMissingPointIsNamedAndACurveThatIsNotMonotoneIsWarnedAbout) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string file = folder.File("table.json");
     ASSERT_EQ(RunDdhostProcess("table read --device sim --out " + file).exitCode, 0);
-    auto json = nlohmann::json::parse(dd::test::ReadAll(file));
+    auto json = nlohmann::json::parse(dd::testing::ReadAll(file));
     for (int n = 0; n < 6; ++n) json["host"][Level(n)] = n * 0.5;
     json["host"][Level(3)] = 0.2;
     std::ofstream(file) << json.dump();

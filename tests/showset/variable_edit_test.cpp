@@ -243,9 +243,8 @@ TEST(DdhostSet, AValueWrittenBesideThatTheDeviceRefusesIsAFailure) {
 // What ddhost prints is UTF-8 throughout: a character the field cannot
 // take is named whole in the error.
 TEST(DdhostSet, ACharacterThePackedTextHasNoCodeForIsNamedWhole) {
-    const auto run = dd::testing::RunDdhostProcess(
-        "set 'message=\xC3\x84\xC3\x96\xC3\x9C test' --device sim "
-        "--device-set parOperationCode=412",
+    const auto run = dd::testing::RunDdhost(
+        {"set", "message=\xC3\x84\xC3\x96\xC3\x9C test", "--device", "sim", "--device-set", "parOperationCode=412"},
         dd::testing::ErrorStream::Merge);
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_THAT(run.out, HasSubstr("character '\xC3\x84' has no packed ASCII code"));

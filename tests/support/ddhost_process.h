@@ -1,22 +1,34 @@
 #pragma once
 
 // Runs the ddhost binary of this build as a script would and collects what
-// it printed and its exit code.
+// it printed and its exit code. The arguments reach ddhost as they are
+// given: no shell stands between, so nothing in them is expanded or quoted.
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace dd::testing {
 
-enum class ErrorStream { Discard, Merge };
+// What becomes of ddhost's standard error: dropped, merged into `out` in the
+// order written, or kept apart in `err`.
+enum class ErrorStream { Discard, Merge, Keep };
 
 struct ProcessOutput {
     int exitCode = -1;
     std::string out;
+    std::string err;  // with ErrorStream::Keep
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -26,21 +38,128 @@ struct ProcessOutput {
     }
 };
 
-// `words` are passed through the shell as written; `input` is fed to
-// ddhost's standard input as a printf format (so "y\\n" is a line; no single
-// quotes, no per cent signs).
-inline ProcessOutput RunDdhostProcess(const std::string& words, ErrorStream errors = ErrorStream::Discard,
-                                      const std::string& input = "") {
-    const std::string command = "printf '" + input + "' | " + std::string(DDHOST_PATH) + " " + words +
-                                (errors == ErrorStream::Merge ? " 2>&1" : " 2>/dev/null");
-    ProcessOutput output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
+namespace process_detail {
+
+// Writes `input` to ddhost's standard input while reading its output and
+// error streams, so that neither side waits on a full pipe; closes the input
+// once written. `fromChild[1]` is -1 when the error stream is not kept.
+inline void Exchange(int toChild, int fromChild[2], const std::string& input, std::string* collected[2]) {
+    std::size_t written = 0;
+    if (input.empty()) {
+        ::close(toChild);
+        toChild = -1;
+    }
     char buffer[4096];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.out.append(buffer, read);
-    const int status = pclose(pipe);
+    while (fromChild[0] >= 0 || fromChild[1] >= 0) {
+        pollfd fds[3] = {{fromChild[0], POLLIN, 0}, {fromChild[1], POLLIN, 0}, {toChild, POLLOUT, 0}};
+        if (::poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (toChild >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const auto sent = ::write(toChild, input.data() + written, input.size() - written);
+            if (sent > 0) written += static_cast<std::size_t>(sent);
+            if (sent < 0 || written == input.size()) {
+                ::close(toChild);
+                toChild = -1;
+            }
+        }
+        for (int stream = 0; stream < 2; ++stream) {
+            if (fromChild[stream] < 0 || (fds[stream].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            const auto got = ::read(fromChild[stream], buffer, sizeof buffer);
+            if (got > 0) {
+                collected[stream]->append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ::close(fromChild[stream]);
+                fromChild[stream] = -1;
+            }
+        }
+    }
+    if (toChild >= 0) ::close(toChild);
+}
+
+}  // namespace process_detail
+
+// Runs ddhost with `arguments` as its arguments and `input` as its whole
+// standard input; its standard error is dropped or merged into the output.
+inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorStream errors = ErrorStream::Discard,
+                               const std::string& input = "") {
+    // A ddhost that ends before reading all its input must not end the test
+    // with SIGPIPE; ddhost itself starts with the default action.
+    static const bool pipeSignalIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)pipeSignalIgnored;
+    ProcessOutput output;
+    int in[2] = {-1, -1};
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    const auto closeAll = [&] {
+        for (int* pipe : {in, out, err}) {
+            for (int end = 0; end < 2; ++end) {
+                if (pipe[end] >= 0) ::close(pipe[end]);
+                pipe[end] = -1;
+            }
+        }
+    };
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        (errors == ErrorStream::Keep && ::pipe2(err, O_CLOEXEC) != 0)) {
+        closeAll();
+        output.out = std::string("cannot make pipes for ddhost: ") + std::strerror(errno);
+        return output;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (errors == ErrorStream::Merge) {
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    } else if (errors == ErrorStream::Keep) {
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<std::string> words{DDHOST_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, DDHOST_PATH, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        closeAll();
+        output.out = std::string("cannot start ddhost: ") + std::strerror(spawned);
+        return output;
+    }
+    for (int* pipe : {in, out, err}) {
+        const int childEnd = pipe == in ? 0 : 1;
+        if (pipe[childEnd] >= 0) ::close(pipe[childEnd]);
+    }
+    int fromChild[2] = {out[0], err[0]};
+    std::string* collected[2] = {&output.out, &output.err};
+    process_detail::Exchange(in[1], fromChild, input, collected);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
+}
+
+// The same with the arguments written as one line, separated by white
+// space; an argument that holds a space needs the list form above.
+inline ProcessOutput RunDdhostProcess(const std::string& words, ErrorStream errors = ErrorStream::Discard,
+                                      const std::string& input = "") {
+    std::vector<std::string> arguments;
+    std::istringstream split(words);
+    for (std::string word; split >> word;) arguments.push_back(word);
+    return RunDdhost(arguments, errors, input);
 }
 
 }  // namespace dd::testing

@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ddhost_process.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using testing::ReadText;
-using testing::TempFolder;
+using testing::ReadAll;
+using testing::TemporaryFolder;
 using testing::WriteText;
 
 struct Outcome {
@@ -33,22 +34,16 @@ struct Outcome {
     Json Summary() const { return Json::parse(out); }
 };
 
+constexpr auto Keep = dd::testing::ErrorStream::Keep;
+
+Outcome Kept(const dd::testing::ProcessOutput& run) { return {run.exitCode, run.out, run.err}; }
+
 class DdhostTransfer : public ::testing::Test {
 protected:
     // Runs ddhost with the words and an empty standard input.
-    Outcome Ddhost(const std::string& words) {
-        const std::string errors = folder.File("stderr.txt");
-        const std::string command = std::string(DDHOST_PATH) + " " + words + " </dev/null 2>" + errors;
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return outcome;
-        char buffer[4096];
-        while (const std::size_t read = fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, read);
-        const int status = pclose(pipe);
-        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.err = ReadText(errors);
-        std::remove(errors.c_str());
-        return outcome;
+    static Outcome Ddhost(const std::string& words) { return Kept(dd::testing::RunDdhostProcess(words, Keep)); }
+    static Outcome Ddhost(const std::vector<std::string>& arguments) {
+        return Kept(dd::testing::RunDdhost(arguments, Keep));
     }
 
     std::string Uploaded() {
@@ -58,7 +53,7 @@ protected:
         return path;
     }
 
-    TempFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
@@ -75,7 +70,7 @@ TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
     EXPECT_GT(summary["wireSeconds"].get<double>(), summary["minimum"]["wireSeconds"].get<double>());
     EXPECT_GT(summary["hostCpuMicrosecondsPerTransaction"].get<double>(), 0.0);
 
-    const Json file = Json::parse(ReadText(path));
+    const Json file = Json::parse(ReadAll(path));
     EXPECT_EQ(file["format"], "ddhost-dataset");
     EXPECT_EQ(file["device"]["deviceName"], "Velomir M / KVT 2xx / V2.00");
     EXPECT_EQ(file["values"].size() + file["host"].size(), summary["variables"].get<std::size_t>());
@@ -86,7 +81,7 @@ TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
 
 TEST_F(DdhostTransfer, ALockedDataSetIsRefusedBeforeAnythingIsSentWithWhereTheCodeGoes) {
     const std::string path = Uploaded();
-    const std::string before = ReadText(path);
+    const std::string before = ReadAll(path);
     const auto download = Ddhost("download --device sim --yes --in " + path);
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_NE(download.err.find("unlock code parOperationCodeOffP (menu Offline > "), std::string::npos)
@@ -99,7 +94,7 @@ TEST_F(DdhostTransfer, ALockedDataSetIsRefusedBeforeAnythingIsSentWithWhereTheCo
     const Json summary = download.Summary();
     EXPECT_EQ(summary["download"], "refused");
     EXPECT_EQ(summary["refusedAfter"], "check");
-    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(ReadAll(path), before);
 }
 
 // The round trip of a device that was locked: the user enters the unlock
@@ -107,7 +102,7 @@ TEST_F(DdhostTransfer, ALockedDataSetIsRefusedBeforeAnythingIsSentWithWhereTheCo
 // parameters are judged as the unlocked device will judge them.
 TEST_F(DdhostTransfer, RoundTripWithTheUnlockCodeEnteredWritesTheUsersEdits) {
     const std::string path = Uploaded();
-    Json file = Json::parse(ReadText(path));
+    Json file = Json::parse(ReadAll(path));
     EXPECT_EQ(file["values"]["parOperationCode"], 0);
     file["values"]["parTankShape"] = 3;
     const std::string edited = folder.File("edited.json");
@@ -130,7 +125,7 @@ TEST_F(DdhostTransfer, DownloadOfADataSetFromAnUnlockedDeviceWritesIt) {
     const auto upload =
         Ddhost("upload --device sim --device-set parOperationCode=412 --device-set parTankShape=3 --out " + path);
     ASSERT_EQ(upload.exitCode, 0) << upload.err;
-    const Json file = Json::parse(ReadText(path));
+    const Json file = Json::parse(ReadAll(path));
     EXPECT_EQ(file["values"]["parTankShape"], 3);
     EXPECT_EQ(file["host"]["parOperationCodeOffP"], 412);
     const auto download = Ddhost("download --device sim --yes --in " + path);
@@ -169,11 +164,11 @@ TEST_P(DdhostBadFile, IsOneLineAndNothingIsWrittenOrChanged) {
         WriteText(path, bad.content);
     } else if (bad.content) {
         path = Uploaded();
-        Json file = Json::parse(ReadText(path));
+        Json file = Json::parse(ReadAll(path));
         file["values"]["parTankShape"] = 17;
         WriteText(path, file.dump(2));
     }
-    const std::string before = bad.content ? ReadText(path) : "";
+    const std::string before = bad.content ? ReadAll(path) : "";
     const auto download = Ddhost("download --device sim --yes --in " + path);
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_EQ(download.out, "");
@@ -181,7 +176,7 @@ TEST_P(DdhostBadFile, IsOneLineAndNothingIsWrittenOrChanged) {
     EXPECT_NE(download.err.find("; nothing was written\n"), std::string::npos) << download.err;
     EXPECT_EQ(download.err.find('\n'), download.err.size() - 1) << "one line: " << download.err;
     if (bad.content) {
-        EXPECT_EQ(ReadText(path), before);
+        EXPECT_EQ(ReadAll(path), before);
     }
 }
 
@@ -198,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DdhostTransfer, CalibrationsThatContradictEachOtherAreWrittenWithAWarning) {
     const std::string path = Uploaded();
-    Json file = Json::parse(ReadText(path));
+    Json file = Json::parse(ReadAll(path));
     file["values"]["parFullCalibration"] = 15.0;  // the empty calibration is 10
     WriteText(path, file.dump(2));
     const auto download = Ddhost("download --device sim --yes --unlock 412 --in " + path);
@@ -214,7 +209,7 @@ TEST_F(DdhostTransfer, CalibrationsThatContradictEachOtherAreWrittenWithAWarning
 
 TEST_F(DdhostTransfer, EveryProblemOfTheFileIsOneLineOfItsOwn) {
     const std::string path = Uploaded();
-    Json file = Json::parse(ReadText(path));
+    Json file = Json::parse(ReadAll(path));
     file["values"]["parTankShape"] = 17;
     file["values"]["parEmptyCalibration"] = 20.5;
     file["values"]["parNoSuchThing"] = 1;
@@ -265,8 +260,8 @@ TEST_F(DdhostTransfer, ACtrlCOnceTheFileIsInPlaceStillEndsWithTheSummary) {
     ASSERT_EQ(::waitpid(child, &exit, 0), child);
     ASSERT_TRUE(WIFEXITED(exit)) << "ended by signal " << WTERMSIG(exit);
     EXPECT_EQ(WEXITSTATUS(exit), 0);
-    EXPECT_NE(ReadText(out).find("\"upload\": \"ok\""), std::string::npos) << ReadText(out);
-    EXPECT_NE(ReadText(path).find("\"values\""), std::string::npos);
+    EXPECT_NE(ReadAll(out).find("\"upload\": \"ok\""), std::string::npos) << ReadAll(out);
+    EXPECT_NE(ReadAll(path).find("\"values\""), std::string::npos);
 }
 
 TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
@@ -282,17 +277,18 @@ TEST_F(DdhostTransfer, DownloadAsksFirstAndTheEndOfTheInputDeclines) {
 // comes into the file as UTF-8 and goes back as the byte it was. Bytes that
 // are no UTF-8 given on the command line cost neither a run nor a dump.
 TEST_F(DdhostTransfer, LatinTextsOfTheDeviceRoundTripAndStrayBytesCostNothing) {
-    const std::string latin1Name = "parDeviceName=\"$(printf 'Niveau \\265m')\"";
+    const std::string latin1Name = "parDeviceName=Niveau \xB5m";
     const std::string path = folder.File("dataset.json");
-    const auto upload = Ddhost("upload --device sim --device-set " + latin1Name + " --out " + path);
+    const auto upload = Ddhost({"upload", "--device", "sim", "--device-set", latin1Name, "--out", path});
     ASSERT_EQ(upload.exitCode, 0) << upload.err;
-    const Json file = Json::parse(ReadText(path));
+    const Json file = Json::parse(ReadAll(path));
     EXPECT_EQ(file["values"]["parDeviceName"], "Niveau \xC2\xB5m       ");
 
-    for (const std::string& words :
-         {"run Restart_Device --yes --set " + latin1Name, "dump variable parDeviceName --set " + latin1Name}) {
-        SCOPED_TRACE(words);
-        const auto run = Ddhost(words);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"run", "Restart_Device", "--yes", "--set", latin1Name},
+          std::vector<std::string>{"dump", "variable", "parDeviceName", "--set", latin1Name}}) {
+        SCOPED_TRACE(arguments[0]);
+        const auto run = Ddhost(arguments);
         ASSERT_FALSE(run.out.empty()) << run.err;
         const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
         EXPECT_TRUE(Json::accept(last)) << last;

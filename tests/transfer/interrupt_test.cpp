@@ -15,7 +15,7 @@ namespace dd::host {
 namespace {
 
 using testing::Station;
-using testing::TempFolder;
+using testing::TemporaryFolder;
 
 struct StopPoint {
     const char* name;
@@ -34,7 +34,7 @@ protected:
     std::atomic<bool> stop{false};
     TransferControl control;
     Station station;
-    TempFolder folder;
+    TemporaryFolder folder;
 };
 
 TEST_P(InterruptedUpload, SendsNothingMoreAndLeavesTheFileAsItWas) {
@@ -47,7 +47,7 @@ TEST_P(InterruptedUpload, SendsNothingMoreAndLeavesTheFileAsItWas) {
         EXPECT_NE(std::string(stopped.what()).find(GetParam().where), std::string::npos) << stopped.what();
     }
     EXPECT_EQ(static_cast<int>(station.sent.size()), GetParam().atTransaction);
-    EXPECT_EQ(testing::ReadText(path), "the data set of yesterday\n");
+    EXPECT_EQ(testing::ReadAll(path), "the data set of yesterday\n");
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dataset.json"}) << "no temporary file is left";
 }
 
@@ -88,7 +88,7 @@ TEST(InterruptedUploadAction, EndsTheActionAtItsSend) {
 
 TEST(UploadToFile, ReplacesTheFileOnlyWhenTheUploadIsDone) {
     Station station;
-    TempFolder folder;
+    TemporaryFolder folder;
     const std::string path = folder.File("dataset.json");
     testing::WriteText(path, "old\n");
     const auto report = UploadToFile(station.host, station.connection, path);

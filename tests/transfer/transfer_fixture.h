@@ -19,8 +19,12 @@
 #include "hart/frame_codec.h"
 #include "host/device_connection.h"
 #include "host/reference_host.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd::host::testing {
+
+using dd::testing::ReadAll;
+using dd::testing::TemporaryFolder;
 
 struct Sent {
     std::int32_t command = 0;
@@ -75,42 +79,6 @@ public:
     std::vector<std::size_t> frameBytes;  // request and reply of each transaction sent
     std::function<void(int transactions)> afterTransaction;
 };
-
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name =
-            "transfer_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
-        for (auto& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 inline void WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -18,7 +18,7 @@
 #include "host/download.h"
 #include "host/natural_order.h"
 #include "host/upload.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -237,7 +237,7 @@ std::string FirstLayout(const DataSetFile& file) {
 }
 
 TEST(DataSetFileRoundTrip, DdhostSeesNoDifferenceBetweenTheDeviceAndItsUpload) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string file = folder.File("up.json");
     ASSERT_EQ(dd::testing::RunDdhostProcess("upload --device sim --out " + file).exitCode, 0);
     const auto diff = dd::testing::RunDdhostProcess("diff " + file + " --device sim");

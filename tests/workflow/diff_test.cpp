@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data_set_file.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 
 namespace dd {
@@ -28,7 +28,7 @@ host::DataSetFile Settings(int tankShape, double emptyCalibration) {
 }
 
 TEST(DdhostDiff, TwoFilesShowOnlyTheSettingsThatDifferWithLabelsTextsAndUnits) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     host::WriteDataSetFile(folder.File("a.json"), Settings(0, 10.0));
     host::WriteDataSetFile(folder.File("b.json"), Settings(3, 10.0));
     auto c = Settings(0, 12.0);
@@ -55,7 +55,7 @@ TEST(DdhostDiff, TwoFilesShowOnlyTheSettingsThatDifferWithLabelsTextsAndUnits) {
 }
 
 TEST(DdhostDiff, TheDeviceAgainstAFile) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     host::WriteDataSetFile(folder.File("a.json"), Settings(0, 10.0));
     const auto run = RunDdhostProcess("diff " + folder.File("a.json") + " --device sim --device-set parTankShape=2");
     EXPECT_EQ(run.exitCode, 1);

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "host/data_set_file.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 
 namespace dd {
@@ -18,14 +18,8 @@ namespace {
 using testing::ErrorStream;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::ReadAll;
 using testing::RunDdhostProcess;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 host::DataSetFile Tagged(const std::string& tag) {
     host::DataSetFile file;
@@ -40,7 +34,7 @@ host::DataSetFile Tagged(const std::string& tag) {
 }
 
 TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string path = folder.File("plant.json");
     host::WriteDataSetFile(path, Tagged("TANK 7"));
     const auto run = RunDdhostProcess("report --in " + path);
@@ -61,7 +55,7 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
 }
 
 TEST(DdhostReport, HtmlIsOnePrintablePageWithEveryOutsideTextEscaped) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string path = folder.File("plant.json");
     host::WriteDataSetFile(path, Tagged("<b>&\"'"));
     const std::string page = folder.File("report.html");

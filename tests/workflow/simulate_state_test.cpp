@@ -22,6 +22,7 @@
 #include "frame/host/output_file.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/simulator_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/ddhost/state_saves.h"
 
 namespace dd::testing {
@@ -42,14 +43,6 @@ std::string StateFile(const std::string& values) {
 
 class SimulatedState : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("simulate-state-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        state = (folder / "state.json").string();
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::string Get(const Simulator& simulator, const std::string& variable) {
         const auto run = RunDdhostProcess("get " + variable + " --device " + simulator.Device());
@@ -58,8 +51,9 @@ protected:
         return Json::parse(run.out)["values"][0]["text"].get<std::string>();
     }
 
-    fs::path folder;
-    std::string state;
+    testing::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const std::string state = (folder / "state.json").string();
 };
 
 TEST_F(SimulatedState, LatinTextsComeBackAsTheyWereWrittenAfterARestart) {
@@ -68,7 +62,7 @@ TEST_F(SimulatedState, LatinTextsComeBackAsTheyWereWrittenAfterARestart) {
         Simulator simulator({"--state", state});
         ASSERT_TRUE(simulator.serving()) << simulator.Errors();
         const auto set =
-            RunDdhostProcess("set parOperationCode=412 'parTagNumber=" + tag + "' --device " + simulator.Device());
+            RunDdhost({"set", "parOperationCode=412", "parTagNumber=" + tag, "--device", simulator.Device()});
         ASSERT_EQ(set.exitCode, 0) << set.out;
         EXPECT_EQ(Get(simulator, "parTagNumber"), tag);
         EXPECT_EQ(simulator.Stop(), 0);

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/device_observation.h"
-#include "tests/showset/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/transfer/transfer_fixture.h"
 
@@ -82,7 +82,7 @@ std::string Shell(const std::string& script) {
 }
 
 TEST(DdhostWatch, StopsAtCtrlCWithTheSamplesItTook) {
-    dd::test::TemporaryFolder folder;
+    dd::testing::TemporaryFolder folder;
     const std::string out = folder.File("samples");
     // Ctrl-C once the first sample is out; the time-out only guards the test.
     const std::string result = Shell("timeout 60 " + std::string(DDHOST_PATH) +
