@@ -26,6 +26,13 @@ Result RunDdhost(const std::string& words, bool withErrors = false) {
     return {output.exitCode, output.out};
 }
 
+// The same with each argument as given, spaces and all.
+Result RunDdhostArguments(const std::vector<std::string>& arguments, bool withErrors = false) {
+    const auto output = dd::testing::RunDdhost(
+        arguments, withErrors ? dd::testing::ErrorStream::Merge : dd::testing::ErrorStream::Discard);
+    return {output.exitCode, output.out};
+}
+
 TEST(DdhostCli, BadInputGivesOneLineAndNonZeroExit) {
     for (const char* words :
          {"dump bogus tag", "dump variable tag --frobnicate", "dump variable tag --set novalue",
@@ -231,11 +238,10 @@ struct Outcome {
     std::string refusal;
 };
 
-std::string Quoted(const std::string& variable, const std::string& text) { return "'" + variable + "=" + text + "'"; }
-
 // ddhost set on the simulated transmitter, unlocked.
 Outcome SetOutcome(const std::string& variable, const std::string& text) {
-    const auto run = RunDdhost("set " + Quoted(variable, text) + " --device sim --device-set parOperationCode=412");
+    const auto run = RunDdhostArguments(
+        {"set", variable + "=" + text, "--device", "sim", "--device-set", "parOperationCode=412"});
     const auto json = nlohmann::json::parse(run.out.substr(0, run.out.find('\n')));
     if (!json["written"].get<bool>()) return {nullptr, json["refusal"].get<std::string>()};
     return {json["value"], ""};
@@ -275,9 +281,9 @@ TEST(DdhostCli, DeviceSetReadsValuesAsSetDoes) {
         SCOPED_TRACE(c.variable + "=" + c.text);
         const Outcome set = SetOutcome(c.variable, c.text);
         const auto get =
-            RunDdhost("get " + c.variable + " --device sim --device-set parOperationCode=412 --device-set " +
-                          Quoted(c.variable, c.text),
-                      true);
+            RunDdhostArguments({"get", c.variable, "--device", "sim", "--device-set", "parOperationCode=412",
+                                "--device-set", c.variable + "=" + c.text},
+                               true);
         if (set.refusal.empty()) {
             ASSERT_EQ(get.exitCode, 0) << get.out;
             EXPECT_EQ(nlohmann::json::parse(get.out)["values"][0]["value"], set.value);
@@ -319,7 +325,7 @@ TEST(DdhostCli, SetOptionReadsValuesAsSetDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable + "=" + c.text);
         const Outcome set = SetOutcome(c.variable, c.text);
-        const auto run = RunDdhost("run " + c.method + " --yes --set " + Quoted(c.variable, c.text), true);
+        const auto run = RunDdhostArguments({"run", c.method, "--yes", "--set", c.variable + "=" + c.text}, true);
         if (set.refusal.empty() || !c.beyondTheLimits.is_null()) {
             ASSERT_EQ(run.exitCode, 0) << run.out;
             nlohmann::json read;
@@ -339,7 +345,7 @@ TEST(DdhostCli, SetOptionReadsValuesAsSetDoes) {
     for (const std::string text : {"0x10", "1e3", " 5"}) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(SetOutcome("tag", text).refusal.empty());
-        const auto run = RunDdhost("run tag_post_edit_action --set IsOnline=0 --set " + Quoted("tag", text));
+        const auto run = RunDdhostArguments({"run", "tag_post_edit_action", "--set", "IsOnline=0", "--set", "tag=" + text});
         ASSERT_EQ(run.exitCode, 0) << run.out;
         EXPECT_EQ(nlohmann::json::parse(Lines(run.out).back())["values"]["parTagNumber"], text);
     }

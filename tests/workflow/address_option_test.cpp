@@ -35,8 +35,8 @@ void ServesWhereItsHostIsReached(const std::string& host) {
     ASSERT_TRUE(simulator.serving()) << simulator.Errors();
     for (const char* transport : {"udp", "tcp"}) {
         SCOPED_TRACE(transport);
-        const auto get = RunDdhostProcess("get tag --yes --device 'hart-ip://" + host + ":" +
-                                              std::to_string(simulator.port()) + "?transport=" + transport + "'",
+        const auto get = RunDdhostProcess("get tag --yes --device hart-ip://" + host + ":" +
+                                              std::to_string(simulator.port()) + "?transport=" + transport,
                                           ErrorStream::Merge);
         ASSERT_EQ(get.exitCode, 0) << get.out;
         EXPECT_EQ(nlohmann::json::parse(get.out)["values"][0]["variable"], "tag");
@@ -70,11 +70,11 @@ TEST(AddressOption, EveryUseRefusesAMalformedAddressForTheSameReason) {
     };
     for (const auto& c : cases) {
         const std::string address = c.address;
-        for (const auto& [words, said] : {std::pair{"simulate --listen '" + address + "'",
+        for (const auto& [words, said] : {std::pair{"simulate --listen " + address,
                                                     "ddhost simulate: --listen: malformed address '" + address},
-                                          std::pair{"serve --device sim --listen '" + address + "'",
+                                          std::pair{"serve --device sim --listen " + address,
                                                     "ddhost serve: --listen: malformed address '" + address},
-                                          std::pair{"get tag --device 'hart-ip://" + address + "'",
+                                          std::pair{"get tag --device hart-ip://" + address,
                                                     "ddhost get: --device: malformed address 'hart-ip://" + address}}) {
             SCOPED_TRACE(words);
             const auto run = RunDdhostProcess(words, ErrorStream::Merge);
