@@ -225,9 +225,9 @@ TEST(DdhostCli, NumberOptionsReadDecimalTexts) {
     const auto ten = RunDdhost("run __ZEB__ResetCCFMethod --yes --response-code 10");
     ASSERT_EQ(ten.exitCode, 0);
     EXPECT_NE(ten.out, RunDdhost("run __ZEB__ResetCCFMethod --yes --response-code 8").out);
-    for (const char* same : {"010", "1e1", "' 10'", "10.0"}) {
-        EXPECT_EQ(RunDdhost(std::string("run __ZEB__ResetCCFMethod --yes --response-code ") + same).out, ten.out)
-            << same;
+    for (const char* same : {"010", "1e1", " 10", "10.0"}) {
+        EXPECT_EQ(RunDdhostArguments({"run", "__ZEB__ResetCCFMethod", "--yes", "--response-code", same}).out, ten.out)
+            << '\'' << same << '\'';
     }
 }
 
