@@ -294,66 +294,64 @@ TEST(DdhostCli, DeviceSetReadsValuesAsSetDoes) {
     }
 }
 
-// VALUE of --set is read by the same rule as a value of the variable's
-// type: the value methods read (here through their Get calls) is the one
-// set would have written, and a text that is no such value is refused with
-// set's words. A value of the type beyond what the variable allows now (above
-// its maximum, no entry) is the host's to compute with.
-TEST(DdhostCli, SetOptionReadsValuesAsSetDoes) {
+// VALUE of --set is the host's own value: held by its form whatever the
+// variable (a whole decimal number as an integer, another number text as a
+// real, anything else as the text), never refused. Number texts are read by
+// the rule set uses; where the variable would read the text otherwise, or
+// not at all, a warning on standard error says so and the exit code stays 0.
+TEST(DdhostCli, SetOptionHoldsValuesByTheirForm) {
     struct Case {
         std::string variable;
-        std::string method;  // one that reads the variable with a Get call
+        std::string method;  // one that hands the variable's value to a Get call, or ends showing it
         std::string text;
-        // The value --set gives where set refuses for the variable's limits
-        // only (or for its being the host's own); null: what set does.
-        nlohmann::json beyondTheLimits = nullptr;
+        nlohmann::json held;
+        const char* warning;  // a part of the warning, or nullptr for none
     };
     const std::string offline = "parOperationCodeOffP";
     const std::string preDownload = "__ZEB__pre_download";
     const Case cases[] = {
-        {offline, preDownload, "0x10"},
-        {offline, preDownload, "1e3"},
-        {offline, preDownload, " 5"},
-        {offline, preDownload, "-0"},
-        {offline, preDownload, "70000"},
-        {offline, preDownload, "1.5"},
-        {offline, preDownload, "abc"},
-        {"IsOnline", "tag_post_edit_action", "0.5"},
-        {"IsOnline", "tag_post_edit_action", "7", 7},
-        {"IsOnline", "tag_post_edit_action", "online", 1},
+        {offline, preDownload, "412", 412, nullptr},
+        {offline, preDownload, " 5", 5, nullptr},
+        {offline, preDownload, "010", 10, nullptr},
+        {offline, preDownload, "1e3", 1000, nullptr},
+        {offline, preDownload, "-3", -3, "does not fit"},
+        {offline, preDownload, "0x10", 0, "'0x10' is not a number"},
+        {offline, preDownload, "abc", 0, "'abc' is not a number"},
+        {"tag", "tag_post_edit_action", "ABC", "ABC", nullptr},
+        {"tag", "tag_post_edit_action", "0x10", "0x10", nullptr},
+        {"tag", "tag_post_edit_action", "1e3", 1000.0, "as a value of tag it is '1000'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable + "=" + c.text);
-        const Outcome set = SetOutcome(c.variable, c.text);
-        const auto run = RunDdhostArguments({"run", c.method, "--yes", "--set", c.variable + "=" + c.text}, true);
-        if (set.refusal.empty() || !c.beyondTheLimits.is_null()) {
-            ASSERT_EQ(run.exitCode, 0) << run.out;
-            nlohmann::json read;
-            for (const auto& line : Lines(run.out)) {
-                if (line.find(R"("args":[")" + c.variable + R"("])") != std::string::npos) {
-                    read = nlohmann::json::parse(line)["result"];
-                }
-            }
-            EXPECT_EQ(read, set.refusal.empty() ? set.value : c.beyondTheLimits);
+        const auto run = dd::testing::RunDdhost({"run", c.method, "--yes", "--set", "IsOnline=0", "--set",
+                                                 c.variable + "=" + c.text},
+                                                dd::testing::ErrorStream::Keep);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        nlohmann::json held;
+        for (const auto& line : Lines(run.out)) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.contains("result") && json["args"] == nlohmann::json::array({c.variable})) held = json["result"];
+            // The tag's method ends with the values it saved, under the
+            // variable the tag's name stands for.
+            if (json.contains("values") && json["values"].contains("parTagNumber")) held = json["values"]["parTagNumber"];
+        }
+        EXPECT_EQ(held, c.held);
+        if (c.warning) {
+            EXPECT_NE(run.err.find("ddhost run: warning: --set " + c.variable + ": "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
         } else {
-            EXPECT_EQ(run.exitCode, 2);
-            EXPECT_EQ(Refusal(run.out, "--set", c.variable).refusal, set.refusal);
+            EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
         }
     }
-    // A text variable takes the text as typed, numbers and all, as set
-    // writes it.
-    for (const std::string text : {"0x10", "1e3", " 5"}) {
-        SCOPED_TRACE(text);
-        EXPECT_TRUE(SetOutcome("tag", text).refusal.empty());
-        const auto run = RunDdhostArguments({"run", "tag_post_edit_action", "--set", "IsOnline=0", "--set", "tag=" + text});
-        ASSERT_EQ(run.exitCode, 0) << run.out;
-        EXPECT_EQ(nlohmann::json::parse(Lines(run.out).back())["values"]["parTagNumber"], text);
-    }
-    // A name that is no variable is refused, as set refuses it.
-    const auto unknown = RunDdhost("dump variable tag --set parNoSuchThing=1", true);
-    EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_NE(unknown.out.find("--set parNoSuchThing: no variable of this device is named so"), std::string::npos)
-        << unknown.out;
+    // An entry's text is held as the text; the warning gives its value.
+    // A name that is no variable is held too, with a warning.
+    const auto run = RunDdhost("dump variable tag --set parCustomerUnit=hl --set parNoSuchThing=1", true);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("--set parCustomerUnit: the host holds 'hl'; as a value of parCustomerUnit it is 236"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("--set parNoSuchThing: no variable of this device is named so"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// NAME=VALUE of set, --set and --device-set. VALUE stays the text typed
-// until the variable's type reads it, by the one rule ddhost set applies
-// (host/value_check.h): a number text for a number (decimal, no 0x), an
-// entry's text for its value, a text as it stands. set and --device-set
-// also judge it against the entries and range the variable allows; --set
-// takes any value of the type.
+// NAME=VALUE of set, --set and --device-set, VALUE as typed. set and
+// --device-set read it by the variable's type (host/value_check.h): a number
+// text for a number (decimal, no 0x), an entry's text for its value, a text
+// as it stands, judged against the entries and range the variable allows.
+// --set holds it by its own form (HostValueFromText), the number texts read
+// by the same rule.
 using Setting = std::pair<std::string, Variant>;
 
 // "NAME=VALUE" into its two parts, VALUE as typed; a usage error naming

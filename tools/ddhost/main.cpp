@@ -173,9 +173,9 @@ Arguments CollectArguments(const Registered& registered) {
                 break;
         }
     }
-    // VALUE of --set as `ddhost set` reads it; the simulator checks
-    // --device-set against the state it starts from.
-    CheckHostSettings(arguments.assignments);
+    // VALUE of --set as the host holds it; --device-set as `ddhost set`
+    // reads it, the simulator's against the state it starts from.
+    CheckHostSettings(arguments.assignments, registered.command->name);
     if (std::string(registered.command->name) != "simulate") CheckDeviceSettings(arguments.deviceAssignments);
     return arguments;
 }

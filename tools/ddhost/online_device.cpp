@@ -1,6 +1,7 @@
 #include "tools/ddhost/online_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "host/value_check.h"
+#include "host/value_text.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/terminal_prompt.h"
 
@@ -60,18 +62,48 @@ void ReadSettings(const std::string& option, std::vector<Setting>& settings, hos
 
 }  // namespace
 
-void CheckHostSettings(std::vector<Setting>& settings) {
+namespace {
+
+std::string Shown(const Variant& value) {
+    return value.IsString() ? "'" + value.AsString() + "'" : host::PlainText(value);
+}
+
+}  // namespace
+
+Variant HostValueFromText(const std::string& text) {
+    const auto number = Variant::ParseNumber(text);
+    if (!number) return Variant(text);
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    const std::string trimmed = text.substr(first, last - first + 1);
+    const std::size_t sign = (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
+    const bool whole = trimmed.size() > sign && trimmed.find_first_not_of("0123456789", sign) == std::string::npos;
+    if (whole && std::abs(*number) < 9.2e18) return Variant(static_cast<long long>(*number));
+    return Variant(*number);
+}
+
+void CheckHostSettings(std::vector<Setting>& settings, const std::string& command) {
     if (settings.empty()) return;
     host::ReferenceHost host;
     host.RegisterCatalogue();
-    // Host values may be any value of the variable's type: the description
-    // is computed under them, nothing is written to a device.
-    const ValueRule typeOnly = [](host::ReferenceHost& host, const std::string& name, const Variant& value) {
-        return host::ReadValue(*host.ComputeVariable(name), value);
-    };
-    ReadSettings("--set", settings, host, typeOnly, [&](const std::vector<Variant>& values) {
-        for (std::size_t i = 0; i < settings.size(); ++i) host.values().Set(settings[i].first, values[i]);
-    });
+    for (auto& [name, value] : settings) value = HostValueFromText(value.AsString());
+    for (const auto& [name, value] : settings) host.values().Set(name, value);
+    // The host computes the description under whatever it holds; a value
+    // that its variable would read otherwise, or not at all, is said once.
+    const std::string prefix = "ddhost " + command + ": warning: --set " ;
+    for (const auto& [name, value] : settings) {
+        if (!host.model()->items->Find(name, ItemKind::Variable)) {
+            std::cerr << prefix << name << ": no variable of this device is named so; the host holds the value all the same\n";
+            continue;
+        }
+        const host::ValueCheck check = host::ReadValue(*host.ComputeVariable(name), value);
+        if (!check.value) {
+            std::cerr << prefix << name << ": " << check.refusal << "; the host holds " << Shown(value) << " as given\n";
+        } else if (value.IsString() != check.value->IsString()) {
+            std::cerr << prefix << name << ": the host holds " << Shown(value) << "; as a value of " << name
+                      << " it is " << Shown(*check.value) << "\n";
+        }
+    }
 }
 
 void CheckDeviceSettings(std::vector<Setting>& settings, const device::DeviceMemory& memory) {

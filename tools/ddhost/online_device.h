@@ -37,12 +37,17 @@ void CheckDeviceSettings(std::vector<Setting>& settings, const device::DeviceMem
 // The same under the values a new simulated transmitter holds.
 void CheckDeviceSettings(std::vector<Setting>& settings);
 
-// The values of --set read by the same rule as values of their variables'
-// types, under the values of a new host with every one of the settings
-// applied; each becomes the value as the host holds it. The entries and
-// range a variable allows now are not judged (host::ReadValue): the host
-// computes the description under any values of the types.
-void CheckHostSettings(std::vector<Setting>& settings);
+// A VALUE of --set as the host holds it: a whole decimal number as an
+// integer ("412", "-3", " 5"), another number text as a real ("22.5",
+// "1e3"; decimal, no 0x), anything else as the text itself.
+Variant HostValueFromText(const std::string& text);
+
+// Each VALUE of --set as the host holds it (HostValueFromText), whatever the
+// variable: the host computes the description under any values, nothing is
+// written to a device. A name that is no variable, or a value its variable
+// would refuse or read otherwise (an entry's text), is warned of on standard
+// error under `command`'s name; none is refused.
+void CheckHostSettings(std::vector<Setting>& settings, const std::string& command);
 
 // A usage error when the description has no texts in the language, listing
 // those it has.

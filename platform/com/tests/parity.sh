@@ -58,8 +58,7 @@ compare items items
 compare "dump --all" dump --all
 compare "dump --all (linearisation, index 39)" dump --all --set parLinearisation=1 --set variable_array_index=39
 compare "dump --all (unlocked, tank shape 3)" dump --all --set parOperationCode=412 --set parTankShape=3
-compare "dump --all (text values)" dump --all --set tag=ABC --set parDistanceUnit=45 --set parCustomerUnit=hl \
-  --set parTubeDiameter=1.5
+compare "dump --all (text values)" dump --all --set tag=ABC --set parDistanceUnit=45 --set parCustomerUnit=1.5
 compare "dump (unknown kind)" dump bogus tag
 # Every menu tree in one process each side; a fresh host per tree.
 # shellcheck disable=SC2046
