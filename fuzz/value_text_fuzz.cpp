@@ -1,18 +1,30 @@
 // Values as people type them and as the host shows them: the command line's
-// value parser, number texts, display formats and the value check of a few
-// variables of each kind. The input is "FORMAT\nVALUE".
+// option values (numbers, seconds, addresses, languages, assignments),
+// number texts, display formats and the value check of a few variables of
+// each kind, which reads VALUE of set, --set and --device-set. The input is
+// "FORMAT\nVALUE".
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "fuzz/component_pin.h"
+#include "hart/ip_endpoint.h"
 #include "host/display_format.h"
 #include "host/reference_host.h"
 #include "host/value_check.h"
 #include "tools/ddhost/command_line.h"
 
 namespace {
+
+using namespace dd::ddhost;
+
+constexpr CommandOption kOptions[] = {WholeNumberOption("--count", "N", "", 1, kNoUpperLimit),
+                                      WholeNumberOption("--response-code", "N", "", 0, 255),
+                                      SecondsOption("--trend-interval", "", 0.05, 60),
+                                      EndpointOption("--listen", "HOST:PORT", ""),
+                                      LanguageCodeOption("--lang", ""),
+                                      SettingsOption("--set", "")};
 
 constexpr const char* kVariables[] = {
     "parTankShape", "device_status", "parDelayTimeOnLostEcho", "parCommAddress", "parOffsetOfMeasuredDist",
@@ -31,13 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string format = input.substr(0, newline);
     const std::string text = newline == std::string::npos ? std::string() : input.substr(newline + 1);
 
-    const dd::Variant typed = dd::ddhost::ParseValue(text);
-    dd::Variant::ParseNumber(text);
-    dd::host::FormatValue(format, typed);
-    if (const auto number = dd::Variant::ParseNumber(text)) dd::host::FormatValue(format, dd::Variant(*number));
+    for (const auto& option : kOptions) ReadOptionValue(option, text);
+    try {
+        dd::hart::ParseIpEndpoint(text, {5094, 1});
+    } catch (const dd::hart::EndpointError&) {
+        // refused, as it should be for most inputs
+    }
+    dd::host::FormatValue(format, dd::Variant(text));
+    const auto number = dd::Variant::ParseNumber(text);
+    if (number) dd::host::FormatValue(format, dd::Variant(*number));
     for (const char* variable : kVariables) {
-        dd::host::StoredValue(RegisteredHost(), variable, typed);
         dd::host::StoredValue(RegisteredHost(), variable, dd::Variant(text));
+        if (number) dd::host::StoredValue(RegisteredHost(), variable, dd::Variant(*number));
     }
     return 0;
 }

@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::string_view kLanguages[] = {"en", "de", "fr", "es", "it", "nl", "kt"};
 
+// Whether a value is judged against the entries, bits, index values and
+// range the variable allows now, or only read as a value of its type.
+enum class Limits { Judged, Ignored };
+
 ValueCheck Refused(Refusal why) {
     std::string english = RefusalMessage(why, "en");
     return {std::nullopt, std::move(english), std::move(why)};
@@ -58,13 +62,14 @@ std::vector<Refusal::Entry> EntriesOf(const HostVarType& type) {
     return entries;
 }
 
-ValueCheck CheckEntry(const DescribedText& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckEntry(const DescribedText& name, const HostVarType& type, const Variant& requested, Limits limits) {
     // Entry values are 32-bit; a number outside that range is no entry and
     // is never narrowed.
     const auto number = NumberIn(requested);
     if (number && std::floor(*number) == *number && *number >= std::numeric_limits<std::int32_t>::min() &&
         *number <= std::numeric_limits<std::int32_t>::max()) {
         const auto value = static_cast<std::int64_t>(*number);
+        if (limits == Limits::Ignored) return Accepted(Variant(static_cast<long long>(value)));
         for (const auto& [entryValue, entry] : type.enums) {
             if (entryValue == value) return Accepted(Variant(static_cast<long long>(value)));
         }
@@ -85,20 +90,25 @@ ValueCheck CheckEntry(const DescribedText& name, const HostVarType& type, const 
     return Refused(std::move(why));
 }
 
-ValueCheck CheckBits(const DescribedText& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckBits(const DescribedText& name, const HostVarType& type, const Variant& requested, Limits limits) {
     const auto number = NumberIn(requested);
     if (!number || std::floor(*number) != *number || *number < 0 || *number > 0xFFFFFFFF) {
         return Refused(Refusal::Of(RefusalKind::NotBitCombination, name, PlainText(requested)));
     }
     const auto value = static_cast<std::int64_t>(*number);
+    if (limits == Limits::Ignored) return Accepted(Variant(static_cast<long long>(value)));
     std::int64_t known = 0;
     for (const auto& [bit, entry] : type.bits) known |= bit;
     if ((value & ~known) != 0) return Refused(Refusal::Of(RefusalKind::UnknownBits, name, PlainText(requested)));
     return Accepted(Variant(static_cast<long long>(value)));
 }
 
-ValueCheck CheckIndex(const DescribedText& name, const HostVarType& type, const Variant& requested) {
+ValueCheck CheckIndex(const DescribedText& name, const HostVarType& type, const Variant& requested, Limits limits) {
     const auto number = NumberIn(requested);
+    if (limits == Limits::Ignored && number && std::floor(*number) == *number &&
+        *number >= std::numeric_limits<std::int32_t>::min() && *number <= std::numeric_limits<std::int32_t>::max()) {
+        return Accepted(Variant(static_cast<int>(*number)));
+    }
     if (number && type.indexValues) {
         for (const auto value : static_cast<const HostIndexValueList&>(*type.indexValues).values) {
             if (value == *number) return Accepted(Variant(static_cast<int>(value)));
@@ -198,8 +208,8 @@ bool Above(const Variant& value, const Variant& limit, bool real) {
     return value.ToReal() > limit.ToReal();
 }
 
-ValueCheck CheckRange(const DescribedText& name, const HostVarType& type, ValueCheck checked) {
-    if (!checked.value) return checked;
+ValueCheck CheckRange(const DescribedText& name, const HostVarType& type, ValueCheck checked, Limits limits) {
+    if (!checked.value || limits == Limits::Ignored) return checked;
     const bool real = type.typeCode == VarTypeCode::TypeFloat;
     const Variant& value = *checked.value;
     if (const auto it = type.maxValues.find(0);
@@ -224,29 +234,43 @@ bool WriteAllowed(const HostVariable& variable) {
     return it == variable.handling.end() || it->second;
 }
 
-ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
+namespace {
+
+// The one rule by which a value given for a variable becomes the value the
+// variable holds, with or without the limits the variable sets now.
+ValueCheck Checked(const HostVariable& variable, const Variant& requested, Limits limits) {
     const DescribedText name{variable.label, variable.Id() ? variable.Id()->Name() : std::string("the variable")};
     const auto* type = TypeOf(variable);
     if (!type || !type->typeCode) return Refused(Refusal::Of(RefusalKind::NoType, name));
     switch (*type->typeCode) {
         case VarTypeCode::TypeEnumerated:
-            return CheckEntry(name, *type, requested);
+            return CheckEntry(name, *type, requested, limits);
         case VarTypeCode::TypeBitEnumerated:
-            return CheckBits(name, *type, requested);
+            return CheckBits(name, *type, requested, limits);
         case VarTypeCode::TypeIndex:
-            return CheckIndex(name, *type, requested);
+            return CheckIndex(name, *type, requested, limits);
         case VarTypeCode::TypeInteger:
-            return CheckRange(name, *type, CheckWhole(name, *type, true, requested));
+            return CheckRange(name, *type, CheckWhole(name, *type, true, requested), limits);
         case VarTypeCode::TypeUnsigned:
-            return CheckRange(name, *type, CheckWhole(name, *type, false, requested));
+            return CheckRange(name, *type, CheckWhole(name, *type, false, requested), limits);
         case VarTypeCode::TypeFloat:
-            return CheckRange(name, *type, CheckReal(name, requested));
+            return CheckRange(name, *type, CheckReal(name, requested), limits);
         case VarTypeCode::TypeAscii:
             return CheckText(name, *type, requested);
         case VarTypeCode::TypeDate:
             return CheckDate(name, requested);
     }
     return Refused(Refusal::Of(RefusalKind::UncheckableType, name));
+}
+
+}  // namespace
+
+ValueCheck CheckValue(const HostVariable& variable, const Variant& requested) {
+    return Checked(variable, requested, Limits::Judged);
+}
+
+ValueCheck ReadValue(const HostVariable& variable, const Variant& requested) {
+    return Checked(variable, requested, Limits::Ignored);
 }
 
 ValueCheck StoredValue(ReferenceHost& host, const std::string& variable, const Variant& value) {

@@ -24,7 +24,16 @@ struct ValueCheck {
 
 // `requested` may be a text (as typed) or a number. Enumerated variables
 // take an entry's value or its text in any language of the description.
+// A number text is read in the C locale's decimal form: " 5" is 5, "1e3"
+// is 1000, "0x10" is no number.
 ValueCheck CheckValue(const HostVariable& variable, const Variant& requested);
+
+// `requested` read by the same rule as a value of the variable's type (a
+// number of its kind and size, an entry's text as its value, a text of its
+// length, a date), but not judged against the entries, bits, index values
+// and range the variable allows now: what a host may hold to compute the
+// description under any values, as ddhost --set gives them.
+ValueCheck ReadValue(const HostVariable& variable, const Variant& requested);
 
 // A value of a data set file for a variable by name, computed now: the
 // value as the variable holds it and the device is sent it (an entry's

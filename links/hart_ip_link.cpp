@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "hart/hart_ip.h"
+#include "hart/ip_endpoint.h"
+#include "links/host_address.h"
 
 namespace dd::links {
 namespace {
@@ -17,15 +19,6 @@ using hart::LinkError;
 namespace ip = hart::ip;
 
 constexpr std::uint32_t kLongestInactivity = 24u * 3600u * 1000u;
-
-std::uint16_t ParsePort(const std::string& text, const std::string& address) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) {
-        throw LinkError("bad port in '" + address + "'");
-    }
-    const unsigned long port = std::stoul(text);
-    if (port == 0 || port > 65535) throw LinkError("bad port in '" + address + "'");
-    return static_cast<std::uint16_t>(port);
-}
 
 }  // namespace
 
@@ -45,21 +38,15 @@ HartIpOptions ParseHartIpAddress(const std::string& address) {
             throw LinkError("unknown '" + parameter + "' in '" + address + "' (transport=udp or transport=tcp)");
         }
     }
-    if (!rest.empty() && rest.front() == '[') {  // [IPv6]:port
-        const auto close = rest.find(']');
-        if (close == std::string::npos) throw LinkError("bad host in '" + address + "'");
-        options.host = rest.substr(1, close - 1);
-        rest.erase(0, close + 1);
-        if (!rest.empty()) {
-            if (rest.front() != ':') throw LinkError("bad host in '" + address + "'");
-            options.port = ParsePort(rest.substr(1), address);
-        }
-    } else {
-        const auto colon = rest.rfind(':');
-        options.host = rest.substr(0, colon);
-        if (colon != std::string::npos) options.port = ParsePort(rest.substr(colon + 1), address);
+    const hart::EndpointForm form{options.port, 1};
+    try {
+        const auto endpoint = hart::ParseIpEndpoint(rest, form);
+        options.host = endpoint.host;
+        options.port = endpoint.port;
+    } catch (const hart::EndpointError& error) {
+        throw LinkError("malformed address '" + address + "': " + error.problem() +
+                        "; expected hart-ip://HOST[:PORT][?transport=udp|tcp] (" + hart::EndpointFormText(form) + ")");
     }
-    if (options.host.empty()) throw LinkError("no host in '" + address + "'");
     return options;
 }
 
@@ -70,7 +57,7 @@ class HartIpLink::Session {
 public:
     explicit Session(HartIpOptions options)
         : options_(std::move(options)),
-          peer_(options_.host + ":" + std::to_string(options_.port) +
+          peer_(hart::HostInAddress(options_.host) + ":" + std::to_string(options_.port) +
                 (options_.transport == IpTransport::Tcp ? " (TCP)" : " (UDP)")),
           work_(asio::make_work_guard(io_)),
           udp_(io_),
@@ -117,9 +104,9 @@ private:
     void Connect() {
         try {
             if (options_.transport == IpTransport::Udp) {
-                udp::resolver resolver(io_);
-                const auto endpoints = resolver.resolve(udp::v4(), options_.host, std::to_string(options_.port));
-                asio::connect(udp_, endpoints);
+                const udp::endpoint peer(asio::ip::make_address(ResolveHost(options_.host)), options_.port);
+                udp_.open(peer.protocol());
+                udp_.connect(peer);
             } else {
                 tcp::resolver resolver(io_);
                 const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port));

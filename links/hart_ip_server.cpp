@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "links/host_address.h"
 #include "links/server_clock.h"
 
 namespace dd::links {
@@ -30,7 +31,7 @@ class HartIpServer::Impl {
 public:
     Impl(asio::io_context& io, HartIpServerOptions options, Device device)
         : io_(io), options_(std::move(options)), device_(std::move(device)), udp_(io), acceptor_(io), acceptPause_(io) {
-        const auto address = asio::ip::make_address(options_.address);
+        const auto address = asio::ip::make_address(ResolveHost(options_.address));
         // UDP and TCP on one port: with port 0 the UDP socket picks one and
         // TCP follows; should TCP find it taken, both try again.
         for (int attempt = 0;; ++attempt) {

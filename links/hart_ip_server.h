@@ -26,8 +26,8 @@
 namespace dd::links {
 
 struct HartIpServerOptions {
-    std::string address = "127.0.0.1";
-    std::uint16_t port = 5094;  // 0: a free port, the same for UDP and TCP
+    std::string address = "127.0.0.1";  // an address or a name (links/host_address.h)
+    std::uint16_t port = 5094;          // 0: a free port, the same for UDP and TCP
     std::size_t sessions = 8;
     std::chrono::milliseconds shortestInactivity{1000};
     // The longest inactivity close time granted, whatever a client asks: a
@@ -49,7 +49,7 @@ public:
     using Device = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t>)>;
 
     // Binds both sockets; a std::system_error when the address cannot be
-    // had. Serves while `io` runs.
+    // had or the name resolves to nothing. Serves while `io` runs.
     HartIpServer(asio::io_context& io, HartIpServerOptions options, Device device);
     ~HartIpServer();
     HartIpServer(const HartIpServer&) = delete;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "links/host_address.h"
+
 namespace dd::ddhost::serve {
 namespace {
 
@@ -249,6 +251,22 @@ TEST(HttpListenerTest, AnAddressInUseIsAClearError) {
     } catch (const std::exception& error) {
         EXPECT_NE(std::string(error.what()).find("in use"), std::string::npos) << error.what();
     }
+}
+
+// A name is bound to the one address links::ResolveHost gives it, the
+// address the HART-IP server of ddhost simulate takes for the same name.
+TEST(HttpListenerTest, ANameListensOnTheAddressItResolvesTo) {
+    HttpListener listener([](const HttpRequest&) { return HttpReply{}; },
+                          [](int, const std::string&) { return HttpReply{}; }, {}, HttpListener::Limits{});
+    const int port = listener.Bind("localhost", 0);
+    boost::asio::io_context context;
+    tcp::socket socket(context);
+    boost::system::error_code error;
+    socket.connect(tcp::endpoint(boost::asio::ip::make_address(links::ResolveHost("localhost")),
+                                 static_cast<unsigned short>(port)),
+                   error);
+    EXPECT_FALSE(error) << error.message();
+    listener.Stop();
 }
 
 }  // namespace

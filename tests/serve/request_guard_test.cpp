@@ -60,14 +60,5 @@ TEST(RequestGuardTest, TokensAreLongRandomAndComparedWhole) {
     EXPECT_FALSE(SameToken(a + "0", a));
 }
 
-TEST(ListenAddressTest, HostAndPort) {
-    EXPECT_EQ(ParseListenAddress("127.0.0.1:8080"), (std::pair<std::string, int>{"127.0.0.1", 8080}));
-    EXPECT_EQ(ParseListenAddress("[::1]:0"), (std::pair<std::string, int>{"::1", 0}));
-    EXPECT_EQ(ParseListenAddress("localhost:9000"), (std::pair<std::string, int>{"localhost", 9000}));
-    for (const char* bad : {"8080", "127.0.0.1", "127.0.0.1:", "127.0.0.1:70000", "host:80;rm", ":80", "[::1:80"}) {
-        EXPECT_THROW(ParseListenAddress(bad), std::runtime_error) << bad;
-    }
-}
-
 }  // namespace
 }  // namespace dd::ddhost::serve

@@ -20,7 +20,8 @@ TEST(ServeCommandTest, HelpAndUsageMistakes) {
         {"serve --device sim --in x.json", "expected one source"},
         {"serve --device modem", "unknown device"},
         {"serve --device sim --listen 8080", "malformed address"},
-        {"serve --device sim --trend-interval 1", "--trend-interval"},
+        {"serve --device sim --trend-interval 0.01", "--trend-interval: expected seconds from 0.05 to 60"},
+        {"serve --device sim --trend-interval 500", "the option is in seconds: 500 milliseconds would be 0.5"},
         {"serve --in /nonexistent/velomir.json", "velomir.json"},
     };
     for (const auto& c : cases) {

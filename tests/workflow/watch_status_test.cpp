@@ -55,10 +55,12 @@ TEST(DdhostWatch, TextLinesWhenNotATerminalAndUsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {"watch --device sim --interval -1", "--interval -1: expected seconds"},
-        {"watch --device sim --interval soon", "--interval soon: expected seconds"},
-        {"watch --device sim --count 0", "--count 0: expected a whole number from 1"},
-        {"watch --device sim --count 2.5", "--count 2.5: expected a whole number from 1"},
+        {"watch --device sim --interval -1",
+         "--interval: expected seconds from 0 to 86400 (decimals allowed, e.g. 0.5), not '-1'"},
+        {"watch --device sim --interval soon",
+         "--interval: expected seconds from 0 to 86400 (decimals allowed, e.g. 0.5), not 'soon'"},
+        {"watch --device sim --count 0", "--count: expected a whole number from 1, not '0'"},
+        {"watch --device sim --count 2.5", "--count: expected a whole number from 1, not '2.5'"},
         {"watch --count 1", "--device"},
     };
     for (const auto& c : cases) {

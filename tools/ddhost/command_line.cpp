@@ -1,50 +1,96 @@
 #include "tools/ddhost/command_line.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+#include <locale>
+#include <sstream>
 
 namespace dd::ddhost {
+namespace {
 
-Variant ParseValue(const std::string& text) {
-    if (!text.empty()) {
-        const std::size_t start = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-        const bool digits = start < text.size() && std::all_of(text.begin() + static_cast<long>(start), text.end(),
-                                                               [](char c) { return c >= '0' && c <= '9'; });
-        if (digits) {
-            errno = 0;
-            const long long value = std::strtoll(text.c_str(), nullptr, 10);
-            if (errno != ERANGE) return Variant(value);
-        }
-        char* stop = nullptr;
-        errno = 0;
-        const double real = std::strtod(text.c_str(), &stop);
-        if (stop == text.c_str() + text.size() && errno != ERANGE && std::isfinite(real) &&
-            text.find_first_of(" \t") == std::string::npos) {
-            return Variant(real);
-        }
-    }
-    return Variant(text);
-}
+// Where --listen may point: any port, 0 for a free one, and no default.
+const hart::EndpointForm kListenForm{};
 
-std::pair<std::string, Variant> ParseAssignment(const std::string& text) {
+// The smallest whole number an int64 cannot hold.
+constexpr double kBeyondWholeNumbers = 0x1p63;
+
+std::optional<Setting> SplitAssignment(const std::string& text) {
     const auto equals = text.find('=');
-    if (equals == std::string::npos || equals == 0) {
-        throw UsageError("malformed --set value '" + text + "': expected NAME=VALUE");
-    }
-    return {text.substr(0, equals), ParseValue(text.substr(equals + 1))};
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    return Setting{text.substr(0, equals), Variant(text.substr(equals + 1))};
 }
 
-std::string LanguageOption(const Arguments& arguments) {
-    const auto language = arguments.Get("--lang");
-    if (!language) return "en";
-    const bool wellFormed = language->size() == 2 && std::all_of(language->begin(), language->end(),
-                                                                 [](char c) { return c >= 'a' && c <= 'z'; });
-    if (!wellFormed) {
-        throw UsageError("malformed language '" + *language + "': expected two lower-case letters such as de");
-    }
-    return *language;
+// A bound as a person writes it: 0.05, 60, 2147483647.
+std::string NumberText(double number) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(15);
+    text << number;
+    return text.str();
 }
+
+std::string RangeText(const CommandOption& option) {
+    if (option.highest == kNoUpperLimit) return "from " + NumberText(option.lowest);
+    return "from " + NumberText(option.lowest) + " to " + NumberText(option.highest);
+}
+
+bool IsLanguageCode(const std::string& text) {
+    return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+Setting ParseAssignment(const std::string& text, const std::string& what) {
+    if (auto setting = SplitAssignment(text)) return *setting;
+    throw UsageError("malformed " + what + " '" + text + "': expected NAME=VALUE");
+}
+
+std::variant<OptionValue, std::string> ReadOptionValue(const CommandOption& option, const std::string& text) {
+    const std::string given = "not '" + text + "'";
+    switch (option.kind) {
+        case OptionKind::Flag:
+            return OptionValue(true);
+        case OptionKind::Text:
+            return OptionValue(text);
+        case OptionKind::Settings:
+            if (!SplitAssignment(text)) return "malformed value '" + text + "': expected NAME=VALUE";
+            return OptionValue(text);
+        case OptionKind::Language:
+            if (!IsLanguageCode(text)) {
+                return "malformed language '" + text + "': expected two lower-case letters such as de";
+            }
+            return OptionValue(text);
+        case OptionKind::WholeNumber: {
+            // Numbers are read as the host reads a value typed for a variable.
+            const auto number = Variant::ParseNumber(text);
+            if (!number || std::floor(*number) != *number || *number < option.lowest || *number > option.highest ||
+                std::fabs(*number) >= kBeyondWholeNumbers) {
+                return "expected a whole number " + RangeText(option) + ", " + given;
+            }
+            return OptionValue(static_cast<std::int64_t>(*number));
+        }
+        case OptionKind::Seconds: {
+            const auto seconds = Variant::ParseNumber(text);
+            if (seconds && *seconds >= option.lowest && *seconds <= option.highest) return OptionValue(*seconds);
+            std::string message = "expected seconds " + RangeText(option) + " (decimals allowed, e.g. 0.5), " + given;
+            // Milliseconds, as intervals were once given to ddhost serve.
+            if (seconds && *seconds > option.highest && *seconds / 1000 >= option.lowest &&
+                *seconds / 1000 <= option.highest) {
+                message += "; the option is in seconds: " + NumberText(*seconds) + " milliseconds would be " +
+                           NumberText(*seconds / 1000);
+            }
+            return message;
+        }
+        case OptionKind::Endpoint:
+            try {
+                return OptionValue(hart::ParseIpEndpoint(text, kListenForm));
+            } catch (const hart::EndpointError& error) {
+                return std::string(error.what());
+            }
+    }
+    return std::string("an option of no known kind");
+}
+
+std::string LanguageOption(const Arguments& arguments) { return arguments.Text("--lang").value_or("en"); }
 
 }  // namespace dd::ddhost

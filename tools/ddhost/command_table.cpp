@@ -5,21 +5,25 @@
 namespace dd::ddhost {
 namespace {
 
-const OptionSpec kSet{"--set", "NAME=VALUE", "sets a current value of the host before the work (repeatable)"};
-const OptionSpec kDevice{"--device", "DEVICE",
-                         "the device to talk to: sim (a new simulated transmitter in this process), "
-                         "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
-                         "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
-                         "rts=1 keys RTS while sending)"};
-const OptionSpec kCapture{"--capture", "FILE",
-                          "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
-                          "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
-                          "made up for sim and serial:"};
-const OptionSpec kDeviceSet{"--device-set", "NAME=VALUE",
-                            "puts the value into the simulated device's memory before the host connects "
-                            "(repeatable; parOperationCode=412 unlocks it)"};
-const OptionSpec kLanguage{"--lang", "xx", "language of labels and texts: two letters, default en"};
-const OptionSpec kYes{"--yes", nullptr, "answers every prompt of a method with continue"};
+constexpr CommandOption kSet = SettingsOption("--set", "sets a current value of the host before the work (repeatable)");
+constexpr CommandOption kDevice =
+    TextOption("--device", "DEVICE",
+               "the device to talk to: sim (a new simulated transmitter in this process), "
+               "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
+               "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
+               "rts=1 keys RTS while sending)");
+constexpr CommandOption kCapture =
+    TextOption("--capture", "FILE",
+               "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "
+               "file for Wireshark or tshark: what went on the wire over hart-ip://, the same exchange "
+               "made up for sim and serial:");
+constexpr CommandOption kDeviceSet =
+    SettingsOption("--device-set",
+                   "puts the value into the simulated device's memory before the host connects "
+                   "(repeatable; parOperationCode=412 unlocks it)");
+constexpr CommandOption kLanguage =
+    LanguageCodeOption("--lang", "language of labels and texts: two letters, default en");
+constexpr CommandOption kYes = FlagOption("--yes", "answers every prompt of a method with continue");
 
 }  // namespace
 
@@ -53,7 +57,7 @@ const std::vector<Subcommand>& Subcommands() {
          "With --all, every registered item in registration order, one document\n"
          "per line, each as `dump KIND NAME` prints it.\n",
          "KIND NAME",
-         {kSet, {"--all", nullptr, "every registered item, one JSON document per line"}},
+         {kSet, FlagOption("--all", "every registered item, one JSON document per line")},
          RunDump},
         {"menu",
          "print the menu tree under a menu for a person to read",
@@ -68,7 +72,7 @@ const std::vector<Subcommand>& Subcommands() {
          "not valid under the given values. Such variables are left out unless\n"
          "--all is given. Diagnostics of the builds follow the tree.\n",
          "ROOT...",
-         {kSet, kLanguage, {"--all", nullptr, "also variables that are not valid under the values (marked)"}},
+         {kSet, kLanguage, FlagOption("--all", "also variables that are not valid under the values (marked)")},
          RunMenu},
         {"run",
          "run one method against the host's method services",
@@ -88,16 +92,14 @@ const std::vector<Subcommand>& Subcommands() {
          "An unknown METHOD runs nothing.\n",
          "METHOD",
          {kSet,
-          {"--abort-at-send", "K", "the K-th send of the run (1-based) aborts it"},
-          {"--abort-at-acknowledge", nullptr, "the first prompt aborts the run (the user stops)"},
-          {"--response-code", "N", "Send puts N (0 to 255) into byte 0 of its status bytes"},
-          {"--in-abort", nullptr, "runs the method as an abort method (InAbort true)"},
-          {"--yes", nullptr,
-           "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
-           "continues, n or a aborts, the end of the input aborts"},
-          kDevice,
-          kCapture,
-          kDeviceSet},
+          WholeNumberOption("--abort-at-send", "K", "the K-th send of the run (1-based) aborts it", 1, 2147483647),
+          FlagOption("--abort-at-acknowledge", "the first prompt aborts the run (the user stops)"),
+          WholeNumberOption("--response-code", "N", "Send puts N (0 to 255) into byte 0 of its status bytes", 0, 255),
+          FlagOption("--in-abort", "runs the method as an abort method (InAbort true)"),
+          FlagOption("--yes",
+                     "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
+                     "continues, n or a aborts, the end of the input aborts"),
+          kDevice, kCapture, kDeviceSet},
          RunMethod},
         {"upload",
          "read the device's whole data set into a data set file",
@@ -118,7 +120,7 @@ const std::vector<Subcommand>& Subcommands() {
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
          "at the next transaction and leaves FILE as it was (exit code 130).\n",
          nullptr,
-         {kDevice, kCapture, kDeviceSet, {"--out", "FILE", "the data set file to write"}, kYes},
+         {kDevice, kCapture, kDeviceSet, TextOption("--out", "FILE", "the data set file to write"), kYes},
          RunUpload},
         {"download",
          "write a data set file into the device",
@@ -149,13 +151,11 @@ const std::vector<Subcommand>& Subcommands() {
          "Prints a JSON summary; a progress line goes to standard error when it is a\n"
          "terminal. Ctrl-C stops at the next transaction (exit code 130). FILE is only read.\n",
          nullptr,
-         {kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--in", "FILE", "the data set file to write into the device"},
-          {"--unlock", "CODE",
-           "enters CODE as the data set's unlock code parOperationCodeOffP (the file stays as it is)"},
-          {"--yes", nullptr, "writes without asking and answers every prompt of a method with continue"}},
+         {kDevice, kCapture, kDeviceSet, TextOption("--in", "FILE", "the data set file to write into the device"),
+          WholeNumberOption("--unlock", "CODE",
+                            "enters CODE as the data set's unlock code parOperationCodeOffP (the file stays as it is)",
+                            0, 65535),
+          FlagOption("--yes", "writes without asking and answers every prompt of a method with continue")},
          RunDownload},
         {"table",
          "read or write the customer linearisation table of the device",
@@ -178,18 +178,19 @@ const std::vector<Subcommand>& Subcommands() {
          "does not accept a manual table, or did not answer) is explained on standard\n"
          "error and ends with exit code 1.\n",
          "read|write",
-         {kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--in", "FILE",
-           "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
-           "LE_InputVolume_1_0..31. Each point is checked against its range under the device's current values "
-           "first; a missing or refused point writes nothing. The customer unit written back is the device's own."},
-          {"--out", "FILE", "read: the table and the customer unit as a data set file"},
-          {"--unlock", "CODE",
-           "writes CODE to the unlock parameter parOperationCode first (the simulated device leaves the factory "
-           "locked, and every ddhost call starts a new one; 412 opens user level)"},
-          {"--yes", nullptr, "answers the methods' prompts with continue"}},
+         {kDevice, kCapture, kDeviceSet,
+          TextOption(
+              "--in", "FILE",
+              "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
+              "LE_InputVolume_1_0..31. Each point is checked against its range under the device's current values "
+              "first; a missing or refused point writes nothing. The customer unit written back is the device's own."),
+          TextOption("--out", "FILE", "read: the table and the customer unit as a data set file"),
+          WholeNumberOption(
+              "--unlock", "CODE",
+              "writes CODE to the unlock parameter parOperationCode first (the simulated device leaves the factory "
+              "locked, and every ddhost call starts a new one; 412 opens user level)",
+              0, 65535),
+          FlagOption("--yes", "answers the methods' prompts with continue")},
          RunTable},
         {"show",
          "show a data set through a menu tree, in a language",
@@ -215,14 +216,10 @@ const std::vector<Subcommand>& Subcommands() {
          "(text: \"(! ...)\"); values whose range depends on values the file does\n"
          "not hold are not judged.\n",
          "MENU",
-         {kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--in", "FILE", "a data set file to show instead of a device"},
-          kLanguage,
-          {"--text", nullptr, "the same as indented text for a person to read"},
-          {"--all", nullptr, "also variables that are not valid under the values (marked)"},
-          {"--yes", nullptr, "answers prompts of read actions with continue"}},
+         {kDevice, kCapture, kDeviceSet, TextOption("--in", "FILE", "a data set file to show instead of a device"),
+          kLanguage, FlagOption("--text", "the same as indented text for a person to read"),
+          FlagOption("--all", "also variables that are not valid under the values (marked)"),
+          FlagOption("--yes", "answers prompts of read actions with continue")},
          RunShow},
         {"set",
          "change values in the device, checked as the description says",
@@ -247,11 +244,9 @@ const std::vector<Subcommand>& Subcommands() {
          "locked: unlock it in the same call, e.g.\n"
          "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
          "NAME=VALUE",
-         {kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--lang", "xx", "language of the entry texts in the output (default en)"},
-          {"--yes", nullptr, "answers the methods' prompts with continue"}},
+         {kDevice, kCapture, kDeviceSet,
+          LanguageCodeOption("--lang", "language of the entry texts in the output (default en)"),
+          FlagOption("--yes", "answers the methods' prompts with continue")},
          RunSet},
         {"get",
          "read parameters from the device: formatted value and unit",
@@ -263,7 +258,7 @@ const std::vector<Subcommand>& Subcommands() {
          "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
          "device did not give is named on standard error (exit code 1).\n",
          "NAME...",
-         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "label, value and unit as lines for a person"}, kYes},
+         {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "label, value and unit as lines for a person"), kYes},
          RunGet},
         {"describe",
          "what the description says of one variable, in a language",
@@ -274,13 +269,9 @@ const std::vector<Subcommand>& Subcommands() {
          "data set file's (--in) or the given host values; with a device or file\n"
          "also its value and text. An unknown name is a usage error (exit code 2).\n",
          "NAME",
-         {kDevice,
-          kDeviceSet,
-          {"--in", "FILE", "a data set file whose values the description is computed under"},
-          kSet,
-          kLanguage,
-          {"--text", nullptr, "the same as lines for a person"},
-          kYes},
+         {kDevice, kDeviceSet,
+          TextOption("--in", "FILE", "a data set file whose values the description is computed under"), kSet, kLanguage,
+          FlagOption("--text", "the same as lines for a person"), kYes},
          RunDescribe},
         {"diff",
          "what differs between the device and a data set file, or two files",
@@ -295,7 +286,7 @@ const std::vector<Subcommand>& Subcommands() {
          "difference. Exit code 0 when nothing differs, 1 when something does (as diff\n"
          "does), 2 for a mistake in the call.\n",
          "FILE...",
-         {kDevice, kDeviceSet, kLanguage, {"--text", nullptr, "one line a difference for a person"}, kYes},
+         {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "one line a difference for a person"), kYes},
          RunDiff},
         {"watch",
          "the measured values, read again at an interval until Ctrl-C",
@@ -310,14 +301,10 @@ const std::vector<Subcommand>& Subcommands() {
          "person: redrawn in place on a terminal, one line per sample otherwise.\n"
          "A transaction the device refuses is named on standard error (exit code 1).\n",
          nullptr,
-         {kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--interval", "SECONDS", "time between samples, 0 to 86400 (default 1)"},
-          {"--count", "N", "stop after N samples (default: until Ctrl-C)"},
-          kLanguage,
-          {"--text", nullptr, "a live view for a person instead of JSON lines"},
-          kYes},
+         {kDevice, kCapture, kDeviceSet,
+          SecondsOption("--interval", "time between samples, 0 to 86400 (default 1)", 0, 86400),
+          WholeNumberOption("--count", "N", "stop after N samples (default: until Ctrl-C)", 1, kNoUpperLimit),
+          kLanguage, FlagOption("--text", "a live view for a person instead of JSON lines"), kYes},
          RunWatch},
         {"status",
          "the device's status decoded: status bits, present and previous error",
@@ -331,7 +318,7 @@ const std::vector<Subcommand>& Subcommands() {
          "anywhere. The texts are in the language xx. Exit code 0 whatever the device\n"
          "reports; 1 when it refused a read.\n",
          nullptr,
-         {kDevice, kCapture, kDeviceSet, kLanguage, {"--text", nullptr, "one line per status for a person"}, kYes},
+         {kDevice, kCapture, kDeviceSet, kLanguage, FlagOption("--text", "one line per status for a person"), kYes},
          RunStatus},
         {"report",
          "a printable report of a data set: identity, tag, date, source, the menu tree",
@@ -347,15 +334,10 @@ const std::vector<Subcommand>& Subcommands() {
          "fetched). Without --out the report goes to standard output; with --out it is\n"
          "written to FILE (atomically) and {\"report\":\"ok\",\"file\",\"format\"} is printed.\n",
          "MENU",
-         {{"--in", "FILE", "the data set file to report"},
-          kDevice,
-          kCapture,
-          kDeviceSet,
-          {"--html", nullptr, "one printable HTML page instead of plain text"},
-          {"--out", "FILE", "writes the report to FILE"},
-          kLanguage,
-          {"--all", nullptr, "also variables that are not valid under the values (marked)"},
-          kYes},
+         {TextOption("--in", "FILE", "the data set file to report"), kDevice, kCapture, kDeviceSet,
+          FlagOption("--html", "one printable HTML page instead of plain text"),
+          TextOption("--out", "FILE", "writes the report to FILE"), kLanguage,
+          FlagOption("--all", "also variables that are not valid under the values (marked)"), kYes},
          RunReport},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
@@ -370,7 +352,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
-         "ddhost simulate [--listen ADDRESS:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
+         "ddhost simulate [--listen HOST:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
@@ -387,12 +369,14 @@ const std::vector<Subcommand>& Subcommands() {
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
          nullptr,
-         {{"--listen", "ADDRESS:PORT", "the one address and port to serve on (default 127.0.0.1:5094)"},
-          {"--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"},
-          {"--state", "FILE",
-           "keeps the device's memory in FILE between runs: read at the start when it exists, written "
-           "through a temporary file and a rename at most once a second while values change and at the end"},
-          {"--device-set", "NAME=VALUE", "puts the value into the device's memory at the start (repeatable)"}},
+         {EndpointOption("--listen", "HOST:PORT",
+                         "the one address and port to serve on (default 127.0.0.1:5094); a name such as localhost "
+                         "stands for its first IPv4 address"),
+          TextOption("--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"),
+          TextOption("--state", "FILE",
+                     "keeps the device's memory in FILE between runs: read at the start when it exists, written "
+                     "through a temporary file and a rename at most once a second while values change and at the end"),
+          SettingsOption("--device-set", "puts the value into the device's memory at the start (repeatable)")},
          RunSimulate},
         {"serve",
          "serve the device to a browser: menus, editing, methods, trend, table",
@@ -410,13 +394,13 @@ const std::vector<Subcommand>& Subcommands() {
          "request to the device needs it, so that other users of the machine and\n"
          "pages of other sites cannot read or change the device. Ctrl-C stops.\n",
          nullptr,
-         {kDevice,
-          kDeviceSet,
-          {"--in", "FILE", "a data set file to show and edit offline"},
-          {"--listen", "HOST:PORT",
-           "where to listen (default 127.0.0.1:8080; port 0 picks a free one); anything but loopback lets other "
-           "machines reach the page (they still need the token)"},
-          {"--trend-interval", "MS", "how often the trend is read while a page listens (default 1000)"}},
+         {kDevice, kDeviceSet, TextOption("--in", "FILE", "a data set file to show and edit offline"),
+          EndpointOption(
+              "--listen", "HOST:PORT",
+              "where to listen (default 127.0.0.1:8080; port 0 picks a free one); anything but loopback lets other "
+              "machines reach the page (they still need the token)"),
+          SecondsOption("--trend-interval", "how often the trend is read while a page listens, 0.05 to 60 (default 1)",
+                        0.05, 60)},
          RunServe},
     };
     return commands;

@@ -13,7 +13,7 @@ namespace {
 // The capture of --capture; none without it. A usage error when the file
 // cannot be written, before anything goes to the device.
 std::shared_ptr<links::PcapCapture> OpenCapture(const Arguments& arguments) {
-    const auto path = arguments.Get("--capture");
+    const auto path = arguments.Text("--capture");
     if (!path) return nullptr;
     try {
         return std::make_shared<links::PcapCapture>(*path);
@@ -27,20 +27,21 @@ std::shared_ptr<hart::Link> Captured(std::shared_ptr<hart::Link> link, std::shar
     return std::make_shared<links::CapturingLink>(std::move(link), std::move(capture));
 }
 
-// A link's options from its address; a malformed address is the caller's mistake.
+// A link's options from its address; a malformed address is the caller's
+// mistake in --device.
 template <class Parse>
 auto Parsed(Parse parse, const std::string& address) {
     try {
         return parse(address);
     } catch (const hart::LinkError& error) {
-        throw UsageError(error.what());
+        throw UsageError(std::string("--device: ") + error.what());
     }
 }
 
 }  // namespace
 
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
-    const auto kind = arguments.Get("--device");
+    const auto kind = arguments.Text("--device");
     if (!kind) throw UsageError(command + " needs --device sim");
     auto capture = OpenCapture(arguments);
     if (*kind == "sim") {

@@ -96,7 +96,7 @@ int RunDiff(const Arguments& arguments) {
         }
     }
     if (online) {
-        AnswerPrompts(host, arguments.Has("--yes"));
+        AnswerPrompts(host, arguments.Flag("--yes"));
         std::vector<std::string> wanted = both;
         host::ValuePresenter units(host, language);
         for (const auto& name : both) {
@@ -107,7 +107,7 @@ int RunDiff(const Arguments& arguments) {
     }
 
     const auto diff = host::DiffDataSets(host, right->host(), both, language);
-    if (arguments.Has("--text")) {
+    if (arguments.Flag("--text")) {
         for (const auto& difference : diff.differences) {
             std::cout << difference.label << " (" << difference.variable << "): " << SideText(difference.left) << " -> "
                       << SideText(difference.right) << "\n";

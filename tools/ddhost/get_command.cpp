@@ -80,7 +80,7 @@ int RunGet(const Arguments& arguments) {
     auto& host = session->host();
     RequireVariables(host, arguments.positional);
     RequireDescribedLanguage(host, language);
-    AnswerPrompts(host, arguments.Has("--yes"));
+    AnswerPrompts(host, arguments.Flag("--yes"));
     // What the formats and units depend on comes along.
     std::vector<std::string> wanted = arguments.positional;
     host::ValuePresenter presenter(host, language);
@@ -112,7 +112,7 @@ int RunGet(const Arguments& arguments) {
         if (shown.notAnEntry) json["notAnEntry"] = true;
         values.push_back(json);
     }
-    if (arguments.Has("--text")) {
+    if (arguments.Flag("--text")) {
         for (const auto& json : values) {
             std::cout << json["label"].get<std::string>() << "  " << json["text"].get<std::string>();
             if (!json["unit"].get<std::string>().empty()) std::cout << " " << json["unit"].get<std::string>();
@@ -141,7 +141,7 @@ int RunDescribe(const Arguments& arguments) {
         offlineHost = std::make_unique<host::ReferenceHost>();
         offlineHost->RegisterCatalogue();
         host = offlineHost.get();
-        if (const auto in = arguments.Get("--in")) {
+        if (const auto in = arguments.Text("--in")) {
             if (!arguments.assignments.empty())
                 throw UsageError("--set does not go with --in: the file holds the values");
             for (const auto& [variable, value] : ReadDeviceDataSet(*in).values) host->values().Set(variable, value);
@@ -152,7 +152,7 @@ int RunDescribe(const Arguments& arguments) {
     RequireVariables(*host, {name});
     RequireDescribedLanguage(*host, language);
     if (session) {
-        AnswerPrompts(*host, arguments.Has("--yes"));
+        AnswerPrompts(*host, arguments.Flag("--yes"));
         // Range, handling and unit depend on the device's values, now.
         auto wanted = host::RuleInputs(*host, name);
         wanted.push_back(name);
@@ -167,7 +167,7 @@ int RunDescribe(const Arguments& arguments) {
         json["value"] = ValueJson(value);
         json["text"] = presenter.Show(*host->ComputeVariable(name), value).text;
     }
-    if (arguments.Has("--text")) {
+    if (arguments.Flag("--text")) {
         PrintDescription(description, json, std::cout);
     } else {
         std::cout << JsonLine(json);

@@ -42,7 +42,7 @@ int RunItems(const Arguments& arguments) {
 }
 
 int RunDump(const Arguments& arguments) {
-    if (arguments.Has("--all")) {
+    if (arguments.Flag("--all")) {
         NoPositional(arguments, "dump --all");
         host::ReferenceHost host;
         host.RegisterCatalogue();

@@ -4,10 +4,13 @@
 
 #include <CLI/CLI.hpp>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "frame/host/host_error.h"
@@ -53,12 +56,48 @@ public:
     }
 };
 
+// Where CLI11 puts the value of one option, in the type its kind reads.
+struct OptionSlot {
+    const CommandOption* declared = nullptr;
+    CLI::Option* option = nullptr;
+    bool flag = false;
+    std::string text;
+    std::int64_t wholeNumber = 0;
+    double seconds = 0;
+    std::vector<std::string> settings;
+};
+
 // The options of one subcommand as CLI11 holds them after parsing.
 struct Registered {
     const Subcommand* command = nullptr;
     CLI::App* app = nullptr;
     std::vector<std::string> words;
+    std::deque<OptionSlot> slots;
 };
+
+// A number in a text that CLI11 reads back as the same number.
+std::string ExactText(double number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    return text;
+}
+
+// The option's own rule (ReadOptionValue) as CLI11's check, so that a bad
+// value is refused with the option's name before any command runs. A
+// number is written back in the one form CLI11's conversion reads as meant
+// (it would take "010" for 8).
+CLI::Validator Rule(const CommandOption& declared) {
+    return CLI::Validator(
+        [&declared](std::string& text) -> std::string {
+            const auto read = ReadOptionValue(declared, text);
+            if (const auto* problem = std::get_if<std::string>(&read)) return *problem;
+            const auto& value = std::get<OptionValue>(read);
+            if (const auto* number = std::get_if<std::int64_t>(&value)) text = std::to_string(*number);
+            if (const auto* seconds = std::get_if<double>(&value)) text = ExactText(*seconds);
+            return {};
+        },
+        "", "");
+}
 
 void Register(CLI::App& root, Registered& registered) {
     const Subcommand& command = *registered.command;
@@ -66,17 +105,35 @@ void Register(CLI::App& root, Registered& registered) {
     app->allow_extras();  // words no option takes are named by CollectArguments
     registered.app = app;
     if (command.words) app->add_option("words", registered.words, "")->type_name("")->option_text(command.words);
-    for (const auto& option : command.options) {
-        if (option.value == nullptr) {
-            app->add_flag(option.name)->description(option.description);
-            continue;
+    for (const auto& declared : command.options) {
+        OptionSlot& slot = registered.slots.emplace_back();
+        slot.declared = &declared;
+        switch (declared.kind) {
+            case OptionKind::Flag:
+                slot.option = app->add_flag(declared.name, slot.flag, declared.description);
+                continue;
+            case OptionKind::Settings:
+                slot.option =
+                    app->add_option(declared.name, slot.settings, declared.description)->check(Rule(declared));
+                break;
+            case OptionKind::WholeNumber:
+                slot.option =
+                    app->add_option(declared.name, slot.wholeNumber, declared.description)->transform(Rule(declared));
+                break;
+            case OptionKind::Seconds:
+                slot.option =
+                    app->add_option(declared.name, slot.seconds, declared.description)->transform(Rule(declared));
+                break;
+            case OptionKind::Text:
+            case OptionKind::Language:
+            case OptionKind::Endpoint:
+                slot.option = app->add_option(declared.name, slot.text, declared.description)->check(Rule(declared));
+                break;
         }
-        const std::string name = option.name;
-        const bool repeated = name == "--set" || name == "--device-set";
-        app->add_option(name, option.description)
-            ->type_name(option.value)
+        slot.option->type_name(declared.value)
             ->expected(1)
-            ->multi_option_policy(repeated ? CLI::MultiOptionPolicy::TakeAll : CLI::MultiOptionPolicy::TakeLast);
+            ->multi_option_policy(declared.kind == OptionKind::Settings ? CLI::MultiOptionPolicy::TakeAll
+                                                                        : CLI::MultiOptionPolicy::TakeLast);
     }
 }
 
@@ -89,24 +146,36 @@ Arguments CollectArguments(const Registered& registered) {
     }
     Arguments arguments;
     arguments.positional = registered.words;
-    for (const auto& option : registered.command->options) {
-        const CLI::Option* parsed = registered.app->get_option(option.name);
-        if (parsed->count() == 0) continue;
-        const std::string name = option.name;
-        if (name == "--set" || name == "--device-set") {
-            auto& list = name == "--set" ? arguments.assignments : arguments.deviceAssignments;
-            for (const auto& text : parsed->results()) {
-                try {
-                    list.push_back(ParseAssignment(text));
-                } catch (const UsageError&) {
-                    throw UsageError("malformed " + name + " value '" + text + "': expected NAME=VALUE");
-                }
+    for (const auto& slot : registered.slots) {
+        if (slot.option->count() == 0) continue;
+        const CommandOption& declared = *slot.declared;
+        const std::string name = declared.name;
+        switch (declared.kind) {
+            case OptionKind::Flag:
+                if (slot.flag) arguments.options[name] = true;
+                break;
+            case OptionKind::Settings: {
+                auto& list = name == "--set" ? arguments.assignments : arguments.deviceAssignments;
+                for (const auto& text : slot.settings) list.push_back(ParseAssignment(text, name + " value"));
+                break;
             }
-        } else {
-            arguments.options[name] = option.value == nullptr ? "" : parsed->results().back();
+            case OptionKind::WholeNumber:
+                arguments.options[name] = slot.wholeNumber;
+                break;
+            case OptionKind::Seconds:
+                arguments.options[name] = slot.seconds;
+                break;
+            case OptionKind::Text:
+            case OptionKind::Language:
+            case OptionKind::Endpoint:
+                // Checked by the option's rule while CLI11 parsed.
+                arguments.options[name] = std::get<OptionValue>(ReadOptionValue(declared, slot.text));
+                break;
         }
     }
-    // The simulator checks them against the state it starts from.
+    // VALUE of --set as the host holds it; --device-set as `ddhost set`
+    // reads it, the simulator's against the state it starts from.
+    CheckHostSettings(arguments.assignments, registered.command->name);
     if (std::string(registered.command->name) != "simulate") CheckDeviceSettings(arguments.deviceAssignments);
     return arguments;
 }

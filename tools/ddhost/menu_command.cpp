@@ -95,7 +95,7 @@ void PrintMenu(const Arguments& arguments, const TreeOptions& options, const std
 int RunMenu(const Arguments& arguments) {
     if (arguments.positional.empty()) throw UsageError("expected a menu name");
     TreeOptions options;
-    options.showInvalid = arguments.Has("--all");
+    options.showInvalid = arguments.Flag("--all");
     options.language = LanguageOption(arguments);
     {
         host::ReferenceHost host;

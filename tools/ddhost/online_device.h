@@ -25,16 +25,29 @@ namespace dd::ddhost {
 // device here).
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments);
 
-// The values of --device-set checked against the description: a variable
-// of this device and a value that suits it under the values of `memory`
-// with every one of the settings applied (a range may follow from a value
-// set beside it). Each becomes the value as the device holds it: an entry's
-// text its value, a text its ISO Latin-1 bytes. A usage error names the
-// first that does not suit, with what is allowed.
-void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings, const device::DeviceMemory& memory);
+// The values of --device-set read as ddhost set reads a value (see
+// Setting): each names a variable of this device and its VALUE suits it
+// under the values of `memory` with every one of the settings applied (a
+// range may follow from a value set beside it). Each becomes the value as
+// the device holds it: a number text its number, an entry's text its
+// value, a text its ISO Latin-1 bytes. A usage error names the first that
+// does not suit, with what is allowed.
+void CheckDeviceSettings(std::vector<Setting>& settings, const device::DeviceMemory& memory);
 
 // The same under the values a new simulated transmitter holds.
-void CheckDeviceSettings(std::vector<std::pair<std::string, Variant>>& settings);
+void CheckDeviceSettings(std::vector<Setting>& settings);
+
+// A VALUE of --set as the host holds it: a whole decimal number as an
+// integer ("412", "-3", " 5"), another number text as a real ("22.5",
+// "1e3"; decimal, no 0x), anything else as the text itself.
+Variant HostValueFromText(const std::string& text);
+
+// Each VALUE of --set as the host holds it (HostValueFromText), whatever the
+// variable: the host computes the description under any values, nothing is
+// written to a device. A name that is no variable, or a value its variable
+// would refuse or read otherwise (an entry's text), is warned of on standard
+// error under `command`'s name; none is refused.
+void CheckHostSettings(std::vector<Setting>& settings, const std::string& command);
 
 // A usage error when the description has no texts in the language, listing
 // those it has.

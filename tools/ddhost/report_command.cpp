@@ -141,15 +141,15 @@ std::string HtmlReport(const ShownTree& shown, const std::string& language) {
 
 int RunReport(const Arguments& arguments) {
     if (arguments.positional.size() > 1) throw UsageError("expected at most one MENU");
-    if (const auto out = arguments.Get("--out")) {
+    if (const auto out = arguments.Text("--out")) {
         if (const auto problem = OutputFile(*out).Check()) throw UsageError(*problem);
     }
     const auto shown =
         ShowTree(arguments, arguments.positional.empty() ? std::nullopt
                                                          : std::optional<std::string>(arguments.positional.front()));
-    const bool html = arguments.Has("--html");
+    const bool html = arguments.Flag("--html");
     const std::string report = html ? HtmlReport(shown, LanguageOption(arguments)) : TextReport(shown);
-    const auto out = arguments.Get("--out");
+    const auto out = arguments.Text("--out");
     if (!out) {
         std::cout << report;
         return 0;

@@ -1,7 +1,6 @@
 // ddhost run: one method run against the reference host's method services,
 // with no device, printed as one JSON object per services call.
 
-#include <climits>
 #include <iostream>
 
 #include "frame/host/host_error.h"
@@ -29,16 +28,6 @@ Json CallJson(const host::ServicesCall& call) {
     return json;
 }
 
-int IntegerOption(const Arguments& arguments, const std::string& option, int lowest, int highest) {
-    const std::string text = *arguments.Get(option);
-    const Variant value = ParseValue(text);
-    if (!value.IsInteger() || value.AsInteger() < lowest || value.AsInteger() > highest) {
-        throw UsageError(option + " needs an integer from " + std::to_string(lowest) +
-                         (highest == INT_MAX ? " up" : " to " + std::to_string(highest)) + ", not '" + text + "'");
-    }
-    return static_cast<int>(value.AsInteger());
-}
-
 std::string Hex(const std::vector<std::uint8_t>& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string text;
@@ -56,9 +45,10 @@ int RunMethod(const Arguments& arguments) {
     const std::string& method = arguments.positional[0];
 
     host::ScriptedDeviceLink::Script script;
-    if (arguments.Has("--abort-at-send")) script.abortAtSend = IntegerOption(arguments, "--abort-at-send", 1, INT_MAX);
-    if (arguments.Has("--response-code")) {
-        script.responseCode = static_cast<std::uint8_t>(IntegerOption(arguments, "--response-code", 0, 255));
+    // Their ranges are the table's (command_table.cpp): 1 to INT_MAX, 0 to 255.
+    if (const auto send = arguments.WholeNumber("--abort-at-send")) script.abortAtSend = static_cast<int>(*send);
+    if (const auto code = arguments.WholeNumber("--response-code")) {
+        script.responseCode = static_cast<std::uint8_t>(*code);
     }
 
     host::ReferenceHost host;
@@ -68,7 +58,7 @@ int RunMethod(const Arguments& arguments) {
     auto& session = host.methods();
     std::shared_ptr<hart::Link> link;
     std::unique_ptr<host::DeviceConnection> device;
-    if (arguments.Get("--device")) {
+    if (arguments.Text("--device")) {
         if (arguments.Has("--abort-at-send") || arguments.Has("--response-code")) {
             throw UsageError("--abort-at-send and --response-code script a run without a device");
         }
@@ -92,8 +82,8 @@ int RunMethod(const Arguments& arguments) {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
         session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
     }
-    session.abortAtFirstAcknowledge = arguments.Has("--abort-at-acknowledge");
-    if (arguments.Has("--yes")) {
+    session.abortAtFirstAcknowledge = arguments.Flag("--abort-at-acknowledge");
+    if (arguments.Flag("--yes")) {
         session.prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     } else {
         session.prompt = AskOnTerminal;
@@ -111,7 +101,7 @@ int RunMethod(const Arguments& arguments) {
         return 1;
     }
     try {
-        host.RunMethod(method, arguments.Has("--in-abort"));
+        host.RunMethod(method, arguments.Flag("--in-abort"));
     } catch (const std::exception& error) {
         PrintLine(Json{{"end", "error"}, {"message", error.what()}});
         return 1;
@@ -129,7 +119,7 @@ int RunMethod(const Arguments& arguments) {
     }
     // An abort method goes on after an aborted send; only a normal run ends there.
     const auto cause = session.firstAbort();
-    if (cause && !arguments.Has("--in-abort")) {
+    if (cause && !arguments.Flag("--in-abort")) {
         end["end"] = "aborted";
         end["by"] = host::AbortCauseName(*cause);
         PrintLine(end);

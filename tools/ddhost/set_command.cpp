@@ -15,16 +15,6 @@
 namespace dd::ddhost {
 namespace {
 
-// NAME=VALUE with VALUE kept as typed: the variable's type decides what it
-// means.
-std::pair<std::string, std::string> SplitAssignment(const std::string& word) {
-    const auto equals = word.find('=');
-    if (equals == std::string::npos || equals == 0) {
-        throw UsageError("malformed assignment '" + word + "': expected NAME=VALUE");
-    }
-    return {word.substr(0, equals), word.substr(equals + 1)};
-}
-
 Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const host::EditResult& result) {
     Json json{{"variable", result.variable}, {"written", result.written}};
     if (!result.refusal.empty()) json["refusal"] = result.refusal;
@@ -58,19 +48,19 @@ Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const 
 
 int RunSet(const Arguments& arguments) {
     if (arguments.positional.empty()) throw UsageError("expected NAME=VALUE");
-    std::vector<std::pair<std::string, std::string>> assignments;
-    for (const auto& word : arguments.positional) assignments.push_back(SplitAssignment(word));
+    std::vector<Setting> assignments;
+    for (const auto& word : arguments.positional) assignments.push_back(ParseAssignment(word, "assignment"));
     const std::string language = LanguageOption(arguments);
 
     auto session = OpenDevice(arguments);
     auto& host = session->host();
     RequireDescribedLanguage(host, language);
-    AnswerPrompts(host, arguments.Has("--yes"));
+    AnswerPrompts(host, arguments.Flag("--yes"));
     host::VariableEditor editor(host, session->master(), session->reader());
     host::ValuePresenter presenter(host, language);
     for (const auto& [name, value] : assignments) {
         if (const auto unit = presenter.UnitVariableOf(name)) session->reader().Read({*unit});
-        const auto result = editor.Edit(name, Variant(value));
+        const auto result = editor.Edit(name, value);
         Json json = EditJson(host, presenter, result);
         // The device takes calibrations that contradict each other but
         // cannot measure with them: said before the next step.

@@ -214,7 +214,7 @@ ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>&
     }
     ShowOptions options;
     options.language = LanguageOption(arguments);
-    options.all = arguments.Has("--all");
+    options.all = arguments.Flag("--all");
     options.online = arguments.Has("--device");
     const bool online = arguments.Has("--device");
     const std::string root = menu.value_or(online ? kOnlineRoot : kOfflineRoot);
@@ -226,14 +226,14 @@ ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>&
     if (online) {
         session = OpenDevice(arguments);
         host = &session->host();
-        shown.source = *arguments.Get("--device");
+        shown.source = *arguments.Text("--device");
         shown.time = host::UtcNow();
     } else {
         if (!arguments.assignments.empty() || !arguments.deviceAssignments.empty()) {
             throw UsageError("--set and --device-set do not go with --in: the file holds the values");
         }
-        const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
-        shown.source = *arguments.Get("--in");
+        const auto file = ReadDeviceDataSet(*arguments.Text("--in"));
+        shown.source = *arguments.Text("--in");
         shown.time = file.time;
         shown.device = file.device;
         offlineHost = std::make_unique<host::ReferenceHost>();
@@ -258,7 +258,7 @@ ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>&
     if (!host->model()->items->Find(root, ItemKind::Menu)) throw UsageError("no menu named '" + root + "'");
     RequireDescribedLanguage(*host, options.language);
     if (online) {
-        AnswerPrompts(*host, arguments.Has("--yes"));
+        AnswerPrompts(*host, arguments.Flag("--yes"));
         UploadTree(*session, root);
         session->reader().Read({"tag"});
         shown.device = host::IdentifiedDevice(*host);
@@ -279,7 +279,7 @@ int RunShow(const Arguments& arguments) {
     const auto shown =
         ShowTree(arguments, arguments.positional.empty() ? std::nullopt
                                                          : std::optional<std::string>(arguments.positional.front()));
-    if (arguments.Has("--text")) {
+    if (arguments.Flag("--text")) {
         std::cout << shown.text;
     } else {
         std::cout << JsonLine(shown.tree);

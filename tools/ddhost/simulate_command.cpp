@@ -21,41 +21,19 @@ namespace {
 
 constexpr auto kStateSaveInterval = std::chrono::seconds(1);
 
-// "ADDRESS:PORT" or "[IPV6]:PORT"; the address must be a literal one.
-links::HartIpServerOptions ListenOption(const std::string& text) {
-    links::HartIpServerOptions options;
-    std::string address = text;
-    std::string port;
-    if (!text.empty() && text.front() == '[') {
-        const auto close = text.find("]:");
-        if (close == std::string::npos) throw UsageError("--listen wants ADDRESS:PORT, not '" + text + "'");
-        address = text.substr(1, close - 1);
-        port = text.substr(close + 2);
-    } else {
-        const auto colon = text.rfind(':');
-        if (colon == std::string::npos) throw UsageError("--listen wants ADDRESS:PORT, not '" + text + "'");
-        address = text.substr(0, colon);
-        port = text.substr(colon + 1);
-    }
-    asio::error_code error;
-    asio::ip::make_address(address, error);
-    if (error) throw UsageError("--listen: '" + address + "' is not an IP address");
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoul(port) > 65535) {
-        throw UsageError("--listen: bad port '" + port + "'");
-    }
-    options.address = address;
-    options.port = static_cast<std::uint16_t>(std::stoul(port));
-    return options;
-}
+// Loopback only unless --listen says otherwise; the port HART-IP is given.
+const hart::IpEndpoint kDefaultListen{"127.0.0.1", 5094};
 
 }  // namespace
 
 int RunSimulate(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
-    const auto options = ListenOption(arguments.Get("--listen").value_or("127.0.0.1:5094"));
-    const auto statePath = arguments.Get("--state");
+    const hart::IpEndpoint listen = arguments.Endpoint("--listen").value_or(kDefaultListen);
+    links::HartIpServerOptions options;
+    options.address = listen.host;
+    options.port = listen.port;
+    const auto statePath = arguments.Text("--state");
 
     device::SimulatedDevice device;
     if (statePath) {
@@ -86,10 +64,10 @@ int RunSimulate(const Arguments& arguments) {
     try {
         server.emplace(io, options, answer);
     } catch (const std::system_error& error) {
-        throw HostError("cannot listen on " + options.address + ":" + std::to_string(options.port) + ": " +
-                        error.code().message());
+        throw HostError("cannot listen on " + hart::HostInAddress(listen.host) + ":" + std::to_string(listen.port) +
+                        ": " + error.code().message());
     }
-    const auto serialPath = arguments.Get("--serial");
+    const auto serialPath = arguments.Text("--serial");
     std::optional<links::SerialDeviceServer> serial;
     if (serialPath) {
         asio::serial_port port(io);
@@ -120,9 +98,7 @@ int RunSimulate(const Arguments& arguments) {
         saveTimer.cancel();
     });
 
-    const std::string where = options.address.find(':') != std::string::npos
-                                  ? "[" + options.address + "]:" + std::to_string(server->port())
-                                  : options.address + ":" + std::to_string(server->port());
+    const std::string where = hart::HostInAddress(listen.host) + ":" + std::to_string(server->port());
     std::cout << "{\"simulate\":\"serving\",\"hartIp\":\"" << where
               << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":" << server->port()
               << (serialPath

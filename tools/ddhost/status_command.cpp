@@ -17,7 +17,7 @@ int RunStatus(const Arguments& arguments) {
     auto session = OpenDevice(arguments);
     auto& host = session->host();
     RequireDescribedLanguage(host, language);
-    AnswerPrompts(host, arguments.Has("--yes"));
+    AnswerPrompts(host, arguments.Flag("--yes"));
 
     const auto variables = host::StatusVariables(host);
     const auto report = session->reader().Read(variables);
@@ -41,7 +41,7 @@ int RunStatus(const Arguments& arguments) {
         if (!item.bits.empty()) json["bits"] = bits;
         list.push_back(json);
     }
-    if (arguments.Has("--text")) {
+    if (arguments.Flag("--text")) {
         std::size_t width = 0;
         for (const auto& item : items) width = std::max(width, item.label.size());
         for (const auto& item : items) {

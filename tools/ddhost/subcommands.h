@@ -18,7 +18,7 @@ struct Subcommand {
     const char* usage;
     const char* description;
     const char* words;
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     int (*run)(const Arguments& arguments);
 };
 

@@ -83,9 +83,9 @@ Json ResultJson(host::ReferenceHost& host, const host::TableTransferResult& resu
 
 // The unlock code written before the transfer: each ddhost call starts a
 // simulated transmitter that leaves the factory locked.
-void Unlock(host::OnlineSession& session, const std::string& code) {
+void Unlock(host::OnlineSession& session, std::int64_t code) {
     host::VariableEditor editor(session.host(), session.master(), session.reader());
-    const auto result = editor.Edit(kUnlockParameter, Variant(code));
+    const auto result = editor.Edit(kUnlockParameter, Variant(static_cast<long long>(code)));
     if (!result.written) throw HostError("unlocking: " + result.refusal);
 }
 
@@ -122,26 +122,26 @@ int RunTable(const Arguments& arguments) {
     if (writing && !arguments.Has("--in")) throw UsageError("table write needs --in FILE with the table");
     if (!writing && arguments.Has("--in")) throw UsageError("--in belongs to table write");
     if (writing && arguments.Has("--out")) throw UsageError("--out belongs to table read");
-    if (!arguments.Get("--device")) throw UsageError("--device sim is needed: the command talks to a device");
-    if (const auto out = arguments.Get("--out")) {
+    if (!arguments.Text("--device")) throw UsageError("--device sim is needed: the command talks to a device");
+    if (const auto out = arguments.Text("--out")) {
         if (const auto problem = OutputFile(*out).Check()) throw UsageError(*problem);
     }
 
     // A file that cannot be used is reported before anything goes to the device.
     std::map<std::string, Variant> table;
     if (writing) {
-        const auto file = ReadDeviceDataSet(*arguments.Get("--in"));
+        const auto file = ReadDeviceDataSet(*arguments.Text("--in"));
         table.insert(file.values.begin(), file.values.end());
     }
 
     auto session = OpenDevice(arguments);
     auto& host = session->host();
-    AnswerPrompts(host, arguments.Has("--yes"));
-    if (const auto code = arguments.Get("--unlock")) Unlock(*session, *code);
+    AnswerPrompts(host, arguments.Flag("--yes"));
+    if (const auto code = arguments.WholeNumber("--unlock")) Unlock(*session, *code);
 
     std::vector<std::string> warnings;
     if (writing) {
-        const std::string in = *arguments.Get("--in");
+        const std::string in = *arguments.Text("--in");
         const auto refusals = host::LoadTable(host, session->reader(), table);
         if (!refusals.empty()) {
             for (const auto& refusal : refusals) std::cerr << "ddhost table: " << in << ": " << refusal.text << "\n";
@@ -168,7 +168,7 @@ int RunTable(const Arguments& arguments) {
                   << result.refusal << "\n";
         return 1;
     }
-    if (const auto out = arguments.Get("--out")) SaveTable(*session, *out);
+    if (const auto out = arguments.Text("--out")) SaveTable(*session, *out);
     return 0;
 }
 

@@ -70,7 +70,7 @@ private:
 };
 
 void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
-    if (arguments.Has("--yes")) {
+    if (arguments.Flag("--yes")) {
         host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     } else {
         host.methods().prompt = AskOnTerminal;
@@ -110,13 +110,6 @@ void RequireOutputFile(const std::string& path) {
     if (const auto problem = OutputFile(path).Check()) throw UsageError(*problem);
 }
 
-// CODE of --unlock: a whole number.
-Variant UnlockCode(const std::string& text) {
-    const Variant code = ParseValue(text);
-    if (!code.IsInteger()) throw UsageError("--unlock needs a whole number such as 412, not '" + text + "'");
-    return code;
-}
-
 // What a download that broke off had written, for the line that reports it.
 std::string WrittenBeforeTheBreak(const std::vector<std::string>& written) {
     if (written.empty()) return "no parameter had been written; ";
@@ -137,7 +130,7 @@ int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     const auto link = OpenLink(arguments, "upload");
-    const std::string out = arguments.Get("--out").value_or(kDefaultDataSetFile);
+    const std::string out = arguments.Text("--out").value_or(kDefaultDataSetFile);
     RequireOutputFile(out);
 
     host::ReferenceHost host;
@@ -191,7 +184,7 @@ int RunDownload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("download takes no --set (--device-set sets the device)");
     const auto link = OpenLink(arguments, "download");
-    const auto in = arguments.Get("--in");
+    const auto in = arguments.Text("--in");
     if (!in) throw UsageError("download needs --in FILE");
 
     host::DataSetFile file;
@@ -201,7 +194,9 @@ int RunDownload(const Arguments& arguments) {
         file = host::ReadDataSetFile(*in);  // its errors name the file
         // --unlock enters the code where the data set keeps it, as the user
         // would in the offline menus.
-        if (const auto code = arguments.Get("--unlock")) file.values[host::kDataSetUnlockCode] = UnlockCode(*code);
+        if (const auto code = arguments.WholeNumber("--unlock")) {
+            file.values[host::kDataSetUnlockCode] = Variant(static_cast<long long>(*code));
+        }
         try {
             host::LoadDataSet(host, file);
         } catch (const host::DataSetCheckError& error) {
@@ -227,7 +222,7 @@ int RunDownload(const Arguments& arguments) {
         std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
-    if (!arguments.Has("--yes") &&
+    if (!arguments.Flag("--yes") &&
         !Confirm("Write the data set " + *in + " (device id " + std::to_string(file.device.deviceId) + ", taken " +
                  file.time + ") into the device?")) {
         std::cerr << "ddhost download: not confirmed; nothing was written (--yes skips the question)\n";

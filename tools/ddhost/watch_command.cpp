@@ -25,25 +25,6 @@ constexpr double kDefaultIntervalSeconds = 1.0;
 // The longest a wait goes before it looks at Ctrl-C again.
 constexpr auto kInterruptPoll = std::chrono::milliseconds(50);
 
-double IntervalOption(const Arguments& arguments) {
-    const auto text = arguments.Get("--interval");
-    if (!text) return kDefaultIntervalSeconds;
-    const auto seconds = Variant::ParseNumber(*text);
-    if (!seconds || *seconds < 0 || *seconds > 86400) {
-        throw UsageError("--interval " + *text + ": expected seconds from 0 to 86400 (e.g. 0.5)");
-    }
-    return *seconds;
-}
-
-std::optional<long long> CountOption(const Arguments& arguments) {
-    const auto text = arguments.Get("--count");
-    if (!text) return std::nullopt;
-    const Variant value = ParseValue(*text);
-    if (!value.IsInteger() || value.AsInteger() < 1)
-        throw UsageError("--count " + *text + ": expected a whole number from 1");
-    return value.AsInteger();
-}
-
 // Waits until `until` or Ctrl-C, whichever comes first.
 void WaitUntil(Clock::time_point until, const std::atomic<bool>& interrupted) {
     while (!interrupted.load()) {
@@ -92,14 +73,14 @@ private:
 
 int RunWatch(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("watch takes no words, only options");
-    const double interval = IntervalOption(arguments);
-    const auto count = CountOption(arguments);
+    const double interval = arguments.Seconds("--interval").value_or(kDefaultIntervalSeconds);
+    const auto count = arguments.WholeNumber("--count");
     const std::string language = LanguageOption(arguments);
-    const bool text = arguments.Has("--text");
+    const bool text = arguments.Flag("--text");
     auto session = OpenDevice(arguments);
     auto& host = session->host();
     RequireDescribedLanguage(host, language);
-    AnswerPrompts(host, arguments.Has("--yes"));
+    AnswerPrompts(host, arguments.Flag("--yes"));
 
     const auto variables = host::ObservedVariables(host);
     TextView view;

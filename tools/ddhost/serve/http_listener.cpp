@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/host/host_error.h"
+#include "links/host_address.h"
 
 namespace dd::ddhost::serve {
 namespace {
@@ -379,11 +380,14 @@ HttpListener::~HttpListener() { Stop(); }
 int HttpListener::Bind(const std::string& host, int port) {
     const std::string where = host + ":" + std::to_string(port);
     ErrorCode error;
-    tcp::resolver resolver(state_->acceptContext);
-    const auto endpoints = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, error);
-    if (error || endpoints.empty()) throw HostError("cannot listen on " + host + ": no such address");
+    std::string address;
+    try {
+        address = links::ResolveHost(host);
+    } catch (const std::system_error&) {
+        throw HostError("cannot listen on " + host + ": no such address");
+    }
     auto& acceptor = state_->acceptor;
-    const tcp::endpoint endpoint = endpoints.begin()->endpoint();
+    const tcp::endpoint endpoint(net::ip::make_address(address), static_cast<unsigned short>(port));
     acceptor.open(endpoint.protocol(), error);
     if (!error) acceptor.set_option(tcp::acceptor::reuse_address(true), error);
     if (!error) acceptor.bind(endpoint, error);

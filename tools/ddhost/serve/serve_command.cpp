@@ -18,17 +18,9 @@
 namespace dd::ddhost {
 namespace {
 
-constexpr const char* kDefaultListen = "127.0.0.1:8080";
-
-int IntervalOption(const Arguments& arguments) {
-    const auto text = arguments.Get("--trend-interval");
-    if (!text) return 1000;
-    const Variant value = ParseValue(*text);
-    if (!value.IsInteger() || value.AsInteger() < 50 || value.AsInteger() > 60000) {
-        throw UsageError("--trend-interval needs milliseconds from 50 to 60000, not '" + *text + "'");
-    }
-    return static_cast<int>(value.AsInteger());
-}
+// Loopback only unless --listen says otherwise.
+const hart::IpEndpoint kDefaultListen{"127.0.0.1", 8080};
+constexpr double kDefaultTrendSeconds = 1.0;
 
 }  // namespace
 
@@ -37,14 +29,10 @@ int RunServe(const Arguments& arguments) {
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim|hart-ip://...|serial:... or --in FILE");
     }
-    std::pair<std::string, int> listen;
-    try {
-        listen = serve::ParseListenAddress(arguments.Get("--listen").value_or(kDefaultListen));
-    } catch (const std::runtime_error& error) {
-        throw UsageError(error.what());
-    }
+    const hart::IpEndpoint listen = arguments.Endpoint("--listen").value_or(kDefaultListen);
     serve::ServiceOptions options;
-    options.trendInterval = std::chrono::milliseconds(IntervalOption(arguments));
+    options.trendInterval = std::chrono::round<std::chrono::milliseconds>(
+        std::chrono::duration<double>(arguments.Seconds("--trend-interval").value_or(kDefaultTrendSeconds)));
 
     // Ctrl-C and SIGTERM are taken by a thread of their own, which stops the
     // server; every other thread leaves them blocked.
@@ -56,7 +44,7 @@ int RunServe(const Arguments& arguments) {
 
     serve::EventHub events;
     std::unique_ptr<serve::DeviceService> service;
-    if (const auto device = arguments.Get("--device")) {
+    if (const auto device = arguments.Text("--device")) {
         // The simulated transmitter's tank follows the wall clock here; any
         // other device comes through the same link as every other command's.
         auto session =
@@ -64,13 +52,13 @@ int RunServe(const Arguments& arguments) {
         service = std::make_unique<serve::DeviceService>(std::move(session), events, options);
     } else {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
-        service = std::make_unique<serve::DeviceService>(ReadDeviceDataSet(*arguments.Get("--in")), events, options);
+        service = std::make_unique<serve::DeviceService>(ReadDeviceDataSet(*arguments.Text("--in")), events, options);
     }
 
     serve::WebServer server(*service, events, serve::NewToken());
-    const int port = server.Bind(listen.first, listen.second);
-    const std::string shownHost = listen.first.find(':') != std::string::npos ? "[" + listen.first + "]" : listen.first;
-    std::cout << "ddhost serve: open http://" << shownHost << ":" << port << "/#token=" << server.token() << "\n"
+    const int port = server.Bind(listen.host, listen.port);
+    std::cout << "ddhost serve: open http://" << hart::HostInAddress(listen.host) << ":" << port
+              << "/#token=" << server.token() << "\n"
               << "ddhost serve: the token in that address is needed for every request; Ctrl-C stops\n"
               << std::flush;
 

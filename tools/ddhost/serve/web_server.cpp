@@ -207,17 +207,6 @@ std::vector<std::pair<std::string, std::string>> SafetyHeaders() {
 
 }  // namespace
 
-std::pair<std::string, int> ParseListenAddress(const std::string& text) {
-    static const std::regex form(R"(^(\[([0-9A-Fa-f:.]+)\]|([A-Za-z0-9.-]+)):([0-9]{1,5})$)");
-    std::smatch match;
-    if (!std::regex_match(text, match, form)) {
-        throw std::runtime_error("malformed address '" + text + "': expected HOST:PORT such as 127.0.0.1:8080");
-    }
-    const int port = std::stoi(match[4].str());
-    if (port > 65535) throw std::runtime_error("port " + match[4].str() + " is above 65535");
-    return {match[2].matched ? match[2].str() : match[3].str(), port};
-}
-
 WebServer::WebServer(DeviceService& service, EventHub& events, std::string token)
     : service_(service), events_(events), token_(std::move(token)) {
     HttpListener::Limits limits;

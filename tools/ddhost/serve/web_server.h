@@ -47,8 +47,4 @@ private:
     std::unique_ptr<HttpListener> listener_;
 };
 
-// "127.0.0.1:8080", "[::1]:8080", "localhost:0" into host and port; a
-// runtime_error when malformed.
-std::pair<std::string, int> ParseListenAddress(const std::string& text);
-
 }  // namespace dd::ddhost::serve
