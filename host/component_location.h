@@ -14,8 +14,10 @@ namespace dd::host {
 // place, so that the error names where the component was expected.
 std::filesystem::path ComponentBesideProgram(const std::filesystem::path& programFolder);
 
-// The file of the running program (/proc/self/exe, or the module's file name
-// on Windows); a HostError when the system does not tell.
+// The file of the running program; a HostError when the system does not
+// tell. Defined beside each platform's way of loading the component, as the
+// build picks one: host/component_loader.cpp (/proc/self/exe) or the COM
+// bridge's loader on Windows (the module's file name).
 std::filesystem::path RunningProgram();
 
 }  // namespace dd::host

@@ -11,9 +11,9 @@
 #include <optional>
 #include <thread>
 
-#include "hart/frame_codec.h"
 #include "hart/hart_ip.h"
 #include "links/server_clock.h"
+#include "tests/links/link_test_frames.h"
 #include "tests/links/served_device.h"
 
 namespace dd::testing {
@@ -33,11 +33,7 @@ Bytes Message(ip::MessageId id, std::uint16_t sequence, Bytes body = {},
     return ip::EncodeMessage(message);
 }
 
-Bytes Command0Pdu() {
-    hart::Frame request;
-    request.address = hart::Address::Short(0);
-    return ip::WithoutPreambles(hart::EncodeFrame(request));
-}
+Bytes Command0Pdu() { return ip::WithoutPreambles(dd::testing::Command0Request()); }
 
 // The sequence number of the probes below, used by no other message.
 constexpr std::uint16_t kProbeSequence = 0xBEEF;
