@@ -30,6 +30,8 @@
 #include "host/data_set_file.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
+#include "tools/ddhost/app/device_views.h"
+#include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/serve/event_hub.h"
 #include "tools/ddhost/serve/service_messages.h"
 
@@ -80,7 +82,12 @@ public:
     // Jobs: started here, followed by events; one at a time.
     Json StartMethod(const std::string& method, const std::string& language);
     Json StartUpload();
-    Json StartDownload(const std::string& dataSetText, const std::string& language);
+    // The data set file's text, its name (for the summary), the unlock code
+    // to enter in it first (none: as the file holds it). Checked as the
+    // command line checks it; refused before anything is sent when the
+    // device would not take it.
+    Json StartDownload(const std::string& dataSetText, const std::string& fileName,
+                       std::optional<std::int64_t> unlockCode, const std::string& language);
     Json StartTableRead();
     Json StartTableWrite(const Json& points, const std::string& language);
     // The answer to the prompt `id` of the running method.
@@ -104,11 +111,9 @@ private:
     std::unique_lock<std::mutex> LockHost();
     void StartJob(const std::string& kind, std::function<Json()> work);
     void Finish(const std::string& kind, Json result);
+    void StartTableJob(app::TableDirection direction, std::vector<std::string> warnings);
     void RefreshTree();
     void TrendLoop();
-    std::set<std::string> Methods();
-    void FindExtraMenus();
-    void FindDeviceMethods();
     std::string OnlineRoot() const;
     host::DataSetFile ParseUploadedDataSet(const std::string& text);
     host::PromptAnswer Prompt(const std::string& text, const std::string& language);
@@ -121,9 +126,7 @@ private:
     host::DataSetFile dataSet_;  // last upload, or the offline file as edited
     bool haveDataSet_ = false;
     std::vector<std::string> trendVariables_;
-    std::vector<std::string> languages_;
-    std::vector<std::string> extraMenus_;
-    std::vector<std::string> deviceMethods_;
+    app::DeviceViews views_;
 
     std::mutex hostMutex_;
     std::atomic<bool> jobRunning_{false};
