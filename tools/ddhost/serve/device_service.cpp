@@ -21,6 +21,7 @@
 #include "host/value_check.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
+#include "tools/ddhost/app/data_set_compare.h"
 #include "tools/ddhost/app/device_views.h"
 #include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/app/method_jobs.h"
@@ -682,29 +683,9 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
     const auto file = ParseUploadedDataSet(dataSetText);
     auto lock = LockHost();
     const std::string lang = LanguageOrEnglish(language);
-    // The file's side is a host of its own, so that each side's values show
-    // under that side's own units, as the command line's diff shows them.
-    host::ReferenceHost fileHost;
-    fileHost.RegisterCatalogue();
-    for (const auto& [name, value] : file.values) fileHost.values().Set(name, value);
-    std::vector<std::string> settings;
-    std::vector<std::string> unknown;
-    for (const auto& [name, value] : file.values) {
-        if (!host_->model()->items->Find(name, ItemKind::Variable)) {
-            unknown.push_back(name);
-        } else if (host::IsSetting(*host_, name)) {
-            settings.push_back(name);
-        }
-    }
-    if (online()) {
-        std::vector<std::string> wanted = settings;
-        host::ValuePresenter units(*host_, lang);
-        for (const auto& name : settings) {
-            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
-        }
-        session_->reader().Read(wanted);
-    }
-    const auto diff = host::DiffDataSets(*host_, fileHost, settings, lang);
+    const auto comparison = app::CompareDataSets(*host_, online() ? nullptr : &dataSet_.values,
+                                                 online() ? &session_->reader() : nullptr, file.values, lang);
+    const auto& diff = comparison.diff;
     Json differences = Json::array();
     for (const auto& difference : diff.differences) {
         differences.push_back(Json{{"name", difference.variable},
@@ -718,7 +699,10 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
                 {"here", online() ? "device" : "data set"},
                 {"fileTime", file.time},
                 {"differences", differences},
-                {"unknown", unknown}};
+                {"onlyHere", comparison.onlyLeft},
+                {"onlyFile", comparison.onlyRight},
+                {"unknown", comparison.unknown},
+                {"notRead", comparison.notRead}};
 }
 
 Json DeviceService::Table(const std::string& language) {
