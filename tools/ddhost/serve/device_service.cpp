@@ -26,11 +26,11 @@
 #include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/serve/tree_json.h"
 
 namespace dd::ddhost::serve {
 namespace {
 
-using host::MenuNode;
 
 using host::names::kOfflineRoot;
 using host::names::kOnlineRoot;
@@ -61,85 +61,6 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-const host::HostVarType* TypeOf(const host::HostVariable& variable) {
-    return variable.varType ? dynamic_cast<const host::HostVarType*>(variable.varType.get()) : nullptr;
-}
-
-std::string Label(const MenuNode& node, const std::string& language) {
-    return host::LabelIn(node.label, language, node.name);
-}
-
-class TreeWriter {
-public:
-    TreeWriter(host::ReferenceHost& host, const std::string& language) : host_(host), values_(host, language) {}
-
-    Json Node(const MenuNode& node) {
-        const std::string& language = values_.language();
-        Json json;
-        switch (node.kind) {
-            case MenuNode::Kind::Menu: {
-                json = Json{{"kind", "menu"}, {"name", node.name}, {"label", Label(node, language)}};
-                Json entries = Json::array();
-                for (const auto& child : node.children) {
-                    if (child.kind == MenuNode::Kind::Variable && !child.valid) continue;
-                    if (child.kind == MenuNode::Kind::NoReference || child.kind == MenuNode::Kind::OtherItem) continue;
-                    entries.push_back(Node(child));
-                }
-                json["entries"] = entries;
-                break;
-            }
-            case MenuNode::Kind::Variable:
-                json = Variable(node.name, *node.variable, Label(node, language));
-                if (!WriteAllowed(*node.variable)) json["readOnly"] = true;
-                break;
-            case MenuNode::Kind::Method:
-                json = Json{{"kind", "method"}, {"name", node.name}, {"label", Label(node, language)}};
-                break;
-            case MenuNode::Kind::OpenAbove:
-                json = Json{{"kind", "menu"}, {"name", node.name}, {"openAbove", true}};
-                break;
-            default:
-                break;
-        }
-        if (node.readOnly) json["readOnly"] = true;
-        return json;
-    }
-
-    Json Variable(const std::string& name, const host::HostVariable& variable, const std::string& label) {
-        const Variant value = host_.values().Get(name);
-        const auto shown = values_.Show(variable, value);
-        Json json{{"kind", "variable"},        {"name", name},       {"label", label},
-                  {"value", ValueJson(value)}, {"text", shown.text}, {"unit", shown.unit}};
-        if (const auto* type = TypeOf(variable); type && !type->enums.empty()) json["enumerated"] = true;
-        if (variable.help && !host::TrimEnd(host::TextInLanguage(*variable.help, values_.language())).empty()) {
-            json["hasHelp"] = true;
-        }
-        if (shown.notAnEntry) json["notAnEntry"] = true;
-        return json;
-    }
-
-    host::ValuePresenter& presenter() { return values_; }
-
-private:
-    host::ReferenceHost& host_;
-    host::ValuePresenter values_;
-};
-
-std::string LanguageOrEnglish(const std::string& language) { return language.empty() ? "en" : language; }
-
-Json VariantRange(const std::map<std::int32_t, Variant>& bounds) {
-    Json out = Json::array();
-    for (const auto& [index, value] : bounds) out.push_back(ValueJson(value));
-    return out;
-}
-
-Json DataSetDevice(const host::DeviceIdentity& device) {
-    return Json{{"manufacturer", device.manufacturer},
-                {"deviceType", device.deviceType},
-                {"deviceRevision", device.deviceRevision},
-                {"deviceId", device.deviceId}};
-}
-
 }  // namespace
 
 std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
@@ -156,7 +77,7 @@ std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
 }
 
 DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, EventHub& events, ServiceOptions options)
-    : events_(events), options_(options), session_(std::move(session)) {
+    : events_(events), options_(options), session_(std::move(session)), jobs_(events, [this] { RefreshTree(); }) {
     if (!session_) throw HostError("no device session");
     host_ = &session_->host();
     host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
@@ -167,7 +88,10 @@ DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, Event
 }
 
 DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, ServiceOptions options)
-    : events_(events), options_(options), offlineHost_(std::make_unique<host::ReferenceHost>()) {
+    : events_(events),
+      options_(options),
+      offlineHost_(std::make_unique<host::ReferenceHost>()),
+      jobs_(events, [this] { RefreshTree(); }) {
     host_ = offlineHost_.get();
     host_->RegisterCatalogue();
     host_->methods().SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>());
@@ -179,13 +103,6 @@ DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, Se
 }
 
 DeviceService::~DeviceService() {
-    stopJob_ = true;
-    {
-        std::lock_guard lock(promptMutex_);
-        promptAnswer_ = false;
-    }
-    promptAnswered_.notify_all();
-    if (job_.joinable()) job_.join();
     {
         std::lock_guard lock(trendMutex_);
         stopping_ = true;
@@ -194,12 +111,7 @@ DeviceService::~DeviceService() {
     if (trend_.joinable()) trend_.join();
 }
 
-std::unique_lock<std::mutex> DeviceService::LockHost() {
-    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
-    std::unique_lock lock(hostMutex_);
-    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
-    return lock;
-}
+std::unique_lock<std::mutex> DeviceService::LockHost() { return jobs_.LockHost(); }
 
 std::string DeviceService::OnlineRoot() const { return online() ? kOnlineRoot : kOfflineRoot; }
 
@@ -238,7 +150,7 @@ Json DeviceService::Identity(const std::string& language) {
             Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
     }
     json["methods"] = methods;
-    if (!online()) json["dataSet"] = Json{{"device", DataSetDevice(dataSet_.device)}, {"time", dataSet_.time}};
+    if (!online()) json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
     return json;
 }
 
@@ -397,7 +309,7 @@ void DeviceService::TrendLoop() {
     while (!stopping_) {
         trendWake_.wait_for(lock, options_.trendInterval, [this] { return stopping_; });
         if (stopping_) return;
-        if (events_.subscribers() == 0 || jobRunning_.load()) continue;
+        if (events_.subscribers() == 0 || jobs_.running()) continue;
         lock.unlock();
         try {
             events_.Publish("trend", TrendSample("en"));
@@ -410,71 +322,22 @@ void DeviceService::TrendLoop() {
     }
 }
 
-void DeviceService::StartJob(const std::string& kind, std::function<Json()> work) {
-    // The caller holds the host's lock; the job takes it over on its thread.
-    if (job_.joinable()) job_.join();
-    stopJob_ = false;
-    jobRunning_ = true;
-    events_.Publish("job", Json{{"job", kind}, {"state", "started"}});
-    job_ = std::thread([this, kind, work = std::move(work)] {
-        Json result;
-        {
-            std::lock_guard lock(hostMutex_);
-            try {
-                result = work();
-            } catch (const host::TransferInterrupted& stop) {
-                result = Json{{"end", "aborted"}, {"by", "user"}, {"message", stop.what()}};
-            } catch (const std::exception& error) {
-                result = Json{{"end", "error"}, {"message", error.what()}};
-            }
-            try {
-                RefreshTree();
-            } catch (const std::exception& error) {
-                result["refreshError"] = error.what();
-            }
-        }
-        Finish(kind, std::move(result));
-    });
-}
-
-void DeviceService::Finish(const std::string& kind, Json result) {
-    result["job"] = kind;
-    result["state"] = "ended";
-    jobRunning_ = false;
-    events_.Publish("job", result);
-}
-
-void DeviceService::WaitForJob() {
-    if (job_.joinable()) job_.join();
-}
-
-host::PromptAnswer DeviceService::Prompt(const std::string& text, const std::string& language) {
-    std::unique_lock lock(promptMutex_);
-    const std::uint64_t id = ++promptId_;
-    promptAnswer_.reset();
-    promptOpen_ = true;
-    events_.Publish("prompt", Json{{"id", id}, {"text", host::TrimEnd(host::TextInLanguage(text, language))}});
-    promptAnswered_.wait(lock, [this] { return promptAnswer_.has_value() || stopJob_.load(); });
-    promptOpen_ = false;
-    const bool proceed = promptAnswer_.value_or(false) && !stopJob_.load();
-    events_.Publish("prompt-closed", Json{{"id", id}, {"answer", proceed ? "continue" : "abort"}});
-    return proceed ? host::PromptAnswer::Continue : host::PromptAnswer::Abort;
-}
+void DeviceService::WaitForJob() { jobs_.Wait(); }
 
 Json DeviceService::StartMethod(const std::string& method, const std::string& language) {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoMethods);
     if (!app::StartableMethods(*host_, OnlineRoot(), views_).count(method)) throw ServeError(404, ServiceMessage::NoMethod, {{"name", method}});
     const std::string lang = LanguageOrEnglish(language);
-    StartJob("method", [this, method, lang] {
+    jobs_.Start("method", [this, method, lang] {
         auto& methods = host_->methods();
         auto inner = session_->connection().linkRef();
-        auto link = std::make_shared<StoppableLink>(*inner, stopJob_);
+        auto link = std::make_shared<StoppableLink>(*inner, jobs_.stopFlag());
         methods.SetDeviceLink(link);
         bool userAborted = false;
         app::MethodHooks hooks;
         hooks.prompt = [this, lang, &userAborted](const std::string& text) {
-            const auto answer = Prompt(text, lang);
+            const auto answer = jobs_.Prompt(host::TrimEnd(host::TextInLanguage(text, lang)));
             if (answer == host::PromptAnswer::Abort) userAborted = true;
             return answer;
         };
@@ -516,33 +379,16 @@ Json DeviceService::StartMethod(const std::string& method, const std::string& la
     return Json{{"started", "method"}, {"method", method}};
 }
 
-Json DeviceService::Answer(std::uint64_t id, bool proceed) {
-    {
-        std::lock_guard lock(promptMutex_);
-        if (!promptOpen_ || id != promptId_)
-            throw ServeError(409, ServiceMessage::NoOpenPrompt, {{"id", std::to_string(id)}});
-        promptAnswer_ = proceed;
-    }
-    promptAnswered_.notify_all();
-    return Json{{"answered", id}};
-}
+Json DeviceService::Answer(std::uint64_t id, bool proceed) { return jobs_.Answer(id, proceed); }
 
-Json DeviceService::Abort() {
-    if (!jobRunning_.load()) throw ServeError(409, ServiceMessage::NoJob);
-    {
-        std::lock_guard lock(promptMutex_);
-        stopJob_ = true;
-    }
-    promptAnswered_.notify_all();
-    return Json{{"aborting", true}};
-}
+Json DeviceService::Abort() { return jobs_.Abort(); }
 
 Json DeviceService::StartUpload() {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoUpload);
-    StartJob("upload", [this] {
+    jobs_.Start("upload", [this] {
         host::TransferControl control;
-        control.stop = &stopJob_;
+        control.stop = &jobs_.stopFlag();
         control.progress = [this](const host::TransferProgress& step) {
             events_.Publish("progress",
                             Json{{"job", "upload"}, {"phase", step.phase}, {"done", step.done}, {"total", step.total}});
@@ -590,9 +436,9 @@ Json DeviceService::StartDownload(const std::string& dataSetText, const std::str
         throw ServeError(409, ServiceMessage::NothingWritten, {{"problem", *readiness.lockProblem}});
     }
     (void)language;
-    StartJob("download", [this, file, fileName, warnings = readiness.warnings] {
+    jobs_.Start("download", [this, file, fileName, warnings = readiness.warnings] {
         host::TransferControl control;
-        control.stop = &stopJob_;
+        control.stop = &jobs_.stopFlag();
         control.progress = [this](const host::TransferProgress& step) {
             events_.Publish(
                 "progress",
@@ -652,7 +498,7 @@ Json DeviceService::StartTableWrite(const Json& points, const std::string& langu
 
 void DeviceService::StartTableJob(app::TableDirection direction, std::vector<std::string> warnings) {
     const std::string kind = direction == app::TableDirection::Write ? "table-write" : "table-read";
-    StartJob(kind, [this, kind, direction, warnings = std::move(warnings)] {
+    jobs_.Start(kind, [this, kind, direction, warnings = std::move(warnings)] {
         host::TableTransferEvents events;
         events.status = [this, kind](std::int64_t code, const std::string& name) {
             events_.Publish("progress", Json{{"job", kind}, {"phase", name}, {"status", code}});
