@@ -31,7 +31,6 @@
 namespace dd::ddhost::serve {
 namespace {
 
-
 using host::names::kOfflineRoot;
 using host::names::kOnlineRoot;
 using host::names::kTableProgress;
