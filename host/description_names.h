@@ -27,6 +27,10 @@ inline constexpr const char* kPreDownload = "__ZEB__pre_download";
 inline constexpr const char* kPostDownload = "__ZEB__post_download";
 inline constexpr const char* kDownloadVerdict = "__ZEB__abort_process";
 inline constexpr const char* kDownloadActive = "DownloadActive";
+// Name beginnings of methods nobody starts by hand: the transfers' hooks and
+// the methods that run when another one aborts.
+inline constexpr const char* kTransferHookPrefix = "__ZEB__";
+inline constexpr const char* kAbortMethodPrefix = "abort_";
 
 // Device parameters and the points of the linearisation table, by index.
 inline constexpr const char* kParameterIndex = "variable_array_index";
@@ -64,7 +68,7 @@ inline constexpr const char* kTag = "tag";
 }  // namespace names
 
 // The component's standard menu places the host uses.
-enum class StandardMenuPlace : std::int32_t { UploadList = 1, Trend = 4 };
+enum class StandardMenuPlace : std::int32_t { UploadList = 1, PrintOffline = 2, PrintOnline = 3, Trend = 4 };
 
 // The menu the component names for a standard place.
 std::string StandardMenu(ReferenceHost& host, StandardMenuPlace place);

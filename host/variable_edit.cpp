@@ -42,6 +42,62 @@ DescribedText NameOf(ReferenceHost& host, const std::string& variable) {
 
 }  // namespace
 
+Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable) {
+    const auto computed = host.ComputeVariable(variable);
+    const auto inputs = RuleInputs(host, variable);
+    auto why =
+        Refusal::Of(inputs.empty() ? RefusalKind::ReadOnly : RefusalKind::ReadOnlyUnder, {computed->label, variable});
+    for (const auto& input : inputs) {
+        why.conditions.push_back({NameOf(host, input), PlainText(host.values().Get(input))});
+    }
+    const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
+    if (lockDecides && !OpensUserLevel(host.values().Get(kUnlockParameter).ToInteger())) {
+        why.kind = RefusalKind::ReadOnlyLocked;
+        why.unlockVariable = NameOf(host, kUnlockParameter);
+        why.place = MenuPathOf(host, names::kOnlineRoot, kUnlockParameter).value_or(std::vector<DescribedText>{});
+        why.unlockCode = kUserUnlockCode;
+    }
+    return why;
+}
+
+EditResult EditOffline(ReferenceHost& host, const std::string& variable, const Variant& requested) {
+    EditResult result;
+    result.variable = variable;
+    if (!host.model()->items->Find(variable, ItemKind::Variable)) {
+        Refuse(result, Refusal::Of(RefusalKind::NoVariable, {std::nullopt, variable}));
+        return result;
+    }
+    const auto computed = host.ComputeVariable(variable);
+    result.value = host.values().Get(variable);
+    if (!WriteAllowed(*computed)) {
+        Refuse(result, ReadOnlyRefusal(host, variable));
+        return result;
+    }
+    const ValueCheck check = CheckValue(*computed, requested);
+    if (!check.value) {
+        result.refusal = check.refusal;
+        result.reason = check.reason;
+        return result;
+    }
+    const std::map<std::string, Variant> before = host.values().values();
+    RunActions(host, variable, ActionList::PreEdit);
+    host.values().Set(variable, *check.value);
+    RunActions(host, variable, ActionList::PostEdit);
+    result.written = true;
+    result.value = host.values().Get(variable);
+    // What the edit actions changed beside the variable belongs to the data
+    // set as much as the value itself.
+    for (const auto& [name, value] : host.values().values()) {
+        if (name == variable) continue;
+        const auto old = before.find(name);
+        if (old != before.end() && old->second == value) continue;
+        if (!host.model()->items->Find(name, ItemKind::Variable)) continue;
+        result.refreshed.push_back(name);
+        result.notes.push_back("the edit actions of " + variable + " changed " + name + " to " + PlainText(value));
+    }
+    return result;
+}
+
 VariableEditor::VariableEditor(ReferenceHost& host, host::HartMaster& master, DeviceReader& reader)
     : host_(host), master_(master), reader_(reader) {
     const auto addresses = DeviceAddresses::Of(host_);
@@ -164,20 +220,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
     ReadDependencies(variable, route, result);
     const auto computed = host_.ComputeVariable(variable);
     if (!WriteAllowed(*computed)) {
-        const auto inputs = RuleInputs(host_, variable);
-        auto why = Refusal::Of(inputs.empty() ? RefusalKind::ReadOnly : RefusalKind::ReadOnlyUnder,
-                               {computed->label, variable});
-        for (const auto& input : inputs) {
-            why.conditions.push_back({NameOf(host_, input), PlainText(host_.values().Get(input))});
-        }
-        const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
-        if (lockDecides && !OpensUserLevel(host_.values().Get(kUnlockParameter).ToInteger())) {
-            why.kind = RefusalKind::ReadOnlyLocked;
-            why.unlockVariable = NameOf(host_, kUnlockParameter);
-            why.place = MenuPathOf(host_, names::kOnlineRoot, kUnlockParameter).value_or(std::vector<DescribedText>{});
-            why.unlockCode = kUserUnlockCode;
-        }
-        Refuse(result, std::move(why));
+        Refuse(result, ReadOnlyRefusal(host_, variable));
         result.value = host_.values().Get(variable);
         return result;
     }

@@ -61,6 +61,18 @@ struct EditResult {
     std::optional<std::string> lockLevel;
 };
 
+// Why `variable` may not be changed now: read-only, read-only under the
+// values its handling depends on (each named with its value), or locked
+// behind the unlock parameter (with where to enter the code).
+Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable);
+
+// The same change made to the values the host holds, with no device: an
+// offline data set. The same checks (handling, type, entries, range under
+// the values held), then the pre-edit actions, the value, the post-edit
+// actions. `written` says the value was taken; `refreshed` lists every other
+// variable the edit actions changed, which the data set takes too.
+EditResult EditOffline(ReferenceHost& host, const std::string& variable, const Variant& requested);
+
 class VariableEditor {
 public:
     VariableEditor(ReferenceHost& host, host::HartMaster& master, DeviceReader& reader);

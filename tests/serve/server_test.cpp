@@ -422,6 +422,55 @@ TEST(ServerTest, UploadDiffAndDownloadWithProgressAndVerdicts) {
     EXPECT_GT(downloaded.value("written", 0), 0) << downloaded.dump();
 }
 
+// The browser's download is judged as the command line's: a data set whose
+// unlock code does not open the device is refused before anything is sent
+// unless the page gives a code, and the job's end carries the summary the
+// command line prints, with the one verdict.
+TEST(ServerTest, DownloadTakesTheCommandLinesChecksAndSummary) {
+    RunningServer server(kUnlocked);
+    EventReader events(server);
+    ASSERT_TRUE(events.WaitListening());
+    ASSERT_EQ(server.Post("/api/upload", Json::object())->status, 202);
+    ASSERT_EQ(JobEnd(events, "upload")["end"], "ok");
+    auto file = host::ParseDataSetFile(server.Get("/api/dataset")->body);
+    file.values["parOperationCodeOffP"] = Variant(0);
+    const std::string locked = host::FormatDataSetFile(file);
+    const auto post = [&](const std::string& query) {
+        return server.Client()->Post(("/api/download" + query).c_str(), server.TokenHeader(), locked,
+                                     "application/json");
+    };
+
+    struct Refused {
+        std::string query;
+        int status;
+        const char* says;
+    };
+    for (const Refused& c : {Refused{"", 409, "does not unlock the device"},
+                             Refused{"?unlock=4l2", 400, "the unlock code '4l2' is no whole number"},
+                             Refused{"?unlock=70000", 400, "from 0 to 65535"}}) {
+        SCOPED_TRACE(c.query);
+        const auto refused = post(c.query);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, c.status) << refused->body;
+        EXPECT_NE(refused->body.find(c.says), std::string::npos) << refused->body;
+    }
+    EXPECT_EQ(events.Count("job"), 2u) << "no download started";
+
+    const auto accepted = post("?unlock=412&name=asfound.json");
+    ASSERT_EQ(accepted->status, 202) << accepted->body;
+    const Json end = JobEnd(events, "download");
+    EXPECT_EQ(end["end"], "ok") << end.dump();
+    EXPECT_EQ(end["download"], "ok") << end.dump();
+    EXPECT_EQ(end["file"], "asfound.json");
+    EXPECT_EQ(end["leftOut"], Json::array());
+    EXPECT_EQ(end["refusedByDevice"], Json::array());
+    EXPECT_EQ(end["complaints"], Json::array());
+    for (const char* key : {"dataSetDevice", "device", "verdict", "methods", "written", "notWritable", "warnings",
+                            "deviceLock", "transactions"}) {
+        EXPECT_TRUE(end.contains(key)) << key << " in " << end.dump();
+    }
+}
+
 TEST(ServerTest, TrendIsPushedWhilePagesListenAndMoves) {
     RunningServer server;
     EventReader events(server);
@@ -510,6 +559,17 @@ TEST(ServerTest, OfflineShowsTheOfflineTreeAndKeepsEditsInTheDataSet) {
     const Json taken = JsonOf(server.Post("/api/edit", Json{{"variable", "parEmptyCalibration"}, {"value", "11.5"}}));
     EXPECT_EQ(taken["written"], true) << taken.dump();
     EXPECT_EQ(host::ParseDataSetFile(server.Get("/api/dataset")->body).values.at("parEmptyCalibration").AsReal(), 11.5);
+
+    // What the edit actions change beside the value goes into the data set
+    // too, and the page is told to show it anew.
+    const Json agitator = JsonOf(server.Post("/api/edit", Json{{"variable", "parProcessCondition"}, {"value", "3"}}));
+    ASSERT_EQ(agitator["written"], true) << agitator.dump();
+    bool dampingShown = false;
+    for (const auto& variable : agitator["refreshed"]) dampingShown |= variable["name"] == "parOutputDamping";
+    EXPECT_TRUE(dampingShown) << agitator.dump();
+    const auto edited = host::ParseDataSetFile(server.Get("/api/dataset")->body);
+    EXPECT_EQ(edited.values.at("parProcessCondition").ToInteger(), 3);
+    EXPECT_DOUBLE_EQ(edited.values.at("parOutputDamping").ToReal(), 5.0);
 
     for (const char* path : {"/api/upload", "/api/table/read"}) {
         EXPECT_EQ(server.Post(path, Json::object())->status, 409) << path;

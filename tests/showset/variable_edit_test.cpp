@@ -151,6 +151,40 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NoSuchVariable", 412, "parNoSuchThing", "1", "no variable parNoSuchThing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Offline, a data set is edited by the same rule: what the host refuses
+// online for the values it holds, it refuses offline under the same values,
+// with the same words.
+TEST_P(RefusedEdit, OfflineUnderTheSameValuesIsRefusedAlike) {
+    const auto& c = GetParam();
+    memory().Set("parOperationCode", c.unlockCode);
+    const auto online = editor->Edit(c.variable, Variant(c.value));
+    ReferenceHost offline;
+    offline.RegisterCatalogue();
+    offline.values() = host().values();
+    const Variant before = offline.values().Get(c.variable);
+
+    const auto result = EditOffline(offline, c.variable, Variant(c.value));
+
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.refusal, online.refusal);
+    EXPECT_EQ(offline.values().Get(c.variable), before);
+}
+
+TEST_F(Editing, OfflineEditRunsTheEditActionsAndNamesWhatTheyChanged) {
+    ReferenceHost offline;
+    offline.RegisterCatalogue();
+    offline.values().Set("parOperationCodeOffP", Variant(412));
+    offline.values().Set("parOperationCode", Variant(412));
+
+    const auto result = EditOffline(offline, "parProcessCondition", Variant(3));  // agitator: damping 5
+
+    ASSERT_TRUE(result.written) << result.refusal;
+    EXPECT_EQ(offline.values().Get("parProcessCondition").ToInteger(), 3);
+    EXPECT_DOUBLE_EQ(offline.values().Get("parOutputDamping").ToReal(), 5.0);
+    EXPECT_THAT(result.refreshed, ::testing::Contains("parOutputDamping"));
+    EXPECT_THAT(result.refreshed, ::testing::Not(::testing::Contains("parProcessCondition")));
+}
+
 TEST_F(Editing, ALockedRefusalSaysWhereTheUnlockCodeGoes) {
     memory().Set("parOperationCode", 0);
     const auto result = editor->Edit("parTankShape", Variant("2"));

@@ -7,6 +7,7 @@
 #include "host/data_set_diff.h"
 #include "host/menu_tree.h"
 #include "host/value_text.h"
+#include "tools/ddhost/app/data_set_compare.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
@@ -68,45 +69,11 @@ int RunDiff(const Arguments& arguments) {
     auto& host = left->host();
     RequireDescribedLanguage(host, language);
 
-    // The settings either side holds, in the order of their names; names
-    // that are no variable of this device are listed apart.
-    std::map<std::string, bool, host::NaturalOrder> names;
-    for (const auto* source : {left.get(), right.get()}) {
-        for (const auto& [name, value] : source->values) names[name] = true;
-    }
-    std::vector<std::string> settings;
-    Json unknown = Json::array();
-    for (const auto& [name, known] : names) {
-        if (!host.model()->items->Find(name, ItemKind::Variable)) {
-            unknown.push_back(name);
-        } else if (host::IsSetting(host, name)) {
-            settings.push_back(name);
-        }
-    }
-    Json onlyLeft = Json::array();
-    Json onlyRight = Json::array();
-    std::vector<std::string> both;
-    for (const auto& name : settings) {
-        const bool inLeft = online || left->values.count(name);
-        const bool inRight = right->values.count(name) != 0;
-        if (inLeft && inRight) {
-            both.push_back(name);
-        } else {
-            (inLeft ? onlyLeft : onlyRight).push_back(name);
-        }
-    }
-    if (online) {
-        AnswerPrompts(host, arguments.Flag("--yes"));
-        std::vector<std::string> wanted = both;
-        host::ValuePresenter units(host, language);
-        for (const auto& name : both) {
-            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
-        }
-        const auto report = left->session->reader().Read(wanted);
-        for (const auto& refusal : report.refusals) std::cerr << "ddhost diff: not read: " << refusal << "\n";
-    }
-
-    const auto diff = host::DiffDataSets(host, right->host(), both, language);
+    if (online) AnswerPrompts(host, arguments.Flag("--yes"));
+    const auto comparison = app::CompareDataSets(host, online ? nullptr : &left->values,
+                                                 online ? &left->session->reader() : nullptr, right->values, language);
+    for (const auto& refusal : comparison.notRead) std::cerr << "ddhost diff: not read: " << refusal << "\n";
+    const auto& diff = comparison.diff;
     if (arguments.Flag("--text")) {
         for (const auto& difference : diff.differences) {
             std::cout << difference.label << " (" << difference.variable << "): " << SideText(difference.left) << " -> "
@@ -126,9 +93,9 @@ int RunDiff(const Arguments& arguments) {
                                    {"right", right->name},
                                    {"compared", diff.compared},
                                    {"differences", differences},
-                                   {"onlyLeft", onlyLeft},
-                                   {"onlyRight", onlyRight},
-                                   {"unknown", unknown}});
+                                   {"onlyLeft", comparison.onlyLeft},
+                                   {"onlyRight", comparison.onlyRight},
+                                   {"unknown", comparison.unknown}});
     }
     return diff.differences.empty() ? 0 : 1;
 }

@@ -302,14 +302,6 @@ Json UntouchedJson(ReferenceHost& host, const std::string& kind, const std::stri
 
 }  // namespace
 
-Json ValueJson(const Variant& value) {
-    if (value.IsEmpty()) return nullptr;
-    if (value.IsBool()) return value.AsBool();
-    if (value.IsInteger()) return value.AsInteger();
-    if (value.IsReal()) return value.AsReal();
-    return value.AsString();
-}
-
 Json IdentityJson(ReferenceHost& host) {
     auto info = host.NewKernelInformation();
     Json std = Json::object();

@@ -3,17 +3,14 @@
 // The JSON documents of ddhost's inspection interface: what a host object
 // holds after the component filled it. A property nothing wrote is omitted.
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "host/reference_host.h"
+#include "tools/ddhost/app/json_values.h"
 
 namespace dd::ddhost {
 
-using Json = nlohmann::ordered_json;
-
-Json ValueJson(const Variant& value);
 Json IdentityJson(host::ReferenceHost& host);
 Json ItemsJson(host::ReferenceHost& host);
 

@@ -16,6 +16,7 @@
 #include "host/table_transfer.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
+#include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
@@ -89,14 +90,6 @@ void Unlock(host::OnlineSession& session, std::int64_t code) {
     if (!result.written) throw HostError("unlocking: " + result.refusal);
 }
 
-std::vector<host::TablePointValues> HostTable(host::ReferenceHost& host) {
-    std::vector<host::TablePointValues> points;
-    for (const auto& point : host::TableLayout(host)) {
-        points.push_back({point.point, host.values().Get(point.level), host.values().Get(point.volume)});
-    }
-    return points;
-}
-
 void SaveTable(host::OnlineSession& session, const std::string& path) {
     auto& host = session.host();
     host::DataSetFile file;
@@ -150,15 +143,15 @@ int RunTable(const Arguments& arguments) {
             return 1;
         }
         // The device takes such a table but measures with only part of it.
-        warnings = host::TableWarnings(host, HostTable(host));
+        warnings = host::TableWarnings(host, app::HostTable(host));
         for (const auto& warning : warnings) std::cerr << "ddhost table: warning: " << warning << "\n";
     }
 
     host::TableTransferResult result;
     {
         TransferDisplay display(std::cerr);
-        result = writing ? host::WriteTable(host, session->link(), display.Events())
-                         : host::ReadTable(host, session->link(), display.Events());
+        result = app::TransferTable(host, session->link(),
+                                    writing ? app::TableDirection::Write : app::TableDirection::Read, display.Events());
     }
     Json json = ResultJson(host, result);
     if (writing) json["warnings"] = warnings;

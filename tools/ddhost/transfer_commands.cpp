@@ -15,6 +15,7 @@
 #include "host/plausibility.h"
 #include "host/reference_host.h"
 #include "host/upload.h"
+#include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
@@ -77,33 +78,6 @@ void AnswerPrompts(host::ReferenceHost& host, const Arguments& arguments) {
     }
 }
 
-double Rounded(double value, int digits) {
-    const double scale = std::pow(10.0, digits);
-    return std::round(value * scale) / scale;
-}
-
-Json DeviceJson(const host::DeviceIdentity& device) {
-    return Json{{"manufacturer", device.manufacturer},
-                {"deviceType", device.deviceType},
-                {"deviceRevision", device.deviceRevision},
-                {"deviceId", device.deviceId}};
-}
-
-// The methods that ran, each with how often, in the order of their first run.
-Json MethodsJson(const std::vector<std::string>& methods) {
-    Json counts = Json::object();
-    for (const auto& method : methods) counts[method] = counts.value(method, 0) + 1;
-    return counts;
-}
-
-void AddFigures(Json& json, const host::TransferFigures& figures) {
-    json["transactions"] = figures.transactions;
-    json["bytes"] = figures.bytes;
-    json["wireSeconds"] = Rounded(figures.wireSeconds, 3);
-    json["hostCpuMicrosecondsPerTransaction"] = Rounded(figures.HostCpuPerTransaction() * 1e6, 1);
-    json["deviceCpuMilliseconds"] = Rounded(figures.deviceCpuSeconds * 1e3, 2);
-}
-
 // The file must be able to land where it is asked for, known before the
 // device is asked anything.
 void RequireOutputFile(const std::string& path) {
@@ -117,6 +91,11 @@ std::string WrittenBeforeTheBreak(const std::vector<std::string>& written) {
     for (const auto& name : written) names += (names.empty() ? "" : ", ") + name;
     return std::to_string(written.size()) + (written.size() == 1 ? " parameter was" : " parameters were") +
            " written before it broke off (" + names + "); ";
+}
+
+double Rounded(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
 }
 
 int Interrupted(const char* command, const std::string& what, const std::string& aftermath) {
@@ -166,13 +145,13 @@ int RunUpload(const Arguments& arguments) {
 
     Json summary{{"upload", "ok"},
                  {"file", out},
-                 {"device", DeviceJson(report.dataSet.device)},
+                 {"device", app::DeviceJson(report.dataSet.device)},
                  {"time", report.dataSet.time},
                  {"variables", report.dataSet.values.size()},
-                 {"methods", MethodsJson(report.methodsRun)},
+                 {"methods", app::MethodsJson(report.methodsRun)},
                  {"stepsPlanned", report.stepsPlanned},
                  {"stepsSent", report.stepsSent}};
-    AddFigures(summary, report.figures);
+    app::AddFigures(summary, report.figures);
     const auto least = host::LeastUploadCost(host);
     summary["minimum"] = Json{
         {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
@@ -190,15 +169,11 @@ int RunDownload(const Arguments& arguments) {
     host::DataSetFile file;
     host::ReferenceHost host;
     host.RegisterCatalogue();
+    app::DownloadReadiness readiness;
     try {
         file = host::ReadDataSetFile(*in);  // its errors name the file
-        // --unlock enters the code where the data set keeps it, as the user
-        // would in the offline menus.
-        if (const auto code = arguments.WholeNumber("--unlock")) {
-            file.values[host::kDataSetUnlockCode] = Variant(static_cast<long long>(*code));
-        }
         try {
-            host::LoadDataSet(host, file);
+            readiness = app::PrepareDownload(host, file, arguments.WholeNumber("--unlock"));
         } catch (const host::DataSetCheckError& error) {
             return DataSetRefused("download", *in, error.problems(), "nothing was written");
         } catch (const host::DataSetFileError& error) {
@@ -208,23 +183,12 @@ int RunDownload(const Arguments& arguments) {
         std::cerr << "ddhost download: " << error.what() << "; nothing was written\n";
         return 1;
     }
-    // Values the device takes but cannot measure with go in all the same,
-    // as the user wrote them, with a warning.
-    std::vector<std::string> warnings;
-    if (const auto warning = host::CalibrationWarning(host)) warnings.push_back(*warning);
-    if (const auto problem = host::DataSetLockProblem(host, file)) {
-        Json summary{{"download", "refused"},
-                     {"file", *in},
-                     {"dataSetDevice", DeviceJson(file.device)},
-                     {"refusedAfter", "check"},
-                     {"message", *problem}};
-        std::cout << host::JsonText(summary, 2) << "\n";
-        std::cerr << "ddhost download: " << *problem << " (or give --unlock CODE); nothing was sent\n";
+    if (readiness.lockProblem) {
+        std::cout << host::JsonText(app::LockRefusalSummary(*in, file, *readiness.lockProblem), 2) << "\n";
+        std::cerr << "ddhost download: " << *readiness.lockProblem << " (or give --unlock CODE); nothing was sent\n";
         return 1;
     }
-    if (!arguments.Flag("--yes") &&
-        !Confirm("Write the data set " + *in + " (device id " + std::to_string(file.device.deviceId) + ", taken " +
-                 file.time + ") into the device?")) {
+    if (!arguments.Flag("--yes") && !Confirm(app::DownloadQuestion(*in, file))) {
         std::cerr << "ddhost download: not confirmed; nothing was written (--yes skips the question)\n";
         return 1;
     }
@@ -256,59 +220,10 @@ int RunDownload(const Arguments& arguments) {
     guard.WorkDone();
     progress.Finish();
 
-    const char* result = report.refused                                             ? "refused"
-                         : report.refusedByDevice.empty() && report.leftOut.empty() ? "ok"
-                                                                                    : "incomplete";
-    Json summary{{"download", result},
-                 {"file", *in},
-                 {"dataSetDevice", DeviceJson(file.device)},
-                 {"device", DeviceJson(host::IdentifiedDevice(host))}};
-    summary["verdict"] = report.verdict;
-    if (report.refused) {
-        summary["refusedAfter"] = report.refusedAfter;
-        summary["message"] = report.verdictText;
-    }
-    summary["methods"] = MethodsJson(report.methodsRun);
-    summary["written"] = report.written.size();
-    summary["notWritable"] = report.notWritable.size();
-    Json refusals = Json::array();
-    for (const auto& refusal : report.refusedByDevice) {
-        refusals.push_back(Json{{"variable", refusal.variable},
-                                {"responseCode", refusal.responseCode},
-                                {"description", refusal.description}});
-    }
-    summary["refusedByDevice"] = refusals;
-    Json leftOut = Json::array();
-    for (const auto& entry : report.leftOut) {
-        leftOut.push_back(Json{{"variable", entry.variable},
-                               {"value", ValueJson(entry.value)},
-                               {"deviceValue", ValueJson(entry.deviceValue)}});
-    }
-    summary["leftOut"] = leftOut;
-    summary["warnings"] = warnings;
-    for (const auto& warning : warnings) std::cerr << "ddhost download: warning: " << warning << "\n";
-    if (report.unlockCode) summary["deviceLock"] = host::LockLevel(*report.unlockCode);
-    AddFigures(summary, report.figures);
-    std::cout << host::JsonText(summary, 2) << "\n";
-
-    if (report.refused) {
-        std::cerr << "ddhost download: " << report.verdictText << "\n";
-        return 1;
-    }
-    if (!report.leftOut.empty()) {
-        std::string names;
-        for (const auto& entry : report.leftOut) names += (names.empty() ? "" : ", ") + entry.variable;
-        std::cerr << "ddhost download: " << report.leftOut.size()
-                  << " values of the data set differ from the device's and were not written, because the device "
-                     "does not allow writing them now: "
-                  << names << " (see leftOut)\n";
-    }
-    if (!report.refusedByDevice.empty()) {
-        std::cerr << "ddhost download: the device refused " << report.refusedByDevice.size() << " of "
-                  << report.refusedByDevice.size() + report.written.size() << " parameters (see refusedByDevice)\n";
-        return 1;
-    }
-    return report.leftOut.empty() ? 0 : 1;
+    for (const auto& warning : readiness.warnings) std::cerr << "ddhost download: warning: " << warning << "\n";
+    std::cout << host::JsonText(app::DownloadSummary(host, *in, file, report, readiness.warnings), 2) << "\n";
+    for (const auto& line : app::DownloadComplaints(report)) std::cerr << "ddhost download: " << line << "\n";
+    return std::string(app::DownloadVerdict(report)) == "ok" ? 0 : 1;
 }
 
 }  // namespace dd::ddhost

@@ -13,6 +13,7 @@
 #include "host/download.h"
 #include "host/menu_tree.h"
 #include "host/multilingual_text.h"
+#include "host/plausibility.h"
 #include "host/response_codes.h"
 #include "host/services_call.h"
 #include "host/table_transfer.h"
@@ -20,12 +21,15 @@
 #include "host/value_check.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
+#include "tools/ddhost/app/data_set_compare.h"
+#include "tools/ddhost/app/device_views.h"
+#include "tools/ddhost/app/download_job.h"
+#include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/serve/tree_json.h"
 
 namespace dd::ddhost::serve {
 namespace {
-
-using host::MenuNode;
 
 using host::names::kOfflineRoot;
 using host::names::kOnlineRoot;
@@ -33,10 +37,6 @@ using host::names::kTableProgress;
 // Reading what a tree shows can open more of it (the service menu under
 // the unlock code read); a few rounds settle it.
 constexpr int kReadRounds = 4;
-// Standard menu places of the kernel information that name lists, not views.
-constexpr int kUploadMenuPlace = 1;
-constexpr int kPrintOfflinePlace = 2;
-constexpr int kPrintOnlinePlace = 3;
 
 // Sends of a method go to the device unless the page asked to stop: then
 // the send aborts the run, as a device that stopped answering would.
@@ -60,106 +60,6 @@ private:
     const std::atomic<bool>& stop_;
 };
 
-// The two-letter tags of the language segments of a text ("|de|").
-void CollectLanguages(const std::string& text, std::set<std::string>& languages) {
-    for (std::size_t at = text.find('|'); at != std::string::npos && at + 3 < text.size();
-         at = text.find('|', at + 1)) {
-        if (text[at + 3] == '|' && std::islower(static_cast<unsigned char>(text[at + 1])) &&
-            std::islower(static_cast<unsigned char>(text[at + 2]))) {
-            languages.insert(text.substr(at + 1, 2));
-        }
-    }
-}
-
-void CollectTreeLanguages(const MenuNode& node, std::set<std::string>& languages) {
-    if (node.label) CollectLanguages(*node.label, languages);
-    for (const auto& child : node.children) CollectTreeLanguages(child, languages);
-}
-
-void CollectMethods(const MenuNode& node, std::set<std::string>& methods) {
-    if (node.kind == MenuNode::Kind::Method) methods.insert(node.name);
-    for (const auto& child : node.children) CollectMethods(child, methods);
-}
-
-const host::HostVarType* TypeOf(const host::HostVariable& variable) {
-    return variable.varType ? dynamic_cast<const host::HostVarType*>(variable.varType.get()) : nullptr;
-}
-
-std::string Label(const MenuNode& node, const std::string& language) {
-    return host::LabelIn(node.label, language, node.name);
-}
-
-class TreeWriter {
-public:
-    TreeWriter(host::ReferenceHost& host, const std::string& language) : host_(host), values_(host, language) {}
-
-    Json Node(const MenuNode& node) {
-        const std::string& language = values_.language();
-        Json json;
-        switch (node.kind) {
-            case MenuNode::Kind::Menu: {
-                json = Json{{"kind", "menu"}, {"name", node.name}, {"label", Label(node, language)}};
-                Json entries = Json::array();
-                for (const auto& child : node.children) {
-                    if (child.kind == MenuNode::Kind::Variable && !child.valid) continue;
-                    if (child.kind == MenuNode::Kind::NoReference || child.kind == MenuNode::Kind::OtherItem) continue;
-                    entries.push_back(Node(child));
-                }
-                json["entries"] = entries;
-                break;
-            }
-            case MenuNode::Kind::Variable:
-                json = Variable(node.name, *node.variable, Label(node, language));
-                if (!WriteAllowed(*node.variable)) json["readOnly"] = true;
-                break;
-            case MenuNode::Kind::Method:
-                json = Json{{"kind", "method"}, {"name", node.name}, {"label", Label(node, language)}};
-                break;
-            case MenuNode::Kind::OpenAbove:
-                json = Json{{"kind", "menu"}, {"name", node.name}, {"openAbove", true}};
-                break;
-            default:
-                break;
-        }
-        if (node.readOnly) json["readOnly"] = true;
-        return json;
-    }
-
-    Json Variable(const std::string& name, const host::HostVariable& variable, const std::string& label) {
-        const Variant value = host_.values().Get(name);
-        const auto shown = values_.Show(variable, value);
-        Json json{{"kind", "variable"},        {"name", name},       {"label", label},
-                  {"value", ValueJson(value)}, {"text", shown.text}, {"unit", shown.unit}};
-        if (const auto* type = TypeOf(variable); type && !type->enums.empty()) json["enumerated"] = true;
-        if (variable.help && !host::TrimEnd(host::TextInLanguage(*variable.help, values_.language())).empty()) {
-            json["hasHelp"] = true;
-        }
-        if (shown.notAnEntry) json["notAnEntry"] = true;
-        return json;
-    }
-
-    host::ValuePresenter& presenter() { return values_; }
-
-private:
-    host::ReferenceHost& host_;
-    host::ValuePresenter values_;
-};
-
-std::string LanguageOrEnglish(const std::string& language) { return language.empty() ? "en" : language; }
-
-Json VariantRange(const std::map<std::int32_t, Variant>& bounds) {
-    Json out = Json::array();
-    for (const auto& [index, value] : bounds) out.push_back(ValueJson(value));
-    return out;
-}
-
-Json DataSetDevice(const host::DeviceIdentity& device) {
-    return Json{{"manufacturer", device.manufacturer},
-                {"deviceType", device.deviceType},
-                {"deviceRevision", device.deviceRevision},
-                {"deviceId", device.deviceId}};
-}
-
 }  // namespace
 
 std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
@@ -176,22 +76,21 @@ std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
 }
 
 DeviceService::DeviceService(std::unique_ptr<host::OnlineSession> session, EventHub& events, ServiceOptions options)
-    : events_(events), options_(options), session_(std::move(session)) {
+    : events_(events), options_(options), session_(std::move(session)), jobs_(events, [this] { RefreshTree(); }) {
     if (!session_) throw HostError("no device session");
     host_ = &session_->host();
     host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
     RefreshTree();
     trendVariables_ = host::ObservedVariables(*host_);
-    std::set<std::string> languages{"en"};
-    CollectTreeLanguages(host::BuildMenuTree(*host_, kOnlineRoot), languages);
-    CollectTreeLanguages(host::BuildMenuTree(*host_, kOfflineRoot), languages);
-    languages_.assign(languages.begin(), languages.end());
-    FindExtraMenus();
+    views_ = app::FindDeviceViews(*host_, true);
     trend_ = std::thread([this] { TrendLoop(); });
 }
 
 DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, ServiceOptions options)
-    : events_(events), options_(options), offlineHost_(std::make_unique<host::ReferenceHost>()) {
+    : events_(events),
+      options_(options),
+      offlineHost_(std::make_unique<host::ReferenceHost>()),
+      jobs_(events, [this] { RefreshTree(); }) {
     host_ = offlineHost_.get();
     host_->RegisterCatalogue();
     host_->methods().SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>());
@@ -199,20 +98,10 @@ DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, Se
     for (const auto& [name, value] : file.values) host_->values().Set(name, value);
     dataSet_ = file;
     haveDataSet_ = true;
-    std::set<std::string> languages{"en"};
-    CollectTreeLanguages(host::BuildMenuTree(*host_, kOfflineRoot), languages);
-    languages_.assign(languages.begin(), languages.end());
-    FindExtraMenus();
+    views_ = app::FindDeviceViews(*host_, false);
 }
 
 DeviceService::~DeviceService() {
-    stopJob_ = true;
-    {
-        std::lock_guard lock(promptMutex_);
-        promptAnswer_ = false;
-    }
-    promptAnswered_.notify_all();
-    if (job_.joinable()) job_.join();
     {
         std::lock_guard lock(trendMutex_);
         stopping_ = true;
@@ -221,12 +110,7 @@ DeviceService::~DeviceService() {
     if (trend_.joinable()) trend_.join();
 }
 
-std::unique_lock<std::mutex> DeviceService::LockHost() {
-    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
-    std::unique_lock lock(hostMutex_);
-    if (jobRunning_.load()) throw ServeError(409, ServiceMessage::Busy);
-    return lock;
-}
+std::unique_lock<std::mutex> DeviceService::LockHost() { return jobs_.LockHost(); }
 
 std::string DeviceService::OnlineRoot() const { return online() ? kOnlineRoot : kOfflineRoot; }
 
@@ -253,19 +137,19 @@ Json DeviceService::Identity(const std::string& language) {
               {"online", online()},
               {"root", OnlineRoot()},
               {"roots", online() ? Json::array({kOnlineRoot, kOfflineRoot}) : Json::array({kOfflineRoot})},
-              {"menus", extraMenus_},
-              {"languages", languages_}};
+              {"menus", views_.extraMenus},
+              {"languages", views_.languages}};
     json["tag"] = host::PlainText(host_->values().Get(host::names::kTag));
     const auto deviceId = host_->values().Get(host::names::kDeviceId);
     json["deviceId"] = ValueJson(deviceId);
     Json methods = Json::array();
-    for (const auto& name : deviceMethods_) {
+    for (const auto& name : views_.deviceMethods) {
         const auto method = host_->ComputeMethod(name);
         methods.push_back(
             Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
     }
     json["methods"] = methods;
-    if (!online()) json["dataSet"] = Json{{"device", DataSetDevice(dataSet_.device)}, {"time", dataSet_.time}};
+    if (!online()) json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
     return json;
 }
 
@@ -345,24 +229,16 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
             }
         }
     } else {
-        const auto computed = host_->ComputeVariable(variable);
-        std::string refusal;
-        if (!WriteAllowed(*computed)) {
-            refusal = host::RefusalMessage(
-                host::Refusal::Of(host::RefusalKind::ReadOnlyNow, {computed->label, variable}), lang);
-        } else {
-            const auto check = host::CheckValue(*computed, Variant(value));
-            if (!check.value) {
-                refusal = host::RefusalMessage(check.reason, lang);
-            } else {
-                host::RunActions(*host_, variable, host::ActionList::PreEdit);
-                host_->values().Set(variable, *check.value);
-                host::RunActions(*host_, variable, host::ActionList::PostEdit);
-                dataSet_.values[variable] = *check.value;
-            }
+        // The data set takes the value and whatever its edit actions changed.
+        const auto result = host::EditOffline(*host_, variable, Variant(value));
+        json["written"] = result.written;
+        if (!result.written) json["refusal"] = host::RefusalMessage(result.reason, lang);
+        if (!result.notes.empty()) json["notes"] = result.notes;
+        if (result.written) {
+            dataSet_.values[variable] = result.value;
+            for (const auto& name : result.refreshed) dataSet_.values[name] = host_->values().Get(name);
         }
-        json["written"] = refusal.empty();
-        if (!refusal.empty()) json["refusal"] = refusal;
+        refreshed = result.refreshed;
     }
     const auto computed = host_->ComputeVariable(variable);
     const auto shown = presenter.Show(*computed, host_->values().Get(variable));
@@ -432,7 +308,7 @@ void DeviceService::TrendLoop() {
     while (!stopping_) {
         trendWake_.wait_for(lock, options_.trendInterval, [this] { return stopping_; });
         if (stopping_) return;
-        if (events_.subscribers() == 0 || jobRunning_.load()) continue;
+        if (events_.subscribers() == 0 || jobs_.running()) continue;
         lock.unlock();
         try {
             events_.Publish("trend", TrendSample("en"));
@@ -445,151 +321,34 @@ void DeviceService::TrendLoop() {
     }
 }
 
-std::set<std::string> DeviceService::Methods() {
-    std::set<std::string> methods;
-    CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), methods);
-    for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), methods);
-    methods.insert(deviceMethods_.begin(), deviceMethods_.end());
-    return methods;
-}
-
-void DeviceService::FindExtraMenus() {
-    // The menus no other menu opens, with a label of their own: the views the
-    // description offers beside its root trees (diagnosis, observe, the
-    // linearisation table, ...).
-    std::vector<std::string> menus;
-    std::set<std::string> opened;
-    for (const auto& item : host_->model()->items->items) {
-        const auto id = item->Id();
-        if (!id || id->Kind() != ItemKind::Menu) continue;
-        menus.push_back(id->Name());
-        const auto tree = host::BuildMenuTree(*host_, id->Name());
-        for (const auto& child : tree.children) {
-            if (child.kind == MenuNode::Kind::Menu || child.kind == MenuNode::Kind::OpenAbove)
-                opened.insert(child.name);
-        }
-    }
-    // The upload and print lists are the host's business, not views.
-    std::set<std::string> lists;
-    auto info = host_->NewKernelInformation();
-    for (const int place : {kUploadMenuPlace, kPrintOfflinePlace, kPrintOnlinePlace}) {
-        lists.insert(info->StdMenuEntry(place));
-    }
-    for (const auto& name : menus) {
-        if (opened.count(name) || lists.count(name) || name == kOnlineRoot || name == kOfflineRoot) continue;
-        if (!host_->ComputeMenu(name)->label) continue;
-        extraMenus_.push_back(name);
-    }
-    FindDeviceMethods();
-}
-
-void DeviceService::FindDeviceMethods() {
-    // Methods a person starts though no menu offers them (the description's
-    // reset and restart): every method of the catalogue that is neither an
-    // action of a variable, nor a hook of the transfers (__ZEB__), nor an
-    // abort method, nor already in a menu.
-    std::set<std::string> used;
-    CollectMethods(host::BuildMenuTree(*host_, OnlineRoot()), used);
-    for (const auto& menu : extraMenus_) CollectMethods(host::BuildMenuTree(*host_, menu), used);
-    std::vector<std::string> methods;
-    for (const auto& item : host_->model()->items->items) {
-        const auto id = item->Id();
-        if (!id) continue;
-        if (id->Kind() == ItemKind::Method) methods.push_back(id->Name());
-        if (id->Kind() != ItemKind::Variable) continue;
-        const auto variable = host_->ComputeVariable(id->Name());
-        for (const auto& list :
-             {variable->preEdit, variable->postEdit, variable->preRead, variable->postRead, variable->postWrite}) {
-            const auto* ids = dynamic_cast<const host::HostItemIdList*>(list.get());
-            if (!ids) continue;
-            for (const auto& entry : ids->entries) {
-                if (entry.id) used.insert(entry.id->Name());
-            }
-        }
-    }
-    for (const auto& name : methods) {
-        if (used.count(name) || name.rfind("__ZEB__", 0) == 0 || name.rfind("abort_", 0) == 0) continue;
-        deviceMethods_.push_back(name);
-    }
-}
-
-void DeviceService::StartJob(const std::string& kind, std::function<Json()> work) {
-    // The caller holds the host's lock; the job takes it over on its thread.
-    if (job_.joinable()) job_.join();
-    stopJob_ = false;
-    jobRunning_ = true;
-    events_.Publish("job", Json{{"job", kind}, {"state", "started"}});
-    job_ = std::thread([this, kind, work = std::move(work)] {
-        Json result;
-        {
-            std::lock_guard lock(hostMutex_);
-            try {
-                result = work();
-            } catch (const host::TransferInterrupted& stop) {
-                result = Json{{"end", "aborted"}, {"by", "user"}, {"message", stop.what()}};
-            } catch (const std::exception& error) {
-                result = Json{{"end", "error"}, {"message", error.what()}};
-            }
-            try {
-                RefreshTree();
-            } catch (const std::exception& error) {
-                result["refreshError"] = error.what();
-            }
-        }
-        Finish(kind, std::move(result));
-    });
-}
-
-void DeviceService::Finish(const std::string& kind, Json result) {
-    result["job"] = kind;
-    result["state"] = "ended";
-    jobRunning_ = false;
-    events_.Publish("job", result);
-}
-
-void DeviceService::WaitForJob() {
-    if (job_.joinable()) job_.join();
-}
-
-host::PromptAnswer DeviceService::Prompt(const std::string& text, const std::string& language) {
-    std::unique_lock lock(promptMutex_);
-    const std::uint64_t id = ++promptId_;
-    promptAnswer_.reset();
-    promptOpen_ = true;
-    events_.Publish("prompt", Json{{"id", id}, {"text", host::TrimEnd(host::TextInLanguage(text, language))}});
-    promptAnswered_.wait(lock, [this] { return promptAnswer_.has_value() || stopJob_.load(); });
-    promptOpen_ = false;
-    const bool proceed = promptAnswer_.value_or(false) && !stopJob_.load();
-    events_.Publish("prompt-closed", Json{{"id", id}, {"answer", proceed ? "continue" : "abort"}});
-    return proceed ? host::PromptAnswer::Continue : host::PromptAnswer::Abort;
-}
+void DeviceService::WaitForJob() { jobs_.Wait(); }
 
 Json DeviceService::StartMethod(const std::string& method, const std::string& language) {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoMethods);
-    if (!Methods().count(method)) throw ServeError(404, ServiceMessage::NoMethod, {{"name", method}});
+    if (!app::StartableMethods(*host_, OnlineRoot(), views_).count(method)) throw ServeError(404, ServiceMessage::NoMethod, {{"name", method}});
     const std::string lang = LanguageOrEnglish(language);
-    StartJob("method", [this, method, lang] {
+    jobs_.Start("method", [this, method, lang] {
         auto& methods = host_->methods();
         auto inner = session_->connection().linkRef();
-        auto link = std::make_shared<StoppableLink>(*inner, stopJob_);
+        auto link = std::make_shared<StoppableLink>(*inner, jobs_.stopFlag());
         methods.SetDeviceLink(link);
         bool userAborted = false;
-        methods.prompt = [this, lang, &userAborted](const std::string& text) {
-            const auto answer = Prompt(text, lang);
+        app::MethodHooks hooks;
+        hooks.prompt = [this, lang, &userAborted](const std::string& text) {
+            const auto answer = jobs_.Prompt(host::TrimEnd(host::TextInLanguage(text, lang)));
             if (answer == host::PromptAnswer::Abort) userAborted = true;
             return answer;
         };
-        methods.display = [this, lang](std::int32_t command, std::int32_t code) {
+        hooks.display = [this](std::int32_t command, std::int32_t code) {
             events_.Publish(
                 "response",
                 Json{{"command", command}, {"code", code}, {"text", host::ResponseCodeText(*host_, command, code)}});
         };
         // The table methods count their points on a progress variable; the
         // page shows it as the job's progress.
-        const auto previousObserver = methods.observer;
         const int points = static_cast<int>(host::TableLayout(*host_).size());
-        methods.observer = [this, method, points](const host::ServicesCall& call) {
+        hooks.observer = [this, method, points](const host::ServicesCall& call) {
             if (call.call.rfind("Assign", 0) != 0 || call.args.size() != 2 || call.args[0] != kTableProgress) return;
             if (!call.args[1].is_number_integer()) return;
             events_.Publish(
@@ -597,55 +356,38 @@ Json DeviceService::StartMethod(const std::string& method, const std::string& la
                 Json{{"job", "method"}, {"phase", method}, {"done", call.args[1].get<int>()}, {"total", points}});
         };
         Json result;
-        try {
-            host_->RunMethod(method);
-            if (userAborted || link->stopped) {
-                result = Json{{"end", "aborted"}, {"by", "user"}};
-            } else if (link->deviceAborted) {
-                result = Json{{"end", "aborted"}, {"by", "device"}};
-            } else {
-                result = Json{{"end", "ok"}};
+        {
+            const app::MethodHooksScope scope(*host_, std::move(hooks));
+            try {
+                host_->RunMethod(method);
+                if (userAborted || link->stopped) {
+                    result = Json{{"end", "aborted"}, {"by", "user"}};
+                } else if (link->deviceAborted) {
+                    result = Json{{"end", "aborted"}, {"by", "device"}};
+                } else {
+                    result = Json{{"end", "ok"}};
+                }
+            } catch (const std::exception& error) {
+                result = Json{{"end", "error"}, {"message", error.what()}};
             }
-        } catch (const std::exception& error) {
-            result = Json{{"end", "error"}, {"message", error.what()}};
         }
         methods.SetDeviceLink(inner);
-        methods.observer = previousObserver;
-        methods.prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
-        methods.display = nullptr;
         result["method"] = method;
         return result;
     });
     return Json{{"started", "method"}, {"method", method}};
 }
 
-Json DeviceService::Answer(std::uint64_t id, bool proceed) {
-    {
-        std::lock_guard lock(promptMutex_);
-        if (!promptOpen_ || id != promptId_)
-            throw ServeError(409, ServiceMessage::NoOpenPrompt, {{"id", std::to_string(id)}});
-        promptAnswer_ = proceed;
-    }
-    promptAnswered_.notify_all();
-    return Json{{"answered", id}};
-}
+Json DeviceService::Answer(std::uint64_t id, bool proceed) { return jobs_.Answer(id, proceed); }
 
-Json DeviceService::Abort() {
-    if (!jobRunning_.load()) throw ServeError(409, ServiceMessage::NoJob);
-    {
-        std::lock_guard lock(promptMutex_);
-        stopJob_ = true;
-    }
-    promptAnswered_.notify_all();
-    return Json{{"aborting", true}};
-}
+Json DeviceService::Abort() { return jobs_.Abort(); }
 
 Json DeviceService::StartUpload() {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoUpload);
-    StartJob("upload", [this] {
+    jobs_.Start("upload", [this] {
         host::TransferControl control;
-        control.stop = &stopJob_;
+        control.stop = &jobs_.stopFlag();
         control.progress = [this](const host::TransferProgress& step) {
             events_.Publish("progress",
                             Json{{"job", "upload"}, {"phase", step.phase}, {"done", step.done}, {"total", step.total}});
@@ -671,49 +413,40 @@ host::DataSetFile DeviceService::ParseUploadedDataSet(const std::string& text) {
     }
 }
 
-Json DeviceService::StartDownload(const std::string& dataSetText, const std::string& language) {
+Json DeviceService::StartDownload(const std::string& dataSetText, const std::string& fileName,
+                                  std::optional<std::int64_t> unlockCode, const std::string& language) {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoDownload);
-    const auto file = ParseUploadedDataSet(dataSetText);
+    auto file = ParseUploadedDataSet(dataSetText);
+    // The checks of the command line, before anything is sent, on a host of
+    // their own: the data set's values reach the device's host only when the
+    // download runs.
+    app::DownloadReadiness readiness;
     {
-        // The same checks as the command line, before anything is sent; the
-        // data set's values stay in the host only when it is taken.
         host::ReferenceHost checker;
         checker.RegisterCatalogue();
         try {
-            host::LoadDataSet(checker, file);
+            readiness = app::PrepareDownload(checker, file, unlockCode);
         } catch (const host::DataSetFileError& error) {
             throw ServeError(400, ServiceMessage::NothingWritten, {{"problem", error.what()}});
         }
     }
+    if (readiness.lockProblem) {
+        throw ServeError(409, ServiceMessage::NothingWritten, {{"problem", *readiness.lockProblem}});
+    }
     (void)language;
-    StartJob("download", [this, file] {
+    jobs_.Start("download", [this, file, fileName, warnings = readiness.warnings] {
         host::TransferControl control;
-        control.stop = &stopJob_;
+        control.stop = &jobs_.stopFlag();
         control.progress = [this](const host::TransferProgress& step) {
             events_.Publish(
                 "progress",
                 Json{{"job", "download"}, {"phase", step.phase}, {"done", step.done}, {"total", step.total}});
         };
         const auto report = host::Download(*host_, session_->connection(), file, control);
-        const char* verdict = report.refused ? "refused" : report.refusedByDevice.empty() ? "ok" : "incomplete";
-        Json refusals = Json::array();
-        for (const auto& refusal : report.refusedByDevice) {
-            refusals.push_back(Json{{"variable", refusal.variable},
-                                    {"responseCode", refusal.responseCode},
-                                    {"description", refusal.description}});
-        }
-        Json json{{"end", report.refused ? "refused" : "ok"},
-                  {"download", verdict},
-                  {"verdict", report.verdict},
-                  {"written", report.written.size()},
-                  {"notWritable", report.notWritable.size()},
-                  {"refusedByDevice", refusals},
-                  {"transactions", report.figures.transactions}};
-        if (report.refused) {
-            json["message"] = report.verdictText;
-            json["refusedAfter"] = report.refusedAfter;
-        }
+        Json json{{"end", report.refused ? "refused" : "ok"}};
+        json.update(app::DownloadSummary(*host_, fileName, file, report, warnings));
+        json["complaints"] = app::DownloadComplaints(report);
         return json;
     });
     return Json{{"started", "download"}};
@@ -722,22 +455,7 @@ Json DeviceService::StartDownload(const std::string& dataSetText, const std::str
 Json DeviceService::StartTableRead() {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoTableRead);
-    StartJob("table-read", [this] {
-        host::TableTransferEvents events;
-        events.status = [this](std::int64_t code, const std::string& name) {
-            events_.Publish("progress", Json{{"job", "table-read"}, {"phase", name}, {"status", code}});
-        };
-        events.progress = [this](int point, int points) {
-            events_.Publish("progress",
-                            Json{{"job", "table-read"}, {"phase", "point"}, {"done", point}, {"total", points}});
-        };
-        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
-        const auto result = host::ReadTable(*host_, session_->link(), events);
-        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
-        Json json{{"end", result.completed ? "ok" : "error"}, {"status", result.status}};
-        if (!result.completed) json["message"] = result.refusal;
-        return json;
-    });
+    StartTableJob(app::TableDirection::Read, {});
     return Json{{"started", "table-read"}};
 }
 
@@ -772,23 +490,30 @@ Json DeviceService::StartTableWrite(const Json& points, const std::string& langu
              {"more",
               problems.size() > 1 ? SayMessage(ServiceMessage::MoreProblems, language, {{"count", more}}) : ""}});
     }
-    StartJob("table-write", [this] {
+    // The device takes such a table but measures with only part of it.
+    StartTableJob(app::TableDirection::Write, host::TableWarnings(*host_, app::HostTable(*host_)));
+    return Json{{"started", "table-write"}};
+}
+
+void DeviceService::StartTableJob(app::TableDirection direction, std::vector<std::string> warnings) {
+    const std::string kind = direction == app::TableDirection::Write ? "table-write" : "table-read";
+    jobs_.Start(kind, [this, kind, direction, warnings = std::move(warnings)] {
         host::TableTransferEvents events;
-        events.status = [this](std::int64_t code, const std::string& name) {
-            events_.Publish("progress", Json{{"job", "table-write"}, {"phase", name}, {"status", code}});
+        events.status = [this, kind](std::int64_t code, const std::string& name) {
+            events_.Publish("progress", Json{{"job", kind}, {"phase", name}, {"status", code}});
         };
-        events.progress = [this](int point, int points) {
-            events_.Publish("progress",
-                            Json{{"job", "table-write"}, {"phase", "point"}, {"done", point}, {"total", points}});
+        events.progress = [this, kind](int point, int points) {
+            events_.Publish("progress", Json{{"job", kind}, {"phase", "point"}, {"done", point}, {"total", points}});
         };
-        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
-        const auto result = host::WriteTable(*host_, session_->link(), events);
-        host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Abort; };
+        // The table's methods only ask whether to go on.
+        const app::MethodHooksScope hooks(
+            *host_, {[](const std::string&) { return host::PromptAnswer::Continue; }, nullptr, nullptr});
+        const auto result = app::TransferTable(*host_, session_->link(), direction, events);
         Json json{{"end", result.completed ? "ok" : "error"}, {"status", result.status}};
         if (!result.completed) json["message"] = result.refusal;
+        if (direction == app::TableDirection::Write) json["warnings"] = warnings;
         return json;
     });
-    return Json{{"started", "table-write"}};
 }
 
 std::string DeviceService::DataSetText() {
@@ -803,29 +528,9 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
     const auto file = ParseUploadedDataSet(dataSetText);
     auto lock = LockHost();
     const std::string lang = LanguageOrEnglish(language);
-    // The file's side is a host of its own, so that each side's values show
-    // under that side's own units, as the command line's diff shows them.
-    host::ReferenceHost fileHost;
-    fileHost.RegisterCatalogue();
-    for (const auto& [name, value] : file.values) fileHost.values().Set(name, value);
-    std::vector<std::string> settings;
-    std::vector<std::string> unknown;
-    for (const auto& [name, value] : file.values) {
-        if (!host_->model()->items->Find(name, ItemKind::Variable)) {
-            unknown.push_back(name);
-        } else if (host::IsSetting(*host_, name)) {
-            settings.push_back(name);
-        }
-    }
-    if (online()) {
-        std::vector<std::string> wanted = settings;
-        host::ValuePresenter units(*host_, lang);
-        for (const auto& name : settings) {
-            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
-        }
-        session_->reader().Read(wanted);
-    }
-    const auto diff = host::DiffDataSets(*host_, fileHost, settings, lang);
+    const auto comparison = app::CompareDataSets(*host_, online() ? nullptr : &dataSet_.values,
+                                                 online() ? &session_->reader() : nullptr, file.values, lang);
+    const auto& diff = comparison.diff;
     Json differences = Json::array();
     for (const auto& difference : diff.differences) {
         differences.push_back(Json{{"name", difference.variable},
@@ -839,7 +544,10 @@ Json DeviceService::Diff(const std::string& dataSetText, const std::string& lang
                 {"here", online() ? "device" : "data set"},
                 {"fileTime", file.time},
                 {"differences", differences},
-                {"unknown", unknown}};
+                {"onlyHere", comparison.onlyLeft},
+                {"onlyFile", comparison.onlyRight},
+                {"unknown", comparison.unknown},
+                {"notRead", comparison.notRead}};
 }
 
 Json DeviceService::Table(const std::string& language) {

@@ -4,14 +4,12 @@
 // connected device or offline with a data set, and the jobs people start
 // from the page. Every answer is a JSON document for the page.
 //
-// One thing at a time touches the host: short requests (a menu, an edit,
-// a read) take the host's lock; a job (a method run, an upload, a download,
-// a table transfer) runs on a worker of its own and holds the lock until it
-// ends, and meanwhile the short requests are refused as busy rather than
-// left waiting behind a prompt. What a job has to say (prompts, progress,
-// its end) goes to the pages as events. While pages listen, a trend thread
+// Jobs run one at a time through a JobRunner (job_runner.h), their prompts
+// and ends going to the pages as events. While pages listen, a trend thread
 // reads the measured values of the observe menu at an interval and pushes
-// them as events too.
+// them as events too. The work itself is the application layer's
+// (tools/ddhost/app), shared with the command line; here it is mapped to
+// the page's requests and answers.
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +28,10 @@
 #include "host/data_set_file.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
+#include "tools/ddhost/app/device_views.h"
+#include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/serve/event_hub.h"
+#include "tools/ddhost/serve/job_runner.h"
 #include "tools/ddhost/serve/service_messages.h"
 
 namespace dd::ddhost::serve {
@@ -80,14 +81,19 @@ public:
     // Jobs: started here, followed by events; one at a time.
     Json StartMethod(const std::string& method, const std::string& language);
     Json StartUpload();
-    Json StartDownload(const std::string& dataSetText, const std::string& language);
+    // The data set file's text, its name (for the summary), the unlock code
+    // to enter in it first (none: as the file holds it). Checked as the
+    // command line checks it; refused before anything is sent when the
+    // device would not take it.
+    Json StartDownload(const std::string& dataSetText, const std::string& fileName,
+                       std::optional<std::int64_t> unlockCode, const std::string& language);
     Json StartTableRead();
     Json StartTableWrite(const Json& points, const std::string& language);
     // The answer to the prompt `id` of the running method.
     Json Answer(std::uint64_t id, bool proceed);
     // Stops the running job at its next prompt or transaction.
     Json Abort();
-    bool busy() const { return jobRunning_.load(); }
+    bool busy() const { return jobs_.running(); }
 
     // The data set of the last upload (online) or the edited data set
     // (offline), as a data set file.
@@ -102,16 +108,11 @@ public:
 
 private:
     std::unique_lock<std::mutex> LockHost();
-    void StartJob(const std::string& kind, std::function<Json()> work);
-    void Finish(const std::string& kind, Json result);
+    void StartTableJob(app::TableDirection direction, std::vector<std::string> warnings);
     void RefreshTree();
     void TrendLoop();
-    std::set<std::string> Methods();
-    void FindExtraMenus();
-    void FindDeviceMethods();
     std::string OnlineRoot() const;
     host::DataSetFile ParseUploadedDataSet(const std::string& text);
-    host::PromptAnswer Prompt(const std::string& text, const std::string& language);
 
     EventHub& events_;
     ServiceOptions options_;
@@ -121,20 +122,7 @@ private:
     host::DataSetFile dataSet_;  // last upload, or the offline file as edited
     bool haveDataSet_ = false;
     std::vector<std::string> trendVariables_;
-    std::vector<std::string> languages_;
-    std::vector<std::string> extraMenus_;
-    std::vector<std::string> deviceMethods_;
-
-    std::mutex hostMutex_;
-    std::atomic<bool> jobRunning_{false};
-    std::thread job_;
-    std::atomic<bool> stopJob_{false};
-
-    std::mutex promptMutex_;
-    std::condition_variable promptAnswered_;
-    std::uint64_t promptId_ = 0;
-    std::optional<bool> promptAnswer_;
-    bool promptOpen_ = false;
+    app::DeviceViews views_;
 
     std::thread trend_;
     std::mutex trendMutex_;
@@ -142,6 +130,8 @@ private:
     bool stopping_ = false;
     std::uint64_t trendSequence_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    // Last, so that a running job ends before the host it works on goes.
+    JobRunner jobs_;
 };
 
 }  // namespace dd::ddhost::serve

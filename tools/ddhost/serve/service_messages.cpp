@@ -132,8 +132,15 @@ constexpr Phrase kMessages[] = {
     // AnswerKind
     {"\"answer\" is continue or abort", "\"answer\" ist continue oder abort", "\"answer\" vaut continue ou abort",
      "\"answer\" è continue o abort", "\"answer\" es continue o abort", "\"answer\" is continue of abort"},
+    // UnlockCode
+    {"the unlock code '{given}' is no whole number from 0 to 65535",
+     "der Freigabecode '{given}' ist keine ganze Zahl von 0 bis 65535",
+     "le code de déverrouillage '{given}' n'est pas un nombre entier de 0 à 65535",
+     "il codice di sblocco '{given}' non è un numero intero da 0 a 65535",
+     "el código de desbloqueo '{given}' no es un número entero de 0 a 65535",
+     "de vrijgavecode '{given}' is geen geheel getal van 0 tot 65535"},
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(ServiceMessage::AnswerKind) + 1,
+static_assert(std::size(kMessages) == static_cast<std::size_t>(ServiceMessage::UnlockCode) + 1,
               "one phrase per message");
 
 }  // namespace

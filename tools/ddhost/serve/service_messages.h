@@ -42,6 +42,7 @@ enum class ServiceMessage {
     ValueKind,
     ExpectedId,
     AnswerKind,
+    UnlockCode,  // given
 };
 
 // The message in `language`; English for a language the host has no

@@ -1,5 +1,7 @@
 #include "tools/ddhost/serve/web_server.h"
 
+#include <cmath>
+#include <optional>
 #include <regex>
 
 #include "frame/host/host_error.h"
@@ -35,6 +37,18 @@ std::string Language(const HttpRequest& request) {
     if (language.empty()) return "en";
     if (!IsLanguage(language)) throw ServeError(400, ServiceMessage::MalformedLanguage, {{"name", language}});
     return language;
+}
+
+// The unlock code a download enters in the data set first, when the page
+// gives one; a 400 for a text that is no code.
+std::optional<std::int64_t> UnlockCodeParam(const HttpRequest& request) {
+    const std::string text = request.Param("unlock");
+    if (text.empty()) return std::nullopt;
+    const auto number = Variant::ParseNumber(text);
+    if (!number || *number != std::floor(*number) || *number < 0 || *number > 65535) {
+        throw ServeError(400, ServiceMessage::UnlockCode, {{"given", text}});
+    }
+    return static_cast<std::int64_t>(*number);
 }
 
 // The body as a JSON object; a 400 for anything else.
@@ -164,7 +178,10 @@ const RouteEntry kRoutes[] = {
      }},
     {"POST", "/api/download",
      [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
-         return JsonReply(service.StartDownload(request.body, Language(request)), 202);
+         const std::string name = request.Param("name");
+         return JsonReply(service.StartDownload(request.body, name.empty() ? "data set" : name,
+                                                UnlockCodeParam(request), Language(request)),
+                          202);
      }},
     {"POST", "/api/diff",
      [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {

@@ -303,6 +303,10 @@ function describeEnd(end) {
     if (end.refusedByDevice && end.refusedByDevice.length) {
       parts.push(word('refused', { list: end.refusedByDevice.map((r) => r.variable + ' (' + r.description + ')').join(', ') }));
     }
+    if (end.leftOut && end.leftOut.length) {
+      parts.push(word('leftOut', { list: end.leftOut.map((l) => l.variable).join(', ') }));
+    }
+    if (end.warnings && end.warnings.length) parts.push(...end.warnings);
     if (end.message) parts.push(end.message);
     return parts.join('; ');
   }
@@ -349,7 +353,15 @@ async function startDownload() {
   $('download-result').textContent = '';
   try {
     const text = await readChosenFile('download-file');
-    await api('/api/download?' + langParam(), { method: 'POST', body: text, headers: { 'Content-Type': 'application/json' } });
+    const name = $('download-file').files[0].name;
+    let dataSet = null;
+    try { dataSet = JSON.parse(text); } catch { /* the service says what is wrong with it; nothing is written */ }
+    if (dataSet && !window.confirm(word('downloadQuestion', { file: name, id: dataSet.device?.deviceId ?? '?', time: dataSet.time ?? '?' }))) return;
+    const params = new URLSearchParams({ name: name });
+    const unlock = $('download-unlock').value.trim();
+    if (unlock !== '') params.set('unlock', unlock);
+    await api('/api/download?' + langParam() + '&' + params.toString(),
+              { method: 'POST', body: text, headers: { 'Content-Type': 'application/json' } });
     jobStarted('download');
   } catch (e) { $('download-result').textContent = e.message; $('download-result').className = 'error'; }
 }

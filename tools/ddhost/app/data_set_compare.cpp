@@ -1,0 +1,51 @@
+#include "tools/ddhost/app/data_set_compare.h"
+
+#include <map>
+
+#include "host/value_text.h"
+
+namespace dd::ddhost::app {
+
+DataSetComparison CompareDataSets(host::ReferenceHost& left, const host::DataSetValues* leftValues,
+                                  host::DeviceReader* device, const host::DataSetValues& right,
+                                  const std::string& language) {
+    DataSetComparison comparison;
+    // The settings either side holds, in the order of their names.
+    std::map<std::string, bool, host::NaturalOrder> names;
+    if (leftValues) {
+        for (const auto& [name, value] : *leftValues) names[name] = true;
+    }
+    for (const auto& [name, value] : right) names[name] = true;
+    std::vector<std::string> both;
+    for (const auto& [name, known] : names) {
+        if (!left.model()->items->Find(name, ItemKind::Variable)) {
+            comparison.unknown.push_back(name);
+            continue;
+        }
+        if (!host::IsSetting(left, name)) continue;
+        const bool inLeft = !leftValues || leftValues->count(name);
+        const bool inRight = right.count(name) != 0;
+        if (inLeft && inRight) {
+            both.push_back(name);
+        } else {
+            (inLeft ? comparison.onlyLeft : comparison.onlyRight).push_back(name);
+        }
+    }
+    if (!leftValues && device) {
+        std::vector<std::string> wanted = both;
+        host::ValuePresenter units(left, language);
+        for (const auto& name : both) {
+            if (const auto unit = units.UnitVariableOf(name)) wanted.push_back(*unit);
+        }
+        comparison.notRead = device->Read(wanted).refusals;
+    }
+    // The file's side is a host of its own, so that its values show under
+    // its own units.
+    host::ReferenceHost rightHost;
+    rightHost.RegisterCatalogue();
+    for (const auto& [name, value] : right) rightHost.values().Set(name, value);
+    comparison.diff = host::DiffDataSets(left, rightHost, both, language);
+    return comparison;
+}
+
+}  // namespace dd::ddhost::app
