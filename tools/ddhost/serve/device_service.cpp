@@ -147,7 +147,11 @@ Json DeviceService::Identity(const std::string& language) {
             Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
     }
     json["methods"] = methods;
-    if (!online()) json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
+    if (!online()) {
+        json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
+        json["canSave"] = !options_.saveTo.empty();
+        json["unsaved"] = unsaved_;
+    }
     return json;
 }
 
@@ -233,6 +237,8 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
         if (!result.written) json["refusal"] = host::RefusalMessage(result.reason, lang);
         if (!result.notes.empty()) json["notes"] = result.notes;
         app::TakeEdit(dataSet_, *host_, result);
+        unsaved_ = unsaved_ || result.written;
+        json["unsaved"] = unsaved_;
         refreshed = result.refreshed;
     }
     const auto computed = host_->ComputeVariable(variable);
@@ -516,6 +522,18 @@ std::string DeviceService::DataSetText() {
     if (!haveDataSet_) throw ServeError(404, ServiceMessage::NoDataSet);
     // Values edited here may be new to the data set.
     return host::FormatDataSetFile(app::SavedDataSet(*host_, dataSet_));
+}
+
+Json DeviceService::Save() {
+    auto lock = LockHost();
+    if (online() || options_.saveTo.empty()) throw ServeError(409, ServiceMessage::NothingToSave);
+    try {
+        host::WriteDataSetFile(options_.saveTo, app::SavedDataSet(*host_, dataSet_));
+    } catch (const std::exception& error) {
+        throw ServeError(500, ServiceMessage::NotSaved, {{"problem", error.what()}});
+    }
+    unsaved_ = false;
+    return Json{{"saved", options_.saveTo}};
 }
 
 Json DeviceService::Diff(const std::string& dataSetText, const std::string& language) {
