@@ -20,7 +20,7 @@ namespace serve = dd::ddhost::serve;
 struct ServedDevice {
     ServedDevice()
         : service(serve::OpenSimulatedTransmitter({{"parOperationCode", Variant(412)}}), events,
-                  serve::ServiceOptions{std::chrono::milliseconds(60000)}),
+                  serve::ServiceOptions{std::chrono::milliseconds(60000), ""}),
           server(service, events, serve::NewToken()) {
         port = server.Bind("127.0.0.1", 0);
         thread = std::thread([this] { server.Run(); });

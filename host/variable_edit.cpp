@@ -42,7 +42,7 @@ DescribedText NameOf(ReferenceHost& host, const std::string& variable) {
 
 }  // namespace
 
-Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable) {
+Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable, EditPlace where) {
     const auto computed = host.ComputeVariable(variable);
     const auto inputs = RuleInputs(host, variable);
     auto why =
@@ -53,8 +53,13 @@ Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable) {
     const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
     if (lockDecides && !OpensUserLevel(host.values().Get(kUnlockParameter).ToInteger())) {
         why.kind = RefusalKind::ReadOnlyLocked;
-        why.unlockVariable = NameOf(host, kUnlockParameter);
-        why.place = MenuPathOf(host, names::kOnlineRoot, kUnlockParameter).value_or(std::vector<DescribedText>{});
+        // Offline, the code goes where a data set keeps it; its edit action
+        // passes it on to the unlock parameter.
+        const bool online = where == EditPlace::Device;
+        const char* unlock = online ? kUnlockParameter : names::kDataSetUnlockCode;
+        why.unlockVariable = NameOf(host, unlock);
+        why.place = MenuPathOf(host, online ? names::kOnlineRoot : names::kOfflineRoot, unlock)
+                        .value_or(std::vector<DescribedText>{});
         why.unlockCode = kUserUnlockCode;
     }
     return why;
@@ -70,7 +75,7 @@ EditResult EditOffline(ReferenceHost& host, const std::string& variable, const V
     const auto computed = host.ComputeVariable(variable);
     result.value = host.values().Get(variable);
     if (!WriteAllowed(*computed)) {
-        Refuse(result, ReadOnlyRefusal(host, variable));
+        Refuse(result, ReadOnlyRefusal(host, variable, EditPlace::DataSet));
         return result;
     }
     const ValueCheck check = CheckValue(*computed, requested);
@@ -220,7 +225,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
     ReadDependencies(variable, route, result);
     const auto computed = host_.ComputeVariable(variable);
     if (!WriteAllowed(*computed)) {
-        Refuse(result, ReadOnlyRefusal(host_, variable));
+        Refuse(result, ReadOnlyRefusal(host_, variable, EditPlace::Device));
         result.value = host_.values().Get(variable);
         return result;
     }

@@ -61,10 +61,14 @@ struct EditResult {
     std::optional<std::string> lockLevel;
 };
 
+// Where an edit goes: into a connected device, or into a data set offline.
+enum class EditPlace { Device, DataSet };
+
 // Why `variable` may not be changed now: read-only, read-only under the
 // values its handling depends on (each named with its value), or locked
-// behind the unlock parameter (with where to enter the code).
-Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable);
+// behind the unlock parameter (with where to enter the code: the device's
+// unlock parameter online, the data set's offline).
+Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable, EditPlace where);
 
 // The same change made to the values the host holds, with no device: an
 // offline data set. The same checks (handling, type, entries, range under

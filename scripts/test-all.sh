@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Checks the page's script, then builds and runs every test: the default
+# Checks that includes point down the layers and the page's script, then builds and runs every test: the default
 # build and its Debian package, the ASan+UBSan build, then the Windows cross
 # build with its checks under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh windows
+scripts/check-layers.sh
 scripts/lint-page.sh
 for preset in default asan windows; do
   echo "== $preset"

@@ -36,8 +36,11 @@ public:
                                                                  events, options);
         Start();
     }
-    explicit RunningServer(const host::DataSetFile& offline) {
-        service = std::make_unique<ddhost::serve::DeviceService>(offline, events);
+    // Offline; `saveTo` is the file Save writes (none when empty).
+    explicit RunningServer(const host::DataSetFile& offline, const std::string& saveTo = "") {
+        ddhost::serve::ServiceOptions options;
+        options.saveTo = saveTo;
+        service = std::make_unique<ddhost::serve::DeviceService>(offline, events, options);
         Start();
     }
     ~RunningServer() {

@@ -12,6 +12,7 @@
 #include "host/data_set_file.h"
 #include "host/upload.h"
 #include "tests/serve/serve_fixture.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd::serve_testing {
 namespace {
@@ -574,6 +575,41 @@ TEST(ServerTest, OfflineShowsTheOfflineTreeAndKeepsEditsInTheDataSet) {
     for (const char* path : {"/api/upload", "/api/table/read"}) {
         EXPECT_EQ(server.Post(path, Json::object())->status, 409) << path;
     }
+}
+
+// Offline edits stay in the page's data set, said "not saved", until Save
+// writes them to the file the data set came from.
+TEST(ServerTest, OfflineEditsAreSavedToTheirFileOnlyWhenAsked) {
+    auto link = std::make_shared<device::SimulatedLink>();
+    link->device().memory().Set("parOperationCode", Variant(412));
+    host::OnlineSession device(link);
+    dd::testing::TemporaryFolder folder;
+    const std::string path = folder.File("tank7.json");
+    host::WriteDataSetFile(path, host::Upload(device.host(), device.connection()).dataSet);
+    const std::string original = dd::testing::ReadAll(path);
+    RunningServer server(host::ReadDataSetFile(path), path);
+    EXPECT_EQ(JsonOf(server.Get("/api/identity"))["unsaved"], false);
+
+    const Json taken = JsonOf(server.Post("/api/edit", Json{{"variable", "parProcessCondition"}, {"value", "3"}}));
+    ASSERT_EQ(taken["written"], true) << taken.dump();
+    EXPECT_EQ(taken["unsaved"], true);
+    EXPECT_EQ(JsonOf(server.Get("/api/identity"))["unsaved"], true);
+    EXPECT_EQ(dd::testing::ReadAll(path), original) << "nothing is written before Save";
+
+    const Json saved = JsonOf(server.Post("/api/save", Json::object()));
+    EXPECT_EQ(saved["saved"], path);
+    EXPECT_EQ(JsonOf(server.Get("/api/identity"))["unsaved"], false);
+    const auto file = host::ReadDataSetFile(path);
+    EXPECT_EQ(file.values.at("parProcessCondition").ToInteger(), 3);
+    EXPECT_DOUBLE_EQ(file.values.at("parOutputDamping").ToReal(), 5.0);
+}
+
+TEST(ServerTest, SaveIsOnlyForADataSetOpenedOffline) {
+    RunningServer server;
+    const auto refused = server.Post("/api/save", Json::object());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 409);
+    EXPECT_NE(refused->body.find("only a data set file opened offline is saved here"), std::string::npos);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "device/device_state.h"
 #include "device/simulated_link.h"
 #include "frame/host/utf8.h"
+#include "host/data_set_file.h"
 #include "host/online_session.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/variant_printer.h"
 
 namespace dd::host {
@@ -153,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Offline, a data set is edited by the same rule: what the host refuses
 // online for the values it holds, it refuses offline under the same values,
-// with the same words.
+// with the same words; only a locked one points to where a data set keeps
+// its unlock code.
 TEST_P(RefusedEdit, OfflineUnderTheSameValuesIsRefusedAlike) {
     const auto& c = GetParam();
     memory().Set("parOperationCode", c.unlockCode);
@@ -166,7 +169,12 @@ TEST_P(RefusedEdit, OfflineUnderTheSameValuesIsRefusedAlike) {
     const auto result = EditOffline(offline, c.variable, Variant(c.value));
 
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(result.refusal, online.refusal);
+    if (result.reason.kind == RefusalKind::ReadOnlyLocked) {
+        EXPECT_THAT(result.refusal, HasSubstr("an unlock code in parOperationCodeOffP (menu Offline > "));
+        EXPECT_THAT(result.refusal, HasSubstr("for example set parOperationCodeOffP=412 first"));
+    } else {
+        EXPECT_EQ(result.refusal, online.refusal);
+    }
     EXPECT_EQ(offline.values().Get(c.variable), before);
 }
 
@@ -243,6 +251,49 @@ TEST(DdhostSet, UnlocksThenWritesAndStopsAtTheFirstRefusal) {
     EXPECT_EQ(lines[2]["written"], false);
     EXPECT_EQ(lines[2]["unit"], "m");
     EXPECT_THAT(run.out, HasSubstr("parEmptyCalibration not written: 99 is above the maximum 20"));
+}
+
+// Offline, set changes a data set file by the same rules: what the edit
+// actions change goes in too, and the file is written whole or not at all.
+TEST(DdhostSet, ChangesADataSetFileWholeOrNotAtAll) {
+    dd::testing::TemporaryFolder folder;
+    const std::string asFound = folder.File("as-found.json");
+    const std::string asLeft = folder.File("as-left.json");
+    ASSERT_EQ(dd::testing::RunDdhost({"upload", "--device", "sim", "--device-set", "parOperationCode=412", "--out",
+                                      asFound})
+                  .exitCode,
+              0);
+    const std::string original = dd::testing::ReadAll(asFound);
+
+    const auto taken = dd::testing::RunDdhost(
+        {"set", "parProcessCondition=3", "message=COMMISSIONED", "--in", asFound, "--out", asLeft},
+        dd::testing::ErrorStream::Keep);
+    ASSERT_EQ(taken.exitCode, 0) << taken.err;
+    EXPECT_EQ(dd::testing::ReadAll(asFound), original) << "--out leaves the file it read alone";
+    const auto lines = taken.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["refreshed"], nlohmann::json({{"parOutputDamping", 5.0}}));
+    const auto written = ParseDataSetFile(dd::testing::ReadAll(asLeft));
+    EXPECT_EQ(written.values.at("parProcessCondition").ToInteger(), 3);
+    EXPECT_DOUBLE_EQ(written.values.at("parOutputDamping").ToReal(), 5.0) << "the edit action's change is kept";
+    EXPECT_EQ(Text(written.values.at("message")), "COMMISSIONED");
+    EXPECT_EQ(written.time, ParseDataSetFile(original).time);
+
+    // The second assignment is refused: the first, though taken, is not
+    // written either.
+    const std::string before = dd::testing::ReadAll(asLeft);
+    const auto refused = dd::testing::RunDdhost(
+        {"set", "parEmptyCalibration=11", "parEmptyCalibration=999", "--in", asLeft}, dd::testing::ErrorStream::Keep);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("parEmptyCalibration not taken: 999 is above the maximum 20"));
+    EXPECT_THAT(refused.err, HasSubstr("was left as it was"));
+    EXPECT_EQ(dd::testing::ReadAll(asLeft), before);
+
+    for (const std::vector<std::string>& misuse :
+         {std::vector<std::string>{"set", "tag=A", "--in", asLeft, "--device", "sim"},
+          std::vector<std::string>{"set", "tag=A", "--device", "sim", "--out", asLeft}}) {
+        EXPECT_EQ(dd::testing::RunDdhost(misuse).exitCode, 2) << misuse.back();
+    }
 }
 
 TEST(DdhostSet, AWrongUnlockCodeIsAFailureNotASuccess) {

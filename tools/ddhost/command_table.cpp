@@ -223,7 +223,8 @@ const std::vector<Subcommand>& Subcommands() {
          RunShow},
         {"set",
          "change values in the device, checked as the description says",
-         "ddhost set NAME=VALUE... --device sim [--device-set NAME=VALUE]... [--lang xx] [--yes]",
+         "ddhost set NAME=VALUE... --device sim [--device-set NAME=VALUE]... [--lang xx] [--yes]\n"
+         "       ddhost set NAME=VALUE... --in FILE [--out FILE] [--lang xx]",
          "For each assignment in order: reads the variable, its write command's other\n"
          "values and what its rules depend on from the device; checks VALUE against the\n"
          "variable's handling, type, enumeration (a value or an entry's text) and\n"
@@ -242,9 +243,15 @@ const std::vector<Subcommand>& Subcommands() {
          "the empty calibration is written with a warning (\"warnings\", standard error).\n"
          "Every ddhost call starts a new simulated device, which leaves the factory\n"
          "locked: unlock it in the same call, e.g.\n"
-         "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n",
+         "  ddhost set parOperationCode=412 parTankShape=bypass --device sim\n"
+         "With --in FILE the assignments go into a data set file instead, checked the\n"
+         "same way under the file's values (its offline unlock code opens what the\n"
+         "device's would), with the edit actions run; \"writes\" is empty and\n"
+         "\"refreshed\" lists what the edit actions changed beside. The file (or --out\n"
+         "FILE) is written, whole or not at all, only when every assignment was taken.\n",
          "NAME=VALUE",
-         {kDevice, kCapture, kDeviceSet,
+         {kDevice, kCapture, kDeviceSet, TextOption("--in", "FILE", "a data set file to change instead of a device"),
+          TextOption("--out", "FILE", "with --in: where the changed data set goes (default: FILE itself)"),
           LanguageCodeOption("--lang", "language of the entry texts in the output (default en)"),
           FlagOption("--yes", "answers the methods' prompts with continue")},
          RunSet},

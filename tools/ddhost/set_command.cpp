@@ -1,13 +1,17 @@
-// ddhost set: values changed in the device as a host does it online, one
-// assignment after the other.
+// ddhost set: values changed in the device as a host does it online, or in
+// a data set file offline, one assignment after the other.
 
 #include <iostream>
+#include <optional>
 
+#include "frame/host/output_file.h"
+#include "host/data_set_file.h"
 #include "host/description_names.h"
 #include "host/device_lock.h"
 #include "host/plausibility.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
+#include "tools/ddhost/app/offline_data_set.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
@@ -44,6 +48,46 @@ Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const 
     return json;
 }
 
+// The assignments made to a data set file: every one checked and taken as
+// online, with the edit actions run; the file (or --out) is written only
+// when all were taken, so that a refusal leaves it as it was.
+int RunSetOffline(const std::vector<Setting>& assignments, const std::string& in,
+                  const std::optional<std::string>& out, const std::string& language) {
+    const std::string target = out.value_or(in);
+    if (const auto problem = OutputFile(target).Check()) throw UsageError(*problem);
+    host::DataSetFile file;
+    try {
+        file = ReadDeviceDataSet(in);
+    } catch (const host::DataSetFileError& error) {
+        std::cerr << "ddhost set: " << error.what() << "; nothing was written\n";
+        return 1;
+    }
+    host::ReferenceHost host;
+    app::OpenOffline(host, file);
+    RequireDescribedLanguage(host, language);
+    host::ValuePresenter presenter(host, language);
+    for (const auto& [name, value] : assignments) {
+        const auto result = host::EditOffline(host, name, value);
+        Json json = EditJson(host, presenter, result);
+        if (result.written && host::IsCalibration(result.variable)) {
+            if (const auto warning = host::CalibrationWarning(host)) {
+                json["warnings"] = Json::array({*warning});
+                std::cerr << "ddhost set: warning: " << *warning << "\n";
+            }
+        }
+        std::cout << JsonLine(json) << std::flush;
+        for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
+        if (!result.written) {
+            std::cerr << "ddhost set: " << name << " not taken: " << result.refusal << "; " << target
+                      << " was left as it was\n";
+            return 1;
+        }
+        app::TakeEdit(file, host, result);
+    }
+    host::WriteDataSetFile(target, app::SavedDataSet(host, std::move(file)));
+    return 0;
+}
+
 }  // namespace
 
 int RunSet(const Arguments& arguments) {
@@ -51,6 +95,12 @@ int RunSet(const Arguments& arguments) {
     std::vector<Setting> assignments;
     for (const auto& word : arguments.positional) assignments.push_back(ParseAssignment(word, "assignment"));
     const std::string language = LanguageOption(arguments);
+    if (const auto in = arguments.Text("--in")) {
+        if (arguments.Text("--device")) throw UsageError("--in and --device exclude each other: a file or a device");
+        if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set goes with --device");
+        return RunSetOffline(assignments, *in, arguments.Text("--out"), language);
+    }
+    if (arguments.Text("--out")) throw UsageError("--out goes with --in FILE");
 
     auto session = OpenDevice(arguments);
     auto& host = session->host();

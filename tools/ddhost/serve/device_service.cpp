@@ -25,6 +25,7 @@
 #include "tools/ddhost/app/device_views.h"
 #include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/app/method_jobs.h"
+#include "tools/ddhost/app/offline_data_set.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/serve/tree_json.h"
 
@@ -92,10 +93,7 @@ DeviceService::DeviceService(const host::DataSetFile& file, EventHub& events, Se
       offlineHost_(std::make_unique<host::ReferenceHost>()),
       jobs_(events, [this] { RefreshTree(); }) {
     host_ = offlineHost_.get();
-    host_->RegisterCatalogue();
-    host_->methods().SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>());
-    host_->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
-    for (const auto& [name, value] : file.values) host_->values().Set(name, value);
+    app::OpenOffline(*host_, file);
     dataSet_ = file;
     haveDataSet_ = true;
     views_ = app::FindDeviceViews(*host_, false);
@@ -149,7 +147,11 @@ Json DeviceService::Identity(const std::string& language) {
             Json{{"name", name}, {"label", host::LabelIn(method->label, LanguageOrEnglish(language), name)}});
     }
     json["methods"] = methods;
-    if (!online()) json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
+    if (!online()) {
+        json["dataSet"] = Json{{"device", app::DeviceJson(dataSet_.device)}, {"time", dataSet_.time}};
+        json["canSave"] = !options_.saveTo.empty();
+        json["unsaved"] = unsaved_;
+    }
     return json;
 }
 
@@ -234,10 +236,9 @@ Json DeviceService::Edit(const std::string& variable, const std::string& value, 
         json["written"] = result.written;
         if (!result.written) json["refusal"] = host::RefusalMessage(result.reason, lang);
         if (!result.notes.empty()) json["notes"] = result.notes;
-        if (result.written) {
-            dataSet_.values[variable] = result.value;
-            for (const auto& name : result.refreshed) dataSet_.values[name] = host_->values().Get(name);
-        }
+        app::TakeEdit(dataSet_, *host_, result);
+        unsaved_ = unsaved_ || result.written;
+        json["unsaved"] = unsaved_;
         refreshed = result.refreshed;
     }
     const auto computed = host_->ComputeVariable(variable);
@@ -520,8 +521,19 @@ std::string DeviceService::DataSetText() {
     auto lock = LockHost();
     if (!haveDataSet_) throw ServeError(404, ServiceMessage::NoDataSet);
     // Values edited here may be new to the data set.
-    dataSet_.hostLocal = host::HostLocalNames(*host_, dataSet_.values);
-    return host::FormatDataSetFile(dataSet_);
+    return host::FormatDataSetFile(app::SavedDataSet(*host_, dataSet_));
+}
+
+Json DeviceService::Save() {
+    auto lock = LockHost();
+    if (online() || options_.saveTo.empty()) throw ServeError(409, ServiceMessage::NothingToSave);
+    try {
+        host::WriteDataSetFile(options_.saveTo, app::SavedDataSet(*host_, dataSet_));
+    } catch (const std::exception& error) {
+        throw ServeError(500, ServiceMessage::NotSaved, {{"problem", error.what()}});
+    }
+    unsaved_ = false;
+    return Json{{"saved", options_.saveTo}};
 }
 
 Json DeviceService::Diff(const std::string& dataSetText, const std::string& language) {

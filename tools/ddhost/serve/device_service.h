@@ -44,6 +44,9 @@ std::unique_ptr<host::OnlineSession> OpenSimulatedTransmitter(
 
 struct ServiceOptions {
     std::chrono::milliseconds trendInterval{1000};
+    // Offline: the data set file that Save writes the edited data set to;
+    // empty when there is none.
+    std::string saveTo;
 };
 
 class DeviceService {
@@ -98,6 +101,8 @@ public:
     // The data set of the last upload (online) or the edited data set
     // (offline), as a data set file.
     std::string DataSetText();
+    // Offline: writes the edited data set to its file, whole or not at all.
+    Json Save();
     // What differs between the device (read now) and a data set file.
     Json Diff(const std::string& dataSetText, const std::string& language);
     // The linearisation table the host holds, with the unit of its levels.
@@ -121,6 +126,7 @@ private:
     host::ReferenceHost* host_ = nullptr;
     host::DataSetFile dataSet_;  // last upload, or the offline file as edited
     bool haveDataSet_ = false;
+    bool unsaved_ = false;  // offline edits not yet in the file
     std::vector<std::string> trendVariables_;
     app::DeviceViews views_;
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frame/host/host_error.h"
+#include "frame/host/output_file.h"
 #include "host/online_session.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/online_device.h"
@@ -52,6 +53,12 @@ int RunServe(const Arguments& arguments) {
         service = std::make_unique<serve::DeviceService>(std::move(session), events, options);
     } else {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
+        // Save writes the edited data set back to the file it came from.
+        options.saveTo = *arguments.Text("--in");
+        if (const auto problem = OutputFile(options.saveTo).Check()) {
+            std::cerr << "ddhost serve: warning: " << *problem << "; edits cannot be saved\n";
+            options.saveTo.clear();
+        }
         service = std::make_unique<serve::DeviceService>(ReadDeviceDataSet(*arguments.Text("--in")), events, options);
     }
 

@@ -139,8 +139,18 @@ constexpr Phrase kMessages[] = {
      "il codice di sblocco '{given}' non è un numero intero da 0 a 65535",
      "el código de desbloqueo '{given}' no es un número entero de 0 a 65535",
      "de vrijgavecode '{given}' is geen geheel getal van 0 tot 65535"},
+    // NothingToSave
+    {"only a data set file opened offline is saved here", "gespeichert wird hier nur eine offline geöffnete "
+     "Datensatzdatei", "seul un fichier de jeu de données ouvert hors ligne est enregistré ici",
+     "qui si salva solo un file di set di dati aperto offline",
+     "aquí solo se guarda un archivo de conjunto de datos abierto sin conexión",
+     "hier wordt alleen een offline geopend datasetbestand opgeslagen"},
+    // NotSaved
+    {"{problem}; the file was left as it was", "{problem}; die Datei blieb, wie sie war",
+     "{problem} ; le fichier est resté tel quel", "{problem}; il file è rimasto com'era",
+     "{problem}; el archivo quedó como estaba", "{problem}; het bestand bleef zoals het was"},
 };
-static_assert(std::size(kMessages) == static_cast<std::size_t>(ServiceMessage::UnlockCode) + 1,
+static_assert(std::size(kMessages) == static_cast<std::size_t>(ServiceMessage::NotSaved) + 1,
               "one phrase per message");
 
 }  // namespace

@@ -43,6 +43,8 @@ enum class ServiceMessage {
     ExpectedId,
     AnswerKind,
     UnlockCode,  // given
+    NothingToSave,
+    NotSaved,  // problem
 };
 
 // The message in `language`; English for a language the host has no

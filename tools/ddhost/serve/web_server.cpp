@@ -183,6 +183,10 @@ const RouteEntry kRoutes[] = {
                                                 UnlockCodeParam(request), Language(request)),
                           202);
      }},
+    {"POST", "/api/save",
+     [](DeviceService& service, const HttpRequest&, const Json&, const std::string&) {
+         return JsonReply(service.Save());
+     }},
     {"POST", "/api/diff",
      [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          return JsonReply(service.Diff(request.body, Language(request)));

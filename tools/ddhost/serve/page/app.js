@@ -4,7 +4,7 @@
 // run, which arrives in the address's fragment (never sent to the server
 // in the address, never in a referrer).
 const state = { token: '', lang: 'en', words: {}, identity: null, menu: '', trend: [], trendSeries: '', table: null,
-                job: null, prompt: null, events: null };
+                job: null, prompt: null, events: null, unsaved: false };
 const $ = (id) => document.getElementById(id);
 const SVGNS = 'http://www.w3.org/2000/svg';
 
@@ -77,6 +77,8 @@ async function loadIdentity() {
   $('device-id').textContent = id.deviceId;
   $('mode').textContent = word(id.online ? 'online' : 'offline');
   $('mode').classList.toggle('offline', !id.online);
+  $('save').hidden = id.online || !id.canSave;
+  showUnsaved(!id.online && id.unsaved);
   const select = $('language');
   if (!select.options.length) {
     for (const lang of id.languages) select.append(el('option', { value: lang, textContent: lang }));
@@ -92,6 +94,20 @@ async function loadIdentity() {
   for (const id2 of ['menu-read', 'upload', 'download', 'table-read', 'table-write', 'status-read']) {
     $(id2).disabled = !id.online;
   }
+}
+
+// ---- offline: edits kept in the data set until saved ----
+function showUnsaved(unsaved) {
+  state.unsaved = unsaved;
+  $('unsaved').hidden = !unsaved;
+}
+
+async function save() {
+  try {
+    const result = await api('/api/save', { method: 'POST', body: {} });
+    showUnsaved(false);
+    notice(word('savedTo', { file: result.saved }));
+  } catch (e) { notice(e.message, true); }
 }
 
 // ---- menu tree and entries ----
@@ -225,6 +241,7 @@ async function startEdit(row) {
         ok.disabled = false;
         return;
       }
+      if (result.unsaved !== undefined) showUnsaved(result.unsaved);
       fillVariableRow(row, Object.assign({}, entry, { value: result.value, text: result.text, unit: result.unit }));
       row.classList.remove('changed'); void row.offsetWidth; row.classList.add('changed');
       for (const other of result.refreshed || []) {
@@ -525,6 +542,9 @@ async function start() {
   $('prompt-dialog').addEventListener('cancel', (ev) => { ev.preventDefault(); answerPrompt('abort'); });
   $('upload').addEventListener('click', startUpload);
   $('download').addEventListener('click', startDownload);
+  $('save').addEventListener('click', save);
+  // Closing the page with edits not saved loses them: the browser asks first.
+  window.addEventListener('beforeunload', (ev) => { if (state.unsaved) ev.preventDefault(); });
   $('diff').addEventListener('click', compare);
   $('status-read').addEventListener('click', loadStatus);
   $('trend-variable').addEventListener('change', drawTrend);
