@@ -64,6 +64,7 @@ inline constexpr const char* kDeviceType = "device_type";
 inline constexpr const char* kDeviceId = "device_id";
 inline constexpr const char* kTransmitterRevision = "transmitter_revision";
 inline constexpr const char* kTag = "tag";
+inline constexpr const char* kPollingAddress = "polling_address";
 
 }  // namespace names
 

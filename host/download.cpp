@@ -14,6 +14,7 @@
 #include "host/upload.h"
 #include "host/upload_plan.h"
 #include "host/value_check.h"
+#include "host/variable_edit.h"
 
 namespace dd::host {
 namespace {
@@ -177,6 +178,54 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
     session.control().Report({"write", total, total});
 }
 
+// The standard items of the data set (tag, descriptor and date; message)
+// that the device holds otherwise, each group with its universal write
+// command once. The polling address is never written: the device would
+// leave the address it is reached at; a data set that holds one has it
+// counted as not written.
+void WriteStandardItems(ReferenceHost& host, TransferSession& session, const DataSetFile& file,
+                        DownloadReport& report) {
+    for (const auto& route : UniversalWriteRoutes(host)) {
+        std::vector<std::string> held;
+        for (const auto& name : route.carried) {
+            if (file.values.count(name)) held.push_back(name);
+        }
+        if (held.empty()) continue;
+        if (std::find(route.carried.begin(), route.carried.end(), names::kPollingAddress) != route.carried.end()) {
+            report.notWritable.insert(report.notWritable.end(), held.begin(), held.end());
+            continue;
+        }
+        // The data set's values, then what the device holds now.
+        std::map<std::string, Variant> wanted;
+        for (const auto& name : held) wanted[name] = host.values().Get(name);
+        session.CheckStop("before reading " + held.front());
+        for (const auto& step : PlanReads(host, route.carried).steps) {
+            if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, Variant(step.indexValue));
+            session.Send(step.command, step.transaction, "reading " + held.front());
+        }
+        const bool differs = std::any_of(held.begin(), held.end(), [&](const std::string& name) {
+            return !(host.values().Get(name) == wanted[name]);
+        });
+        if (!differs) continue;
+        // What the command carries beside the data set's items stays the
+        // device's, as just read.
+        for (const auto& [name, value] : wanted) host.values().Set(name, value);
+        session.CheckStop("before writing " + held.front());
+        const auto result = session.Send(route.command, route.transaction, "writing " + held.front());
+        if (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode)) {
+            for (const auto& name : held) {
+                report.refusedByDevice.push_back(
+                    {name, result.responseCode, session.DescribeResponse(route.command, result.responseCode)});
+            }
+            continue;
+        }
+        for (const auto& name : held) {
+            report.written.push_back(name);
+            session.RunActions(host.ComputeVariable(name)->postWrite);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -294,6 +343,7 @@ DownloadReport Download(ReferenceHost& host, DeviceConnection& connection, const
     try {
         FindLeftOut(host, session, lockedOut, report);
         WriteParameters(host, session, parameters, report);
+        WriteStandardItems(host, session, file, report);
         session.RunMethod(kPostDownload);
     } catch (TransferError& error) {
         error.written = report.written;  // what the device holds of the data set now

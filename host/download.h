@@ -22,6 +22,11 @@
 // every level) is read from the device: where the
 // device holds another value than the data set, the user's value was not
 // written and the report lists it under leftOut.
+// Then the standard items of the data set (tag, descriptor, date with
+// command 18; message with command 17): read from the device first, and
+// written, each command once, where the device holds other values. The
+// polling address is not written (the device would leave the address it is
+// reached at) and counts as not writable.
 // After each write the variable's post-write actions run. A write the
 // device refuses is reported and the download goes on with the next one.
 //

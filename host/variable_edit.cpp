@@ -113,8 +113,13 @@ VariableEditor::VariableEditor(ReferenceHost& host, host::HartMaster& master, De
             tableIndexCarries_[index].push_back(name);
         }
     }
-    for (const auto& entry : host_.commandList().entries) {
-        const auto command = host_.ComputeCommand(entry.id->Name());
+    universalWrites_ = UniversalWriteRoutes(host_);
+}
+
+std::vector<WriteRoute> UniversalWriteRoutes(ReferenceHost& host) {
+    std::vector<WriteRoute> routes;
+    for (const auto& entry : host.commandList().entries) {
+        const auto command = host.ComputeCommand(entry.id->Name());
         if (command->operation != CommandOperation::Write || !command->number ||
             *command->number >= kFirstDeviceSpecificCommand || !command->transactions) {
             continue;
@@ -128,10 +133,11 @@ VariableEditor::VariableEditor(ReferenceHost& host, host::HartMaster& master, De
                     if (data.reference) route.carried.push_back(data.reference->Name());
                 }
             }
-            universalWrites_.push_back(std::move(route));
+            routes.push_back(std::move(route));
             break;  // the command's first transaction
         }
     }
+    return routes;
 }
 
 std::optional<WriteRoute> VariableEditor::RouteOf(const std::string& variable) const {

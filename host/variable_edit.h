@@ -61,6 +61,10 @@ struct EditResult {
     std::optional<std::string> lockLevel;
 };
 
+// The universal write commands of the description (tag, descriptor and
+// date; message; polling address; ...), each with what its request carries.
+std::vector<WriteRoute> UniversalWriteRoutes(ReferenceHost& host);
+
 // Where an edit goes: into a connected device, or into a data set offline.
 enum class EditPlace { Device, DataSet };
 

@@ -197,6 +197,15 @@ private:
     }
 
     // Ends a session and, for TCP, its connection.
+    // Forgets the session and its inactivity timer; its connection, if any,
+    // stays for what is still to be sent.
+    void EndSession(const Key& key) {
+        const auto session = sessions_.find(key);
+        if (session == sessions_.end()) return;
+        session->second->timer.cancel();
+        sessions_.erase(session);
+    }
+
     void Close(const Key& key) {
         const auto session = sessions_.find(key);
         if (session == sessions_.end()) return;
@@ -288,7 +297,13 @@ private:
                              if (error) return Drop(connection);
                              bool closeAfter = false;
                              const auto answer = Answer(TcpKey(*connection), connection->inbox, connection, closeAfter);
-                             if (closeAfter) return HangUpAfter(connection, answer);
+                             if (closeAfter) {
+                                 // The session ends with the request, not when
+                                 // the reply has left: a client holding the
+                                 // reply finds it closed.
+                                 EndSession(TcpKey(*connection));
+                                 return HangUpAfter(connection, answer);
+                             }
                              if (!answer) return ReadHeader(connection);
                              Reply(connection, ip::EncodeMessage(*answer));
                          });

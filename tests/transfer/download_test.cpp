@@ -56,6 +56,39 @@ TEST(Downloading, WritesTheChangedDataSetIntoAnotherDeviceAndLocksItAgain) {
     EXPECT_EQ(report.methodsRun.back(), "__ZEB__post_download");
 }
 
+// Tag, descriptor, date and message are no device parameters: the
+// download writes them with their universal commands where the device holds
+// other values, so that the device holds the whole data set afterwards.
+TEST(Downloading, WritesTheStandardItemsWhereTheDeviceHoldsOthers) {
+    Station device;
+    device.memory().Set("parOperationCode", 412);
+    const DataSetFile asFound = Upload(device.host, device.connection).dataSet;
+    const std::vector<std::pair<std::string, Variant>> changes{{"tag", Variant("NEWTAG  ")},
+                                                               {"descriptor", Variant("NEW DESCRIPTOR  ")},
+                                                               {"message", Variant("CHANGED MESSAGE")}};
+    for (const auto& [name, value] : changes) device.memory().Set(name, value);
+    device.sent.clear();
+
+    const auto report = Download(device.host, device.connection, asFound);
+
+    ASSERT_FALSE(report.refused) << report.verdictText;
+    EXPECT_TRUE(report.refusedByDevice.empty());
+    EXPECT_EQ(device.Count(18), 1) << "tag, descriptor and date with one command";
+    EXPECT_EQ(device.Count(17), 1) << "the message";
+    for (const char* name : {"tag", "descriptor", "date", "message"}) {
+        EXPECT_NE(std::find(report.written.begin(), report.written.end(), name), report.written.end()) << name;
+    }
+    const DataSetFile asLeft = Upload(device.host, device.connection).dataSet;
+    for (const auto& [name, value] : changes) EXPECT_EQ(asLeft.values.at(name), asFound.values.at(name)) << name;
+
+    // Nothing differs any more: read, not written again.
+    device.sent.clear();
+    const auto again = Download(device.host, device.connection, asFound);
+    EXPECT_EQ(device.Count(18), 0);
+    EXPECT_EQ(device.Count(17), 0);
+    EXPECT_EQ(std::count(again.written.begin(), again.written.end(), "tag"), 0);
+}
+
 TEST(Downloading, LeavesWhatTheUploadListMarksReadOnlyAndWhatTheHandlingLocks) {
     DataSetFile file = UnlockedDataSet();
     Station target;
