@@ -267,7 +267,9 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]} in the order\n"
          "given: the text in the variable's display format or its entry's text in the\n"
          "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
-         "device did not give is named on standard error (exit code 1).\n",
+         "device did not give (no command reads it, or the device refused the read) is\n"
+         "named on standard error, carries \"read\":false (\"(not read)\" with --text),\n"
+         "and the exit code is 1: its value is the host's, not the device's.\n",
          "NAME...",
          {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "label, value and unit as lines for a person"), kYes},
          RunGet},
