@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "host/data_set_file.h"
@@ -64,6 +65,36 @@ TEST(DdhostDiff, TheDeviceAgainstAFile) {
     ASSERT_EQ(json["differences"].size(), 1u) << json.dump();
     EXPECT_EQ(json["differences"][0]["left"]["text"], "bypass");
     EXPECT_EQ(RunDdhostProcess("diff " + folder.File("a.json")).exitCode, 2) << "a second side is needed";
+}
+
+// Nothing compared is no difference: a side that cannot be read is trouble
+// (2), as diff(1) has it, and says why on one line.
+TEST(DdhostDiff, ASideThatCannotBeReadIsTroubleNotADifference) {
+    dd::testing::TemporaryFolder folder;
+    const std::string good = folder.File("good.json");
+    host::WriteDataSetFile(good, Settings(0, 10.0));
+    const std::string notJson = folder.File("not.json");
+    std::ofstream(notJson) << "tank 7";
+    auto other = Settings(0, 10.0);
+    other.device.deviceType = 1;
+    const std::string otherDevice = folder.File("other.json");
+    host::WriteDataSetFile(otherDevice, other);
+    struct Case {
+        std::string words;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"diff " + good + " " + folder.File("missing.json"), "missing.json"},
+        {"diff " + notJson + " " + good, "not.json"},
+        {"diff " + good + " " + otherDevice, "another device"},
+        {"diff " + good + " --device serial:" + folder.File("no-such-line"), "no-such-line"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunDdhostProcess(c.words, testing::ErrorStream::Merge);
+        EXPECT_EQ(run.exitCode, 2) << c.words << ": " << run.out;
+        EXPECT_THAT(run.out, HasSubstr(c.says)) << c.words;
+        EXPECT_THAT(run.out, HasSubstr("nothing was compared")) << c.words;
+    }
 }
 
 }  // namespace

@@ -297,7 +297,9 @@ const std::vector<Subcommand>& Subcommands() {
          "\"onlyLeft\",\"onlyRight\",\"unknown\"}: label and entry texts in the language xx,\n"
          "each side's unit from its own unit variable. --text prints one line a\n"
          "difference. Exit code 0 when nothing differs, 1 when something does (as diff\n"
-         "does), 2 for a mistake in the call.\n",
+         "does), 2 when nothing could be compared: a mistake in the call, a file that\n"
+         "cannot be read or is no data set of this device, a device that cannot be\n"
+         "reached.\n",
          "FILE...",
          {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "one line a difference for a person"), kYes},
          RunDiff},
