@@ -290,9 +290,12 @@ const std::vector<Subcommand>& Subcommands() {
          "what differs between the device and a data set file, or two files",
          "ddhost diff FILE --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]\n"
          "       ddhost diff FILE1 FILE2 [--lang xx] [--text]",
-         "Compares the settings (no measured values, nothing the host keeps for\n"
-         "itself) the two sides hold: the device's, read now, against FILE, or FILE1\n"
-         "against FILE2. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
+         "Compares the settings the two sides hold (no measured values, not the\n"
+         "device's status, nothing the host keeps for itself but the linearisation\n"
+         "table's points; the linearisation mode too): the device's, read now,\n"
+         "against FILE, or FILE1 against FILE2. A length (or speed) shown in other\n"
+         "units on the two sides is compared as a length: 10 m and 32.808 ft are the\n"
+         "same. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
          "\"differences\":[{\"variable\",\"label\",\"left\":{\"value\",\"text\",\"unit\"},\"right\":{...}}],\n"
          "\"onlyLeft\",\"onlyRight\",\"unknown\"}: label and entry texts in the language xx,\n"
          "each side's unit from its own unit variable. --text prints one line a\n"
