@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "device/device_wire.h"
+#include "hart/length_units.h"
 
 namespace dd::device {
 namespace {
@@ -20,23 +21,11 @@ constexpr const char* kDistances[] = {
     "parEditRangeMaxSampleDist", "parCylinderVessel", "parLevelWithinSafetyDist", "parOffsetOfMeasuredDist",
     "parSimulationValueLevel", "sensor_upper_limit", "sensor_lower_limit", "sensor_minimum_span"};
 
-// Metres in one of each distance unit the device offers.
-std::optional<double> Metres(std::int64_t unit) {
-    switch (unit) {
-        case 44: return 0.3048;  // ft
-        case 45: return 1.0;     // m
-        case 47: return 0.0254;  // in
-        case 48: return 0.01;    // cm
-        case 49: return 0.001;   // mm
-        default: return std::nullopt;
-    }
-}
-
 // A new distance unit: the distances held are converted, so that the
 // device goes on measuring the same tank.
 void ConvertDistances(DeviceMemory& memory, std::int64_t from, std::int64_t to) {
-    const auto old = Metres(from);
-    const auto wanted = Metres(to);
+    const auto old = hart::MetresPerUnit(from);
+    const auto wanted = hart::MetresPerUnit(to);
     if (!old || !wanted || from == to) return;
     for (const char* name : kDistances) {
         if (!memory.Has(name)) continue;

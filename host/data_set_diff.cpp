@@ -1,7 +1,16 @@
 #include "host/data_set_diff.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "host/description_names.h"
+#include "host/device_observation.h"
 #include "host/menu_tree.h"
 #include "host/reference_host.h"
+#include "host/table_transfer.h"
 #include "host/value_text.h"
 
 namespace dd::host {
@@ -23,7 +32,52 @@ SideValue Side(ReferenceHost& host, ValuePresenter& presenter, const std::string
     return {value, shown.text, shown.unit};
 }
 
+// Metres in one unit of a length as the description names the unit, and
+// the same for a speed in that unit per second; none for any other unit.
+std::optional<double> MetresPer(std::string unit) {
+    constexpr std::string_view kPerSecond = "/s";
+    if (unit.size() > kPerSecond.size() && unit.compare(unit.size() - kPerSecond.size(), kPerSecond.size(),
+                                                        kPerSecond) == 0) {
+        unit.resize(unit.size() - kPerSecond.size());
+    }
+    static const std::map<std::string, double, std::less<>> kLengths{
+        {"m", 1.0}, {"cm", 0.01}, {"mm", 0.001}, {"ft", 0.3048}, {"in", 0.0254}, {"inch", 0.0254}};
+    const auto it = kLengths.find(unit);
+    if (it == kLengths.end()) return std::nullopt;
+    return it->second;
+}
+
+// The value of a side in metres (or metres per second), when its unit is a
+// length (or a speed) that the other side's unit is too.
+std::optional<double> InMetres(const SideValue& side, const SideValue& other) {
+    const auto number = side.value.Numeric();
+    const auto metres = MetresPer(side.unit);
+    const bool speeds = side.unit.find('/') != std::string::npos;
+    if (!number || !metres || !MetresPer(other.unit) || speeds != (other.unit.find('/') != std::string::npos)) {
+        return std::nullopt;
+    }
+    return *number * *metres;
+}
+
+// The device keeps lengths as single-precision floats and converts them
+// when its unit changes: one length in two units agrees to about seven
+// digits.
+bool SameLength(double a, double b) {
+    constexpr double kSinglePrecision = 1e-6;
+    return std::fabs(a - b) <= kSinglePrecision * std::max({std::fabs(a), std::fabs(b), 1e-3});
+}
+
 }  // namespace
+
+bool IsCompared(ReferenceHost& host, const std::string& variable) {
+    const auto status = StatusVariables(host);
+    if (std::find(status.begin(), status.end(), variable) != status.end()) return false;
+    if (variable == names::kLinearisation) return true;
+    for (const auto& point : TableLayout(host)) {
+        if (point.level == variable || point.volume == variable) return true;
+    }
+    return IsSetting(host, variable);
+}
 
 bool IsSetting(ReferenceHost& host, const std::string& variable) {
     const auto computed = host.ComputeVariable(variable);
@@ -55,6 +109,10 @@ DataSetDiff DiffDataSets(ReferenceHost& left, ReferenceHost& right, const std::v
         auto a = Side(left, leftPresenter, name);
         auto b = Side(right, rightPresenter, name);
         if (a.text == b.text && a.unit == b.unit && PlainText(a.value) == PlainText(b.value)) continue;
+        // A length is the same in any unit.
+        const auto leftMetres = InMetres(a, b);
+        const auto rightMetres = InMetres(b, a);
+        if (leftMetres && rightMetres && a.unit != b.unit && SameLength(*leftMetres, *rightMetres)) continue;
         diff.differences.push_back(
             {name, LabelIn(left.ComputeVariable(name)->label, language, name), std::move(a), std::move(b)});
     }

@@ -39,6 +39,11 @@ struct DataSetDiff {
 // one the host keeps for itself.
 bool IsSetting(ReferenceHost& host, const std::string& variable);
 
+// Whether a comparison of data sets looks at the variable: the settings,
+// the linearisation mode and the points of the linearisation table (which
+// the host keeps), but not the device's status.
+bool IsCompared(ReferenceHost& host, const std::string& variable);
+
 // Whether the host keeps the variable for itself (class flag 12): it is no
 // value of the device.
 bool IsHostLocal(ReferenceHost& host, const std::string& variable);
@@ -48,7 +53,9 @@ bool IsHostLocal(ReferenceHost& host, const std::string& variable);
 std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values);
 
 // Compares `names` (registered variables) between the two hosts' current
-// values; labels come from the left host.
+// values; labels come from the left host. A length (or a speed) shown in
+// different units on the two sides is compared as a length: 10 m and
+// 32.808 ft are the same.
 DataSetDiff DiffDataSets(ReferenceHost& left, ReferenceHost& right, const std::vector<std::string>& names,
                          const std::string& language);
 

@@ -30,6 +30,22 @@ TEST(DdhostGet, ReadsEachNameWithItsTextAndTheUnitOfItsUnitVariable) {
     EXPECT_EQ(values[1]["text"], "Schwallrohr");
 }
 
+// A value no command of the device reads is the host's, not the device's:
+// it is marked, in JSON and in text, and the exit code says so.
+TEST(DdhostGet, AValueNoCommandReadsIsMarkedNotRead) {
+    const auto json = RunDdhostProcess("get tag burst_mode_select --device sim");
+    EXPECT_EQ(json.exitCode, 1);
+    const Json values = Json::parse(json.out)["values"];
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_FALSE(values[0].contains("read")) << "the tag came from the device";
+    EXPECT_EQ(values[1]["read"], false);
+
+    const auto text = RunDdhostProcess("get tag burst_mode_select --device sim --text");
+    ASSERT_EQ(text.Lines().size(), 2u) << text.out;
+    EXPECT_THAT(text.Lines()[0], ::testing::Not(HasSubstr("not read")));
+    EXPECT_THAT(text.Lines()[1], HasSubstr("(not read)"));
+}
+
 TEST(DdhostGet, MistakesAreUsageErrorsThatSayWhatIsWrong) {
     struct Case {
         const char* words;

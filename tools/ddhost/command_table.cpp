@@ -267,7 +267,9 @@ const std::vector<Subcommand>& Subcommands() {
          "{\"values\":[{\"variable\",\"label\",\"value\",\"text\",\"unit\"}]} in the order\n"
          "given: the text in the variable's display format or its entry's text in the\n"
          "language xx. An unknown name is a usage error (exit code 2); a variable the\n"
-         "device did not give is named on standard error (exit code 1).\n",
+         "device did not give (no command reads it, or the device refused the read) is\n"
+         "named on standard error, carries \"read\":false (\"(not read)\" with --text),\n"
+         "and the exit code is 1: its value is the host's, not the device's.\n",
          "NAME...",
          {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "label, value and unit as lines for a person"), kYes},
          RunGet},
@@ -288,14 +290,19 @@ const std::vector<Subcommand>& Subcommands() {
          "what differs between the device and a data set file, or two files",
          "ddhost diff FILE --device sim [--device-set NAME=VALUE]... [--lang xx] [--text] [--yes]\n"
          "       ddhost diff FILE1 FILE2 [--lang xx] [--text]",
-         "Compares the settings (no measured values, nothing the host keeps for\n"
-         "itself) the two sides hold: the device's, read now, against FILE, or FILE1\n"
-         "against FILE2. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
+         "Compares the settings the two sides hold (no measured values, not the\n"
+         "device's status, nothing the host keeps for itself but the linearisation\n"
+         "table's points; the linearisation mode too): the device's, read now,\n"
+         "against FILE, or FILE1 against FILE2. A length (or speed) shown in other\n"
+         "units on the two sides is compared as a length: 10 m and 32.808 ft are the\n"
+         "same. Prints only what differs, as JSON {\"left\",\"right\",\"compared\",\n"
          "\"differences\":[{\"variable\",\"label\",\"left\":{\"value\",\"text\",\"unit\"},\"right\":{...}}],\n"
          "\"onlyLeft\",\"onlyRight\",\"unknown\"}: label and entry texts in the language xx,\n"
          "each side's unit from its own unit variable. --text prints one line a\n"
          "difference. Exit code 0 when nothing differs, 1 when something does (as diff\n"
-         "does), 2 for a mistake in the call.\n",
+         "does), 2 when nothing could be compared: a mistake in the call, a file that\n"
+         "cannot be read or is no data set of this device, a device that cannot be\n"
+         "reached.\n",
          "FILE...",
          {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "one line a difference for a person"), kYes},
          RunDiff},

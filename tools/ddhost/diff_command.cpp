@@ -45,9 +45,26 @@ std::string SideText(const host::SideValue& side) {
     return side.unit.empty() ? text : text + " " + side.unit;
 }
 
+int CompareSides(const Arguments& arguments);
+
 }  // namespace
 
+// As diff(1): 0 the same, 1 different, 2 trouble. A file or device that
+// cannot be compared is trouble, not a difference.
 int RunDiff(const Arguments& arguments) {
+    try {
+        return CompareSides(arguments);
+    } catch (const UsageError&) {
+        throw;
+    } catch (const std::exception& error) {
+        std::cerr << "ddhost diff: " << error.what() << "; nothing was compared\n";
+        return 2;
+    }
+}
+
+namespace {
+
+int CompareSides(const Arguments& arguments) {
     const bool online = arguments.Has("--device");
     const std::size_t files = arguments.positional.size();
     if (online ? files != 1 : files != 2) {
@@ -100,4 +117,5 @@ int RunDiff(const Arguments& arguments) {
     return diff.differences.empty() ? 0 : 1;
 }
 
+}  // namespace
 }  // namespace dd::ddhost

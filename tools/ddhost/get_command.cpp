@@ -2,6 +2,7 @@
 // them: their values read from the device, or what the description says of
 // one of them.
 
+#include <algorithm>
 #include <iostream>
 
 #include "frame/host/host_error.h"
@@ -110,12 +111,19 @@ int RunGet(const Arguments& arguments) {
                   {"text", shown.text},
                   {"unit", shown.unit}};
         if (shown.notAnEntry) json["notAnEntry"] = true;
+        // A value no command brought (none reads it, or the device refused
+        // the read) is the host's default or older value, not the device's.
+        const auto among = [&name](const std::vector<std::string>& names) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (!among(report.read) && !among(report.hostLocal)) json["read"] = false;
         values.push_back(json);
     }
     if (arguments.Flag("--text")) {
         for (const auto& json : values) {
             std::cout << json["label"].get<std::string>() << "  " << json["text"].get<std::string>();
             if (!json["unit"].get<std::string>().empty()) std::cout << " " << json["unit"].get<std::string>();
+            if (json.contains("read")) std::cout << "  (not read)";
             std::cout << "\n";
         }
     } else {

@@ -22,7 +22,7 @@ DataSetComparison CompareDataSets(host::ReferenceHost& left, const host::DataSet
             comparison.unknown.push_back(name);
             continue;
         }
-        if (!host::IsSetting(left, name)) continue;
+        if (!host::IsCompared(left, name)) continue;
         const bool inLeft = !leftValues || leftValues->count(name);
         const bool inRight = right.count(name) != 0;
         if (inLeft && inRight) {
