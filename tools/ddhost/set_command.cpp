@@ -48,6 +48,21 @@ Json EditJson(host::ReferenceHost& host, host::ValuePresenter& presenter, const 
     return json;
 }
 
+// One assignment's JSON line, and its notes on standard error. Calibrations
+// that contradict each other are taken, but the device cannot measure with
+// them: a warning says so before the next step.
+void Report(host::ReferenceHost& host, host::ValuePresenter& presenter, const host::EditResult& result) {
+    Json json = EditJson(host, presenter, result);
+    if (result.written && host::IsCalibration(result.variable)) {
+        if (const auto warning = host::CalibrationWarning(host)) {
+            json["warnings"] = Json::array({*warning});
+            std::cerr << "ddhost set: warning: " << *warning << "\n";
+        }
+    }
+    std::cout << JsonLine(json) << std::flush;
+    for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
+}
+
 // The assignments made to a data set file: every one checked and taken as
 // online, with the edit actions run; the file (or --out) is written only
 // when all were taken, so that a refusal leaves it as it was.
@@ -68,15 +83,7 @@ int RunSetOffline(const std::vector<Setting>& assignments, const std::string& in
     host::ValuePresenter presenter(host, language);
     for (const auto& [name, value] : assignments) {
         const auto result = host::EditOffline(host, name, value);
-        Json json = EditJson(host, presenter, result);
-        if (result.written && host::IsCalibration(result.variable)) {
-            if (const auto warning = host::CalibrationWarning(host)) {
-                json["warnings"] = Json::array({*warning});
-                std::cerr << "ddhost set: warning: " << *warning << "\n";
-            }
-        }
-        std::cout << JsonLine(json) << std::flush;
-        for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
+        Report(host, presenter, result);
         if (!result.written) {
             std::cerr << "ddhost set: " << name << " not taken: " << result.refusal << "; " << target
                       << " was left as it was\n";
@@ -111,18 +118,11 @@ int RunSet(const Arguments& arguments) {
     for (const auto& [name, value] : assignments) {
         if (const auto unit = presenter.UnitVariableOf(name)) session->reader().Read({*unit});
         const auto result = editor.Edit(name, value);
-        Json json = EditJson(host, presenter, result);
-        // The device takes calibrations that contradict each other but
-        // cannot measure with them: said before the next step.
+        // The warning below judges the calibrations as the device holds them.
         if (result.written && host::IsCalibration(result.variable)) {
             session->reader().Read({host::names::kEmptyCalibration, host::names::kFullCalibration});
-            if (const auto warning = host::CalibrationWarning(host)) {
-                json["warnings"] = Json::array({*warning});
-                std::cerr << "ddhost set: warning: " << *warning << "\n";
-            }
         }
-        std::cout << JsonLine(json) << std::flush;
-        for (const auto& note : result.notes) std::cerr << "ddhost set: " << note << "\n";
+        Report(host, presenter, result);
         if (!result.written) {
             std::cerr << "ddhost set: " << name << " not written: " << result.refusal << "\n";
             return 1;
