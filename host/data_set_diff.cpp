@@ -69,14 +69,18 @@ bool SameLength(double a, double b) {
 
 }  // namespace
 
-bool IsCompared(ReferenceHost& host, const std::string& variable) {
-    const auto status = StatusVariables(host);
-    if (std::find(status.begin(), status.end(), variable) != status.end()) return false;
-    if (variable == names::kLinearisation) return true;
+ComparedVariables::ComparedVariables(ReferenceHost& host) : host_(host) {
+    for (const auto& name : StatusVariables(host)) status_.insert(name);
+    table_.insert(names::kLinearisation);
     for (const auto& point : TableLayout(host)) {
-        if (point.level == variable || point.volume == variable) return true;
+        table_.insert(point.level);
+        table_.insert(point.volume);
     }
-    return IsSetting(host, variable);
+}
+
+bool ComparedVariables::Contains(const std::string& variable) const {
+    if (status_.count(variable)) return false;
+    return table_.count(variable) || IsSetting(host_, variable);
 }
 
 bool IsSetting(ReferenceHost& host, const std::string& variable) {

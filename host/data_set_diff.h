@@ -39,10 +39,20 @@ struct DataSetDiff {
 // one the host keeps for itself.
 bool IsSetting(ReferenceHost& host, const std::string& variable);
 
-// Whether a comparison of data sets looks at the variable: the settings,
-// the linearisation mode and the points of the linearisation table (which
-// the host keeps), but not the device's status.
-bool IsCompared(ReferenceHost& host, const std::string& variable);
+// What a comparison of data sets looks at: the settings, the linearisation
+// mode and the points of the linearisation table (which the host keeps),
+// but not the device's status. The table and the status are asked of the
+// description once.
+class ComparedVariables {
+public:
+    explicit ComparedVariables(ReferenceHost& host);
+    bool Contains(const std::string& variable) const;
+
+private:
+    ReferenceHost& host_;
+    std::set<std::string> status_;
+    std::set<std::string> table_;  // the linearisation mode and the table's points
+};
 
 // Whether the host keeps the variable for itself (class flag 12): it is no
 // value of the device.

@@ -31,8 +31,8 @@ ValueCheck CheckValue(const HostVariable& variable, const Variant& requested);
 // `requested` read by the same rule as a value of the variable's type (a
 // number of its kind and size, an entry's text as its value, a text of its
 // length, a date), but not judged against the entries, bits, index values
-// and range the variable allows now: what a host may hold to compute the
-// description under any values, as ddhost --set gives them.
+// and range the variable allows now: whether a value a host holds to
+// compute the description under is one of the variable's type.
 ValueCheck ReadValue(const HostVariable& variable, const Variant& requested);
 
 // A value of a data set file for a variable by name, computed now: the

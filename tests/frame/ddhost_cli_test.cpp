@@ -320,6 +320,9 @@ TEST(DdhostCli, SetOptionHoldsValuesByTheirForm) {
         {"tag", "tag_post_edit_action", "ABC", "ABC", nullptr},
         {"tag", "tag_post_edit_action", "0x10", "0x10", nullptr},
         {"tag", "tag_post_edit_action", "1e3", 1000.0, "as a value of tag it is '1000'"},
+        // Every digit of a whole number kept, beyond a double's 53 bits.
+        {"tag", "tag_post_edit_action", "9007199254740993", 9007199254740993LL,
+         "longer than the 8 characters of tag"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable + "=" + c.text);

@@ -1,8 +1,7 @@
 #include "tools/ddhost/online_device.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
+#include <charconv>
 #include <iostream>
 
 #include "device/simulated_device.h"
@@ -28,42 +27,6 @@ std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
 
 namespace {
 
-using ValueRule = std::function<host::ValueCheck(host::ReferenceHost&, const std::string&, const Variant&)>;
-
-// Each VALUE of `settings` read as ddhost set reads what it is given, by
-// `rule` (host/value_check.h), under the values that `apply` gives `host`
-// with every setting in them (a range may follow from a value set beside
-// it). A usage error names the first that does not suit.
-void ReadSettings(const std::string& option, std::vector<Setting>& settings, host::ReferenceHost& host,
-                  const ValueRule& rule, const std::function<void(const std::vector<Variant>&)>& apply) {
-    for (const auto& [name, value] : settings) {
-        if (!host.model()->items->Find(name, ItemKind::Variable)) {
-            throw UsageError(option + " " + name + ": no variable of this device is named so (see ddhost items)");
-        }
-    }
-    // The settings as given first and then as the variables hold them (an
-    // entry's text as its value), so that every range is judged under the
-    // values that will be held.
-    std::vector<Variant> values;
-    for (const auto& setting : settings) values.push_back(setting.second);
-    apply(values);
-    for (std::size_t i = 0; i < settings.size(); ++i) {
-        const host::ValueCheck check = rule(host, settings[i].first, values[i]);
-        if (check.value) values[i] = *check.value;
-    }
-    apply(values);
-    for (std::size_t i = 0; i < settings.size(); ++i) {
-        auto& [name, value] = settings[i];
-        const host::ValueCheck check = rule(host, name, values[i]);
-        if (!check.value) throw UsageError(option + " " + name + ": " + check.refusal);
-        value = *check.value;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 std::string Shown(const Variant& value) {
     return value.IsString() ? "'" + value.AsString() + "'" : host::PlainText(value);
 }
@@ -76,9 +39,13 @@ Variant HostValueFromText(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     const auto last = text.find_last_not_of(" \t");
     const std::string trimmed = text.substr(first, last - first + 1);
-    const std::size_t sign = (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
-    const bool whole = trimmed.size() > sign && trimmed.find_first_not_of("0123456789", sign) == std::string::npos;
-    if (whole && std::abs(*number) < 9.2e18) return Variant(static_cast<long long>(*number));
+    // A whole number read digit by digit, so that one beyond a double's 53
+    // bits keeps every digit; one beyond 64 bits is held as a real.
+    const char* begin = trimmed.data() + (trimmed[0] == '+' ? 1 : 0);
+    const char* end = trimmed.data() + trimmed.size();
+    long long whole = 0;
+    const auto [stop, error] = std::from_chars(begin, end, whole);
+    if (error == std::errc() && stop == end) return Variant(whole);
     return Variant(*number);
 }
 
@@ -90,10 +57,11 @@ void CheckHostSettings(std::vector<Setting>& settings, const std::string& comman
     for (const auto& [name, value] : settings) host.values().Set(name, value);
     // The host computes the description under whatever it holds; a value
     // that its variable would read otherwise, or not at all, is said once.
-    const std::string prefix = "ddhost " + command + ": warning: --set " ;
+    const std::string prefix = "ddhost " + command + ": warning: --set ";
     for (const auto& [name, value] : settings) {
         if (!host.model()->items->Find(name, ItemKind::Variable)) {
-            std::cerr << prefix << name << ": no variable of this device is named so; the host holds the value all the same\n";
+            std::cerr << prefix << name
+                      << ": no variable of this device is named so; the host holds the value all the same\n";
             continue;
         }
         const host::ValueCheck check = host::ReadValue(*host.ComputeVariable(name), value);
@@ -111,11 +79,33 @@ void CheckDeviceSettings(std::vector<Setting>& settings, const device::DeviceMem
     // A host of its own, so that the values do not count as read from the device.
     host::ReferenceHost host;
     host.RegisterCatalogue();
-    ReadSettings("--device-set", settings, host, host::StoredValue, [&](const std::vector<Variant>& values) {
+    for (const auto& [name, value] : settings) {
+        if (!host.model()->items->Find(name, ItemKind::Variable)) {
+            throw UsageError("--device-set " + name + ": no variable of this device is named so (see ddhost items)");
+        }
+    }
+    // The device's values with all the settings in them, as given first and
+    // then as the variables hold them (an entry's text as its value), so
+    // that every range is judged under the values the device will hold.
+    const auto applied = [&](const std::vector<Variant>& values) {
         device::DeviceMemory device = memory;
         for (std::size_t i = 0; i < settings.size(); ++i) device.Set(settings[i].first, values[i]);
         host.values() = device.DescriptionValues();
-    });
+    };
+    std::vector<Variant> values;
+    for (const auto& setting : settings) values.push_back(setting.second);
+    applied(values);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const host::ValueCheck check = host::StoredValue(host, settings[i].first, values[i]);
+        if (check.value) values[i] = *check.value;
+    }
+    applied(values);
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        auto& [name, value] = settings[i];
+        const host::ValueCheck check = host::StoredValue(host, name, values[i]);
+        if (!check.value) throw UsageError("--device-set " + name + ": " + check.refusal);
+        value = *check.value;
+    }
     // The device holds ISO Latin-1, one byte per character (the check
     // refused any other character).
     for (auto& [name, value] : settings) {

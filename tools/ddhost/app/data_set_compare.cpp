@@ -1,6 +1,6 @@
 #include "tools/ddhost/app/data_set_compare.h"
 
-#include <map>
+#include <set>
 
 #include "host/value_text.h"
 
@@ -10,19 +10,20 @@ DataSetComparison CompareDataSets(host::ReferenceHost& left, const host::DataSet
                                   host::DeviceReader* device, const host::DataSetValues& right,
                                   const std::string& language) {
     DataSetComparison comparison;
-    // The settings either side holds, in the order of their names.
-    std::map<std::string, bool, host::NaturalOrder> names;
+    // The names either side holds, in their order.
+    std::set<std::string, host::NaturalOrder> names;
     if (leftValues) {
-        for (const auto& [name, value] : *leftValues) names[name] = true;
+        for (const auto& [name, value] : *leftValues) names.insert(name);
     }
-    for (const auto& [name, value] : right) names[name] = true;
+    for (const auto& [name, value] : right) names.insert(name);
+    const host::ComparedVariables compared(left);
     std::vector<std::string> both;
-    for (const auto& [name, known] : names) {
+    for (const auto& name : names) {
         if (!left.model()->items->Find(name, ItemKind::Variable)) {
             comparison.unknown.push_back(name);
             continue;
         }
-        if (!host::IsCompared(left, name)) continue;
+        if (!compared.Contains(name)) continue;
         const bool inLeft = !leftValues || leftValues->count(name);
         const bool inRight = right.count(name) != 0;
         if (inLeft && inRight) {
