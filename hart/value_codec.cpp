@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "hart/hart_date.h"
 #include "hart/hart_error.h"
 #include "hart/latin1_text.h"
 #include "hart/packed_ascii.h"
@@ -42,14 +43,12 @@ std::uint64_t FromBigEndian(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> EncodeDate(const Variant& value) {
     if (value.IsString()) {
-        int year = 0, month = 0, day = 0;
-        char rest = 0;
-        if (std::sscanf(value.AsString().c_str(), "%d-%d-%d%c", &year, &month, &day, &rest) != 3 || year < 1900 ||
-            year > 2155 || month < 0 || month > 12 || day < 0 || day > 31) {
-            throw HartError("date '" + value.AsString() + "' is not YYYY-MM-DD between 1900 and 2155");
-        }
-        return {static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
-                static_cast<std::uint8_t>(year - 1900)};
+        const std::string& text = value.AsString();
+        if (text == kDateNeverSet) return {0, 0, 0};
+        const auto date = ParseDate(text);
+        if (!date) throw HartError("date '" + text + "' is no day of the calendar as YYYY-MM-DD between 1900 and 2155");
+        return {static_cast<std::uint8_t>(date->day), static_cast<std::uint8_t>(date->month),
+                static_cast<std::uint8_t>(date->year - 1900)};
     }
     // A raw number: the three bytes as one big-endian value (0 for a date
     // never set).

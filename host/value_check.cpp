@@ -9,6 +9,7 @@
 #include "frame/host/host_call_names.h"
 #include "frame/host/utf8.h"
 #include "frame/host/variable_model.h"
+#include "hart/hart_date.h"
 #include "host/multilingual_text.h"
 #include "host/reference_host.h"
 #include "host/value_text.h"
@@ -181,24 +182,9 @@ ValueCheck CheckText(const DescribedText& name, const HostVarType& type, const V
     return Accepted(Variant(text));
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 ValueCheck CheckDate(const DescribedText& name, const Variant& requested) {
     const std::string text = requested.IsString() ? Trimmed(requested.AsString()) : PlainText(requested);
-    // YYYY-MM-DD: digits everywhere but the two dashes ("----------" is no date).
-    bool shaped = text.size() == 10;
-    for (std::size_t i = 0; shaped && i < text.size(); ++i) {
-        shaped = (i == 4 || i == 7) ? text[i] == '-' : std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-    }
-    if (shaped) {
-        const int year = std::stoi(text.substr(0, 4));
-        const int month = std::stoi(text.substr(5, 2));
-        const int day = std::stoi(text.substr(8, 2));
-        constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool monthOk = month >= 1 && month <= 12;
-        const int days = monthOk ? kDays[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0) : 0;
-        if (year >= 1900 && year <= 2155 && monthOk && day >= 1 && day <= days) return Accepted(Variant(text));
-    }
+    if (hart::ParseDate(text)) return Accepted(Variant(text));
     return Refused(Refusal::Of(RefusalKind::NotADate, name, text));
 }
 

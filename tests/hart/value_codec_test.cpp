@@ -37,6 +37,9 @@ TEST(ValueCodec, EncodesAndDecodesByDeclaredTypeAndSize) {
         {"index", {VarTypeCode::TypeIndex, 1}, Variant(88), {0x58}, Variant(88)},
         {"date", {VarTypeCode::TypeDate, 3}, Variant("2026-12-12"), {12, 12, 126}, Variant("2026-12-12")},
         {"date never set", {VarTypeCode::TypeDate, 3}, Variant(0), {0, 0, 0}, Variant("1900-00-00")},
+        // What was read of a date never set is written back as it came.
+        {"date never set as read", {VarTypeCode::TypeDate, 3}, Variant("1900-00-00"), {0, 0, 0}, Variant("1900-00-00")},
+        {"leap day", {VarTypeCode::TypeDate, 3}, Variant("2024-02-29"), {29, 2, 124}, Variant("2024-02-29")},
         {"plain text",
          {VarTypeCode::TypeAscii, 8},
          Variant("KVT"),
@@ -83,6 +86,9 @@ TEST(ValueCodec, ValuesThatDoNotFitAreRejected) {
                  "\xF0\x9F\x98\x80")},
         {"bad date", {VarTypeCode::TypeDate, 3}, Variant("12.12.2026")},
         {"date before 1900", {VarTypeCode::TypeDate, 3}, Variant("1899-01-01")},
+        {"no such day", {VarTypeCode::TypeDate, 3}, Variant("2026-04-31")},
+        {"leap day of a common year", {VarTypeCode::TypeDate, 3}, Variant("2025-02-29")},
+        {"date of loose shape", {VarTypeCode::TypeDate, 3}, Variant("2026-1-5")},
     };
     for (const auto& c : cases) EXPECT_THROW(EncodeValue(c.value, c.type), HartError) << c.what;
     EXPECT_THROW(DecodeValue(Bytes{1, 2}, FieldType{VarTypeCode::TypeFloat, 0}), HartError);
