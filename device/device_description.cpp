@@ -89,12 +89,36 @@ std::optional<WireField> DeviceDescription::Declaration(const std::string& varia
     return field;
 }
 
-WriteRules DeviceDescription::Rules(const std::string& variable, const host::DataSet& currentValues) {
+std::shared_ptr<host::HostVariable> DeviceDescription::Computed(const std::string& variable,
+                                                                const host::DataSet& currentValues) {
     host_->values() = currentValues;
     // The device itself is always online: choices offered only online count.
     host_->values().Set("IsOnline", 1);
-    const auto computed = host_->ComputeVariable(variable);
+    auto computed = host_->ComputeVariable(variable);
     host_->diagnostics().clear();
+    return computed;
+}
+
+std::string DeviceDescription::UnitText(const std::string& variable, const host::DataSet& currentValues) {
+    return Computed(variable, currentValues)->unit.value_or("");
+}
+
+std::vector<std::string> DeviceDescription::UnitFollowers(const std::string& unitVariable) {
+    std::vector<std::string> followers;
+    for (const auto& entry : host_->relationList().entries) {
+        if (!entry.id || entry.id->Kind() != ItemKind::UnitRelation) continue;
+        const auto relation = host_->ComputeUnitRelation(entry.id->Name());
+        if (!relation->unitVariable || relation->unitVariable->Name() != unitVariable || !relation->variables) continue;
+        for (const auto& id : static_cast<const host::HostVariableIdList&>(*relation->variables).ids) {
+            if (id) followers.push_back(id->Name());
+        }
+    }
+    host_->diagnostics().clear();
+    return followers;
+}
+
+WriteRules DeviceDescription::Rules(const std::string& variable, const host::DataSet& currentValues) {
+    const auto computed = Computed(variable, currentValues);
     WriteRules rules;
     const auto* type = TypeOf(*computed);
     if (!type || !type->typeCode) return rules;

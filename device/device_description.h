@@ -19,6 +19,7 @@
 
 namespace dd::host {
 class ReferenceHost;
+class HostVariable;
 }
 
 namespace dd::device {
@@ -64,7 +65,18 @@ public:
     // the values its conditions read.
     WriteRules Rules(const std::string& variable, const host::DataSet& currentValues);
 
+    // The variable's own unit text with `currentValues` as the values its
+    // unit rule reads (empty where it has none, as for the variables whose
+    // unit a unit relation gives).
+    std::string UnitText(const std::string& variable, const host::DataSet& currentValues);
+
+    // The variables of the description's unit relations whose unit is the
+    // value of `unitVariable`.
+    std::vector<std::string> UnitFollowers(const std::string& unitVariable);
+
 private:
+    std::shared_ptr<host::HostVariable> Computed(const std::string& variable, const host::DataSet& currentValues);
+
     // Element number to variable name, for the variable elements of an array.
     std::map<std::int32_t, std::string> VariableElements(const std::string& array);
 

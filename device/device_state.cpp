@@ -14,23 +14,25 @@ namespace {
 // description's own handling rules decide for every variable that has one;
 // these codes decide for the values it leaves to the host (the tag, the
 // linearisation points), which the transmitter keeps at user level.
-// The distances the device holds in its distance unit; the measured ones
-// follow from these at the next measurement.
-constexpr const char* kDistances[] = {
-    "parEmptyCalibration", "parFullCalibration", "parBlockingDistance", "parAbsMaxMessDist",
-    "parEditRangeMaxSampleDist", "parCylinderVessel", "parLevelWithinSafetyDist", "parOffsetOfMeasuredDist",
-    "parSimulationValueLevel", "sensor_upper_limit", "sensor_lower_limit", "sensor_minimum_span"};
+// Distances the device holds in its distance unit besides those whose unit
+// the description relates to it: the sensor limits that command 14 reports
+// in the distance unit.
+constexpr const char* kSensorDistances[] = {"sensor_upper_limit", "sensor_lower_limit", "sensor_minimum_span"};
 
-// A new distance unit: the distances held are converted, so that the
-// device goes on measuring the same tank.
-void ConvertDistances(DeviceMemory& memory, std::int64_t from, std::int64_t to) {
-    const auto old = hart::MetresPerUnit(from);
-    const auto wanted = hart::MetresPerUnit(to);
-    if (!old || !wanted || from == to) return;
-    for (const char* name : kDistances) {
-        if (!memory.Has(name)) continue;
-        memory.Set(name, static_cast<double>(static_cast<float>(memory.Real(name) * *old / *wanted)));
-    }
+constexpr const char* kDistanceUnit = "parDistanceUnit";
+constexpr std::int64_t kMetres = 45;
+constexpr std::int64_t kFeet = 44;
+
+// A length kept as the device keeps it: a single-precision float.
+double Converted(double value, double fromMetres, double toMetres) {
+    return static_cast<double>(static_cast<float>(value * fromMetres / toMetres));
+}
+
+// The values the description's rules read once the distance unit is `unit`.
+host::DataSet WithDistanceUnit(const DeviceMemory& memory, std::int64_t unit) {
+    DeviceMemory changed = memory;
+    changed.Set(kDistanceUnit, unit);
+    return changed.DescriptionValues();
 }
 
 constexpr std::int64_t kUserUnlockCodes[] = {412, 673, 437};
@@ -61,6 +63,46 @@ DeviceState::DeviceState(const DeviceOptions& options)
     Measure(0);
 }
 
+void DeviceState::FindLengths() {
+    // Asked of the description at the first change of unit only: most
+    // devices never see one, and a fleet of them starts faster.
+    if (lengthsFound_) return;
+    lengthsFound_ = true;
+    distances_ = description_.UnitFollowers(kDistanceUnit);
+    distances_.insert(distances_.end(), std::begin(kSensorDistances), std::end(kSensorDistances));
+
+    // Lengths too small for the distance unit (millimetres or inches) and
+    // speeds carry a unit text of their own that the description makes
+    // metric or imperial with the distance unit: the values it names.
+    const auto metric = WithDistanceUnit(memory_, kMetres);
+    const auto imperial = WithDistanceUnit(memory_, kFeet);
+    for (const auto& [name, value] : memory_.values().values()) {
+        if (!value.IsReal()) continue;
+        const auto metricUnit = description_.UnitText(name, metric);
+        if (hart::MetresPerUnitText(metricUnit) && metricUnit != description_.UnitText(name, imperial)) {
+            smallLengths_.push_back(name);
+        }
+    }
+}
+
+void DeviceState::ConvertDistances(std::int64_t to) {
+    const std::int64_t from = memory_.Integer(kDistanceUnit);
+    const auto old = hart::MetresPerUnit(from);
+    const auto wanted = hart::MetresPerUnit(to);
+    if (!old || !wanted || from == to) return;
+    FindLengths();
+    const auto before = memory_.DescriptionValues();
+    const auto after = WithDistanceUnit(memory_, to);
+    for (const auto& name : smallLengths_) {
+        const auto oldUnit = hart::MetresPerUnitText(description_.UnitText(name, before));
+        const auto newUnit = hart::MetresPerUnitText(description_.UnitText(name, after));
+        if (oldUnit && newUnit) memory_.Set(name, Converted(memory_.Real(name), *oldUnit, *newUnit));
+    }
+    for (const auto& name : distances_) {
+        if (memory_.Has(name)) memory_.Set(name, Converted(memory_.Real(name), *old, *wanted));
+    }
+}
+
 std::uint8_t DeviceState::Write(const std::vector<Assignment>& assignments, const RefusalCodes& codes) {
     if (writeProtected_) return response::kWriteProtected;
     const auto values = memory_.DescriptionValues();
@@ -73,9 +115,7 @@ std::uint8_t DeviceState::Write(const std::vector<Assignment>& assignments, cons
         if (const auto code = CheckValue(assignments[i], rules[i], codes); code != response::kSuccess) return code;
     }
     for (const auto& assignment : assignments) {
-        if (assignment.variable == "parDistanceUnit") {
-            ConvertDistances(memory_, memory_.Integer("parDistanceUnit"), assignment.value.ToInteger());
-        }
+        if (assignment.variable == kDistanceUnit) ConvertDistances(assignment.value.ToInteger());
     }
     for (const auto& assignment : assignments) memory_.Set(assignment.variable, assignment.value);
     configurationChanged_ = true;

@@ -89,11 +89,18 @@ public:
     void Measure(double seconds);
 
 private:
+    void FindLengths();
+    // A new distance unit: the lengths held are converted, so that the
+    // device goes on measuring the same tank.
+    void ConvertDistances(std::int64_t to);
     bool Writable(const std::string& variable, const WriteRules& rules) const;
     static std::uint8_t CheckValue(const Assignment& assignment, const WriteRules& rules, const RefusalCodes& codes);
 
     DeviceDescription description_;
     DeviceMemory memory_;
+    bool lengthsFound_ = false;
+    std::vector<std::string> distances_;     // held in the distance unit
+    std::vector<std::string> smallLengths_;  // reals whose own unit text follows the distance unit
     bool writeProtected_ = false;
     bool configurationChanged_ = false;
     std::array<bool, 2> coldStart_{};

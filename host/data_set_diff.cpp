@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "hart/length_units.h"
 #include "host/description_names.h"
 #include "host/device_observation.h"
 #include "host/menu_tree.h"
@@ -32,28 +33,13 @@ SideValue Side(ReferenceHost& host, ValuePresenter& presenter, const std::string
     return {value, shown.text, shown.unit};
 }
 
-// Metres in one unit of a length as the description names the unit, and
-// the same for a speed in that unit per second; none for any other unit.
-std::optional<double> MetresPer(std::string unit) {
-    constexpr std::string_view kPerSecond = "/s";
-    if (unit.size() > kPerSecond.size() && unit.compare(unit.size() - kPerSecond.size(), kPerSecond.size(),
-                                                        kPerSecond) == 0) {
-        unit.resize(unit.size() - kPerSecond.size());
-    }
-    static const std::map<std::string, double, std::less<>> kLengths{
-        {"m", 1.0}, {"cm", 0.01}, {"mm", 0.001}, {"ft", 0.3048}, {"in", 0.0254}, {"inch", 0.0254}};
-    const auto it = kLengths.find(unit);
-    if (it == kLengths.end()) return std::nullopt;
-    return it->second;
-}
-
 // The value of a side in metres (or metres per second), when its unit is a
 // length (or a speed) that the other side's unit is too.
 std::optional<double> InMetres(const SideValue& side, const SideValue& other) {
     const auto number = side.value.Numeric();
-    const auto metres = MetresPer(side.unit);
-    const bool speeds = side.unit.find('/') != std::string::npos;
-    if (!number || !metres || !MetresPer(other.unit) || speeds != (other.unit.find('/') != std::string::npos)) {
+    const auto metres = hart::MetresPerUnitText(side.unit);
+    if (!number || !metres || !hart::MetresPerUnitText(other.unit) ||
+        hart::IsSpeedText(side.unit) != hart::IsSpeedText(other.unit)) {
         return std::nullopt;
     }
     return *number * *metres;
