@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -108,7 +109,7 @@ TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
         bool sends;
     };
     const Case cases[] = {
-        {"", "y\n", true},  {"", "\n", true},
+        {"", "y\n", true},  {"", "\n", false}, {"", "\n\ny\n", true},
         {"", "n\n", false}, {"", "a\n", false},
         {"", "", false},     {"", "maybe\ny\n", true},
         {"--yes", "", true}, {"--yes --abort-at-acknowledge", "", false},
@@ -125,6 +126,29 @@ TEST(DdhostRun, PromptsAskTheTerminalUnlessYesAnswers) {
         const bool sent = std::find(calls.begin(), calls.end(), "Restart_Device SendCommand") != calls.end();
         EXPECT_EQ(sent, c.sends) << c.arguments << " / " << c.input;
     }
+}
+
+// Ctrl-C while a method waits at its prompt answers it like "n": the run
+// is aborted by the user (its abort path asks for the abort methods and runs
+// them), the device is not restarted, and ddhost ends with 130. The signal
+// goes once the prompt is out, whether ddhost is already waiting or not.
+TEST(DdhostRun, CtrlCAtAPromptAbortsTheMethodAndEndsWith130) {
+    dd::testing::RunningDdhost ddhost({"run", "Restart_Device"});
+    ASSERT_TRUE(ddhost.started());
+    ASSERT_TRUE(ddhost.WaitForError("Continue?"));
+    ddhost.Signal(SIGINT);
+    const auto output = ddhost.Finish("y\n");  // too late: the method was stopped
+
+    EXPECT_EQ(output.exitCode, 130) << output.err;
+    EXPECT_NE(output.err.find("stopped with Ctrl-C at a method's prompt"), std::string::npos) << output.err;
+    Outcome run;
+    for (const auto& line : output.Lines()) run.lines.push_back(Json::parse(line));
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.End()["end"], "aborted");
+    EXPECT_EQ(run.End()["by"], "user");
+    const auto calls = run.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Restart_Device AbortMethods"), calls.end());
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "Restart_Device SendCommand"), calls.end());
 }
 
 TEST(DdhostRun, AnUnknownMethodRunsNothingAndSaysSo) {

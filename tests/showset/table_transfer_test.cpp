@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <csignal>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,6 +19,7 @@
 #include "host/online_session.h"
 #include "host/plausibility.h"
 #include "host/reference_host.h"
+#include "tests/links/served_device.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/variant_printer.h"
@@ -227,6 +231,44 @@ TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
     EXPECT_THAT(missing.out, HasSubstr("none.json"));
 }
 
+// Ctrl-C between two points of a table write: the write goes on to its
+// last point, so that the device holds the whole new table and not a curve
+// half new and half old, and ddhost ends with 130. The signal goes while
+// ddhost waits for the device's reply to a write past point 10.
+TEST(DdhostTable, CtrlCInTheMiddleOfAWriteFinishesTheTableAndEndsWith130) {
+    dd::testing::ServedDevice served;
+    dd::testing::TemporaryFolder folder;
+    const std::string file = folder.File("table.json");
+    ASSERT_EQ(dd::testing::RunDdhost({"table", "read", "--device", served.Address("tcp"), "--out", file}).exitCode,
+              0);
+    const auto newLevel = [](int n) { return n * 0.5 + 0.25; };
+    auto json = nlohmann::json::parse(dd::testing::ReadAll(file));
+    for (int n = 0; n < kPoints; ++n) json["host"][Level(n)] = newLevel(n);
+    std::ofstream(file) << json.dump();
+
+    std::atomic<pid_t> child{-1};
+    bool signalled = false;
+    served.beforeAnswer = [&](int) {
+        if (signalled || served.device().memory().Real(Level(10)) != newLevel(10)) return;
+        while (child.load() <= 0) std::this_thread::yield();  // ddhost is running: it sent this frame
+        ::kill(child.load(), SIGINT);
+        signalled = true;
+    };
+    dd::testing::RunningDdhost ddhost(
+        {"table", "write", "--device", served.Address("tcp"), "--unlock", "412", "--in", file});
+    ASSERT_TRUE(ddhost.started());
+    child = ddhost.pid();
+    const auto output = ddhost.Finish();
+    served.Stop();
+
+    EXPECT_TRUE(signalled);
+    EXPECT_EQ(output.exitCode, 130) << output.err;
+    EXPECT_THAT(output.err, HasSubstr("Ctrl-C: the write goes on to its last point"));
+    EXPECT_THAT(output.err, HasSubstr("the device holds the whole new table"));
+    EXPECT_EQ(nlohmann::json::parse(output.out)["status"], "EXIT_WRITE_TABLE");
+    for (int n = 0; n < kPoints; ++n) EXPECT_EQ(served.device().memory().Real(Level(n)), newLevel(n)) << "point " << n;
+}
+
 // What the device says of a table it takes but measures with only in part.
 struct TableShape {
     const char* name;
@@ -244,7 +286,10 @@ TEST_P(TablePlausibility, WarnsAsTheDeviceReports) {
         const auto& given = GetParam().points;
         const auto point =
             n < static_cast<int>(given.size()) ? given[static_cast<std::size_t>(n)] : std::pair<double, double>{0, 0};
-        points.push_back({n, Variant(point.first), Variant(point.second)});
+        auto& added = points.emplace_back();
+        added.point = n;
+        added.level = Variant(point.first);
+        added.volume = Variant(point.second);
     }
     const auto warnings = TableWarnings(host, points);
     ASSERT_EQ(warnings.size(), GetParam().warnings.size()) << ::testing::PrintToString(warnings);

@@ -80,15 +80,17 @@ inline void Exchange(int toChild, int fromChild[2], const std::string& input, st
 
 }  // namespace process_detail
 
-// Runs ddhost with `arguments` as its arguments and `input` as its whole
-// standard input; its standard error is dropped or merged into the output.
-inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorStream errors = ErrorStream::Discard,
-                               const std::string& input = "") {
+namespace process_detail {
+
+// Starts ddhost with `arguments`; `toChild` is its standard input and
+// `fromChild` its output and error streams (-1 where the error stream is
+// dropped or merged). -1 and `failure` said when it cannot start.
+inline pid_t Spawn(const std::vector<std::string>& arguments, ErrorStream errors, int& toChild, int fromChild[2],
+                   std::string& failure) {
     // A ddhost that ends before reading all its input must not end the test
     // with SIGPIPE; ddhost itself starts with the default action.
     static const bool pipeSignalIgnored = (std::signal(SIGPIPE, SIG_IGN), true);
     (void)pipeSignalIgnored;
-    ProcessOutput output;
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
@@ -103,8 +105,8 @@ inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorS
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
         (errors == ErrorStream::Keep && ::pipe2(err, O_CLOEXEC) != 0)) {
         closeAll();
-        output.out = std::string("cannot make pipes for ddhost: ") + std::strerror(errno);
-        return output;
+        failure = std::string("cannot make pipes for ddhost: ") + std::strerror(errno);
+        return -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -127,6 +129,7 @@ inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorS
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = -1;
@@ -135,22 +138,107 @@ inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorS
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         closeAll();
-        output.out = std::string("cannot start ddhost: ") + std::strerror(spawned);
-        return output;
+        failure = std::string("cannot start ddhost: ") + std::strerror(spawned);
+        return -1;
     }
     for (int* pipe : {in, out, err}) {
         const int childEnd = pipe == in ? 0 : 1;
         if (pipe[childEnd] >= 0) ::close(pipe[childEnd]);
     }
-    int fromChild[2] = {out[0], err[0]};
-    std::string* collected[2] = {&output.out, &output.err};
-    process_detail::Exchange(in[1], fromChild, input, collected);
+    toChild = in[1];
+    fromChild[0] = out[0];
+    fromChild[1] = err[0];
+    return child;
+}
+
+inline int ExitCodeOf(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace process_detail
+
+// Runs ddhost with `arguments` as its arguments and `input` as its whole
+// standard input; its standard error is dropped or merged into the output.
+inline ProcessOutput RunDdhost(const std::vector<std::string>& arguments, ErrorStream errors = ErrorStream::Discard,
+                               const std::string& input = "") {
+    ProcessOutput output;
+    int toChild = -1;
+    int fromChild[2] = {-1, -1};
+    const pid_t child = process_detail::Spawn(arguments, errors, toChild, fromChild, output.out);
+    if (child < 0) return output;
+    std::string* collected[2] = {&output.out, &output.err};
+    process_detail::Exchange(toChild, fromChild, input, collected);
+    output.exitCode = process_detail::ExitCodeOf(child);
     return output;
 }
+
+// ddhost with its standard input held open and its standard error kept,
+// both read as it writes: a test waits for what ddhost says (a prompt),
+// then answers or signals it at a moment that does not depend on timing.
+class RunningDdhost {
+public:
+    explicit RunningDdhost(const std::vector<std::string>& arguments) {
+        child_ = process_detail::Spawn(arguments, ErrorStream::Keep, toChild_, fromChild_, output_.out);
+    }
+    ~RunningDdhost() {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            Finish();
+        }
+    }
+    RunningDdhost(const RunningDdhost&) = delete;
+    RunningDdhost& operator=(const RunningDdhost&) = delete;
+
+    bool started() const { return child_ > 0; }
+    pid_t pid() const { return child_; }
+
+    // Reads both streams until standard error holds `text`; false when
+    // ddhost closed it first.
+    bool WaitForError(const std::string& text) {
+        char buffer[4096];
+        while (output_.err.find(text) == std::string::npos) {
+            if (fromChild_[1] < 0) return false;
+            pollfd fds[2] = {{fromChild_[0], POLLIN, 0}, {fromChild_[1], POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            std::string* collected[2] = {&output_.out, &output_.err};
+            for (int stream = 0; stream < 2; ++stream) {
+                if (fromChild_[stream] < 0 || (fds[stream].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+                const auto got = ::read(fromChild_[stream], buffer, sizeof buffer);
+                if (got > 0) {
+                    collected[stream]->append(buffer, static_cast<std::size_t>(got));
+                } else if (got == 0 || errno != EINTR) {
+                    ::close(fromChild_[stream]);
+                    fromChild_[stream] = -1;
+                }
+            }
+        }
+        return true;
+    }
+
+    void Signal(int signal) const { ::kill(child_, signal); }
+
+    // Writes `input`, closes standard input, reads to the end and waits.
+    ProcessOutput Finish(const std::string& input = "") {
+        std::string* collected[2] = {&output_.out, &output_.err};
+        process_detail::Exchange(toChild_, fromChild_, input, collected);
+        toChild_ = -1;
+        output_.exitCode = process_detail::ExitCodeOf(child_);
+        child_ = -1;
+        return output_;
+    }
+
+private:
+    pid_t child_ = -1;
+    int toChild_ = -1;
+    int fromChild_[2] = {-1, -1};
+    ProcessOutput output_;
+};
 
 // The same with the arguments written as one line, separated by white
 // space; an argument that holds a space needs the list form above.

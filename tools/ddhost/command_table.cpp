@@ -97,8 +97,9 @@ const std::vector<Subcommand>& Subcommands() {
           WholeNumberOption("--response-code", "N", "Send puts N (0 to 255) into byte 0 of its status bytes", 0, 255),
           FlagOption("--in-abort", "runs the method as an abort method (InAbort true)"),
           FlagOption("--yes",
-                     "answers every prompt with continue; without it a prompt asks on the terminal: y or enter "
-                     "continues, n or a aborts, the end of the input aborts"),
+                     "answers every prompt with continue; without it a prompt asks on the terminal: y "
+                     "continues, n or a aborts (the method's abort methods run), as do the end of the input "
+                     "and Ctrl-C (exit code 130); enter alone asks again"),
           kDevice, kCapture, kDeviceSet},
          RunMethod},
         {"upload",
@@ -118,9 +119,13 @@ const std::vector<Subcommand>& Subcommands() {
          "11 bits a byte), the least this device's commands allow for the same\n"
          "variables (\"minimum\"), and the host's processor time per transaction.\n"
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
-         "at the next transaction and leaves FILE as it was (exit code 130).\n",
+         "at the next transaction and leaves FILE as it was (exit code 130).\n"
+         "Without --out the data set goes to velomir-dataset.json; where that file\n"
+         "holds another device's data set (or is no data set file), it is kept and\n"
+         "the upload ends with exit code 1 unsaved: --out names the file to write.\n",
          nullptr,
-         {kDevice, kCapture, kDeviceSet, TextOption("--out", "FILE", "the data set file to write"), kYes},
+         {kDevice, kCapture, kDeviceSet,
+          TextOption("--out", "FILE", "the data set file to write (replaced); default velomir-dataset.json"), kYes},
          RunUpload},
         {"download",
          "write a data set file into the device",
@@ -180,7 +185,10 @@ const std::vector<Subcommand>& Subcommands() {
          "written; \"warnings\" lists them).\n"
          "A transfer that does not reach its exit status (the device refused a write,\n"
          "does not accept a manual table, or did not answer) is explained on standard\n"
-         "error and ends with exit code 1.\n",
+         "error and ends with exit code 1.\n"
+         "Ctrl-C does not cut a table in half: the transfer goes on to its last point,\n"
+         "then ends with exit code 130 (a read leaves --out FILE as it was). A second\n"
+         "Ctrl-C ends at once.\n",
          "read|write",
          {kDevice, kCapture, kDeviceSet,
           TextOption(

@@ -15,6 +15,7 @@
 
 #include "frame/host/host_error.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/interrupt_guard.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 #include "tools/ddhost/version_text.h"
@@ -223,13 +224,16 @@ int Main(int argc, char** argv) {
     for (const auto& entry : registered) {
         if (entry.command != chosen) continue;
         try {
-            return chosen->run(CollectArguments(entry));
+            const int code = chosen->run(CollectArguments(entry));
+            if (!StoppedAtPrompt()) return code;
+            std::cerr << "ddhost " << name << ": stopped with Ctrl-C at a method's prompt\n";
+            return kInterruptedExitCode;
         } catch (const UsageError& error) {
             std::cerr << "ddhost " << name << ": " << error.what() << "\n";
             return 2;
         } catch (const std::exception& error) {
             std::cerr << "ddhost " << name << ": " << error.what() << "\n";
-            return 1;
+            return StoppedAtPrompt() ? kInterruptedExitCode : 1;
         }
     }
     return 2;

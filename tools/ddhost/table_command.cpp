@@ -18,6 +18,7 @@
 #include "host/variable_edit.h"
 #include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/inspect.h"
+#include "tools/ddhost/interrupt_guard.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/subcommands.h"
 
@@ -32,7 +33,8 @@ constexpr int kBarWidth = 32;
 // itself, otherwise one plain line per event.
 class TransferDisplay {
 public:
-    explicit TransferDisplay(std::ostream& out) : out_(out), terminal_(isatty(fileno(stderr)) != 0) {}
+    TransferDisplay(std::ostream& out, const InterruptGuard& guard, bool writing)
+        : out_(out), guard_(guard), writing_(writing), terminal_(isatty(fileno(stderr)) != 0) {}
     ~TransferDisplay() { EndBar(); }
     TransferDisplay(const TransferDisplay&) = delete;
     TransferDisplay& operator=(const TransferDisplay&) = delete;
@@ -49,6 +51,15 @@ private:
     }
 
     void Progress(int point, int points) {
+        if (guard_.Interrupted() && !interruptShown_) {
+            EndBar();
+            out_ << "Ctrl-C: the " << (writing_ ? "write" : "read") << " goes on to its last point"
+                 << (writing_ ? " so that the device holds a whole table" : "") << " (" << points - point
+                 << " to go); Ctrl-C again ends at once"
+                 << (writing_ ? " and leaves the table half written" : "") << "\n"
+                 << std::flush;
+            interruptShown_ = true;
+        }
         if (!terminal_) {
             out_ << "point " << point << "/" << points << "\n" << std::flush;
             return;
@@ -67,8 +78,11 @@ private:
     }
 
     std::ostream& out_;
+    const InterruptGuard& guard_;
+    bool writing_;
     bool terminal_;
     bool barOpen_ = false;
+    bool interruptShown_ = false;
 };
 
 Json ResultJson(host::ReferenceHost& host, const host::TableTransferResult& result) {
@@ -147,12 +161,17 @@ int RunTable(const Arguments& arguments) {
         for (const auto& warning : warnings) std::cerr << "ddhost table: warning: " << warning << "\n";
     }
 
+    // A table stopped between its points leaves the device with part of
+    // the new table and in the middle of the method's mode changes: Ctrl-C
+    // lets the method run to its end and is reported after it.
+    InterruptGuard guard;
     host::TableTransferResult result;
     {
-        TransferDisplay display(std::cerr);
+        TransferDisplay display(std::cerr, guard, writing);
         result = app::TransferTable(host, session->link(),
                                     writing ? app::TableDirection::Write : app::TableDirection::Read, display.Events());
     }
+    guard.WorkDone();
     Json json = ResultJson(host, result);
     if (writing) json["warnings"] = warnings;
     std::cout << JsonLine(json) << std::flush;
@@ -161,7 +180,15 @@ int RunTable(const Arguments& arguments) {
                   << result.refusal << "\n";
         return 1;
     }
-    if (const auto out = arguments.Text("--out")) SaveTable(*session, *out);
+    const auto out = arguments.Text("--out");
+    if (guard.Interrupted()) {
+        std::cerr << "ddhost table: stopped with Ctrl-C after the "
+                  << (writing ? "write was finished: the device holds the whole new table"
+                              : "read was finished" + (out ? "; " + *out + " was left as it was" : std::string()))
+                  << "\n";
+        return kInterruptedExitCode;
+    }
+    if (out) SaveTable(*session, *out);
     return 0;
 }
 

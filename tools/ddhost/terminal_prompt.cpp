@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <optional>
+
+#include "tools/ddhost/interrupt_guard.h"
 
 namespace dd::ddhost {
 namespace {
@@ -18,26 +21,33 @@ std::string Lowered(std::string text) {
 }  // namespace
 
 host::PromptAnswer AskOnTerminal(const std::string& prompt) {
-    std::cerr << prompt << "\nContinue? [Y]es / [n]o, abort: " << std::flush;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string answer = Lowered(line);
-        if (answer.empty() || answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
+    // Ctrl-C while the method waits here aborts it like "n": its abort
+    // methods run and put the device back before the program ends.
+    InterruptGuard guard;
+    std::cerr << prompt << "\nContinue? y(es) / n(o), abort: " << std::flush;
+    while (const auto line = ReadAnswerLine(guard.stopFlag())) {
+        const std::string answer = Lowered(*line);
+        if (answer == "y" || answer == "yes") return host::PromptAnswer::Continue;
         if (answer == "n" || answer == "no" || answer == "a" || answer == "abort") return host::PromptAnswer::Abort;
         std::cerr << "Please answer y (continue) or n / a (abort): " << std::flush;
     }
-    std::cerr << "\n";
+    if (guard.Interrupted()) {
+        NoteStoppedAtPrompt();
+        std::cerr << "\nCtrl-C: the method is aborted; its abort methods run first\n" << std::flush;
+    } else {
+        std::cerr << "\n";
+    }
     return host::PromptAnswer::Abort;
 }
 
 bool Confirm(const std::string& question) {
     std::cerr << question << " [y/N]: " << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line)) {
+    const auto line = ReadAnswerLine(nullptr);
+    if (!line) {
         std::cerr << "\n";
         return false;
     }
-    const std::string answer = Lowered(line);
+    const std::string answer = Lowered(*line);
     return answer == "y" || answer == "yes";
 }
 

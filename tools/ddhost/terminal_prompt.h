@@ -6,8 +6,10 @@
 
 namespace dd::ddhost {
 
-// The user at the terminal answers a method's prompt: "y" or enter goes on,
-// "n" or "a" stops the method; the end of the input stops it too.
+// The user at the terminal answers a method's prompt: "y" goes on, "n" or
+// "a" stops the method; the end of the input and Ctrl-C stop it too. There
+// is no default: a prompt may be about to restart the device, and a
+// stray enter must not answer it.
 host::PromptAnswer AskOnTerminal(const std::string& prompt);
 
 // A yes/no question on standard error, answered on standard input: only

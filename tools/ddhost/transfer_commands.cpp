@@ -16,6 +16,7 @@
 #include "host/reference_host.h"
 #include "host/upload.h"
 #include "tools/ddhost/app/download_job.h"
+#include "tools/ddhost/app/upload_target.h"
 #include "tools/ddhost/command_line.h"
 #include "tools/ddhost/device_link.h"
 #include "tools/ddhost/inspect.h"
@@ -28,7 +29,6 @@ namespace dd::ddhost {
 namespace {
 
 constexpr const char* kDefaultDataSetFile = "velomir-dataset.json";
-constexpr int kInterruptedExitCode = 130;
 
 // One line on standard error, redrawn in place, only when it is a terminal.
 class ProgressLine {
@@ -109,7 +109,8 @@ int RunUpload(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("upload takes no --set (--device-set sets the device)");
     const auto link = OpenLink(arguments, "upload");
-    const std::string out = arguments.Text("--out").value_or(kDefaultDataSetFile);
+    const auto named = arguments.Text("--out");
+    const std::string out = named.value_or(kDefaultDataSetFile);
     RequireOutputFile(out);
 
     host::ReferenceHost host;
@@ -127,7 +128,7 @@ int RunUpload(const Arguments& arguments) {
 
     host::UploadReport report;
     try {
-        report = host::UploadToFile(host, connection, out, control);
+        report = host::Upload(host, connection, control);
     } catch (const host::TransferInterrupted& stop) {
         progress.Finish();
         return Interrupted("upload", stop.what(), out + " was left as it was");
@@ -138,6 +139,14 @@ int RunUpload(const Arguments& arguments) {
     }
     guard.WorkDone();
     progress.Finish();
+    if (!named) {
+        if (const auto problem = app::DefaultFileProblem(out, report.dataSet.device)) {
+            std::cerr << "ddhost upload: " << *problem << "; it was left as it was and the upload was not saved: "
+                      << "give --out FILE (--out " << out << " replaces it)\n";
+            return 1;
+        }
+    }
+    host::WriteDataSetFile(out, report.dataSet);
     for (const auto& name : host::TextsNotUtf8(report.dataSet)) {
         std::cerr << "ddhost upload: the device's text of " << name
                   << " holds bytes that are not UTF-8; the file has U+FFFD in their place\n";
