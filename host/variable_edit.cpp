@@ -9,6 +9,7 @@
 #include "host/device_addressing.h"
 #include "host/device_lock.h"
 #include "host/device_reads.h"
+#include "host/menu_tree.h"
 #include "host/reference_host.h"
 #include "host/response_codes.h"
 #include "host/value_check.h"
@@ -320,7 +321,23 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         result.lockLevel = LockLevel(host_.values().Get(kUnlockParameter).ToInteger());
     }
     result.value = host_.values().Get(variable);
+    NoteShortenedCopies(result);
     return result;
+}
+
+void VariableEditor::NoteShortenedCopies(EditResult& result) {
+    // The device keeps some texts a second time in a shorter field (the tag
+    // number as the HART tag): that copy holds only the start of the text.
+    if (!result.written || !result.value.IsString()) return;
+    const std::string given = TrimEnd(result.value.AsString());
+    for (const auto& name : result.refreshed) {
+        const Variant copy = host_.values().Get(name);
+        if (!copy.IsString()) continue;
+        const std::string start = TrimEnd(copy.AsString());
+        if (start.empty() || start.size() >= given.size() || given.compare(0, start.size(), start) != 0) continue;
+        result.notes.push_back(name + " holds only the first " + std::to_string(start.size()) + " characters of '" +
+                               given + "': the device reads it as '" + start + "'");
+    }
 }
 
 }  // namespace dd::host

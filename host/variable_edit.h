@@ -95,6 +95,7 @@ private:
     void ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route, EditResult& result);
     WriteRecord Write(const std::string& variable, const WriteRoute& route);
     std::vector<std::string> RefreshedBy(const std::vector<std::string>& written);
+    void NoteShortenedCopies(EditResult& result);
     bool HostLocal(const std::string& variable);
 
     ReferenceHost& host_;

@@ -96,6 +96,23 @@ TEST_F(Editing, StandardItemGoesWithItsUniversalCommandAndKeepsWhatTheCommandCar
     EXPECT_EQ(Text(host().values().Get("parTagNumber")), "TANK7");
 }
 
+// The description takes a tag number of 16 characters; the device answers
+// its first 8 as the HART tag. The edit says so instead of leaving the cut
+// to be found later.
+TEST_F(Editing, ATextTheDeviceKeepsShorterElsewhereIsSaid) {
+    ASSERT_TRUE(editor->Edit("parOperationCode", Variant("412")).written);
+
+    const auto longer = editor->Edit("parTagNumber", Variant("LT-1010-TANK7"));
+    EXPECT_TRUE(longer.written) << longer.refusal;
+    EXPECT_EQ(Text(host().values().Get("tag")), "LT-1010-");
+    EXPECT_THAT(longer.notes,
+                ElementsAre("tag holds only the first 8 characters of 'LT-1010-TANK7': the device reads it as 'LT-1010-'"));
+
+    const auto fits = editor->Edit("parTagNumber", Variant("LT-1010"));
+    EXPECT_TRUE(fits.written) << fits.refusal;
+    EXPECT_THAT(fits.notes, ::testing::IsEmpty());
+}
+
 TEST_F(Editing, DeviceValuesTheEditActionsChangeAreWrittenToo) {
     ASSERT_TRUE(editor->Edit("parOperationCode", Variant("412")).written);
     sent.clear();
