@@ -6,6 +6,7 @@
 // braces ("{variable}") that are filled when it is said; a language
 // without texts of its own hears the English one.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,26 @@ struct Phrase {
     const char* es;
     const char* nl;
 };
+
+// A phrase for one value of an enumeration (a kind of refusal, a message),
+// the value written beside its texts.
+template <typename Key>
+struct KeyedPhrase {
+    Key key;
+    Phrase phrase;
+};
+
+// Whether row i of a table of phrases is keyed by the i-th value of its
+// enumeration: checked where the table is compiled, so that a row moved to
+// another place, or one missing, fails the build instead of saying the
+// wrong thing.
+template <typename Key, std::size_t N>
+constexpr bool KeyedInOrder(const KeyedPhrase<Key> (&rows)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(rows[i].key) != i) return false;
+    }
+    return true;
+}
 
 using PhraseFields = std::vector<std::pair<std::string_view, std::string>>;
 

@@ -102,3 +102,54 @@ TEST_F(WriteProtected, TheDevicesRefusalCarriesTheResponseCodesTextInTheLanguage
 
 }  // namespace
 }  // namespace dd::host
+
+namespace dd::host {
+namespace {
+
+// Every language says a refusal with the same parts as English: a text
+// moved to another kind's place in one language (its value, limit or
+// size missing, or one it does not have filled in) shows up here.
+TEST(RefusalPhrases, EveryLanguageNamesWhatTheEnglishTextNames) {
+    Refusal refusal;
+    refusal.variable = {std::nullopt, "VARIABLE-MARK"};
+    refusal.value = "VALUE-MARK";
+    refusal.lower = "LOWER-MARK";
+    refusal.upper = "UPPER-MARK";
+    refusal.character = "CHARACTER-MARK";
+    refusal.size = 987;
+    refusal.entries = {{1, "ENTRY-MARK"}};
+    refusal.conditions = {{{std::nullopt, "CONDITION-MARK"}, "CONDITION-VALUE-MARK"}};
+    // As the host finds it: the menus down to the unlock parameter, and it.
+    refusal.place = {{std::nullopt, "PLACE-MARK"}, {std::nullopt, "UNLOCK-MARK"}};
+    refusal.unlockVariable = {std::nullopt, "UNLOCK-MARK"};
+    refusal.unlockCode = 654;
+    refusal.command = 321;
+    refusal.responseCode = 77;
+    refusal.responseText = "ANSWER-MARK";
+    const std::vector<std::string> marks = {"VARIABLE-MARK", "VALUE-MARK", "LOWER-MARK", "UPPER-MARK",
+                                            "CHARACTER-MARK", "987", "ENTRY-MARK", "CONDITION-MARK",
+                                            "CONDITION-VALUE-MARK", "PLACE-MARK", "UNLOCK-MARK", "654",
+                                            "321", "77", "ANSWER-MARK"};
+    const auto partsOf = [&](const std::string& text) {
+        std::vector<std::string> parts;
+        for (const auto& mark : marks) {
+            if (text.find(mark) != std::string::npos) parts.push_back(mark);
+        }
+        return parts;
+    };
+    for (int kind = 0; kind <= static_cast<int>(RefusalKind::DeviceRefused); ++kind) {
+        refusal.kind = static_cast<RefusalKind>(kind);
+        const std::string english = RefusalMessage(refusal, "en");
+        EXPECT_EQ(english.find('{'), std::string::npos) << "kind " << kind << ": " << english;
+        for (const char* language : {"de", "fr", "it", "es", "nl"}) {
+            const std::string said = RefusalMessage(refusal, language);
+            EXPECT_NE(said, english) << "kind " << kind << " has no " << language << " text";
+            EXPECT_EQ(said.find('{'), std::string::npos) << "kind " << kind << " in " << language << ": " << said;
+            EXPECT_EQ(partsOf(said), partsOf(english)) << "kind " << kind << " in " << language << ": " << said
+                                                       << "\n  en: " << english;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dd::host
