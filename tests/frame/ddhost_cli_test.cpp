@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,27 @@ TEST(DdhostCli, EveryCommandHasHelp) {
         EXPECT_NE(result.out.find("usage: ddhost " + std::string(command)), std::string::npos) << command;
     }
     EXPECT_EQ(RunDdhost("--help").exitCode, 0);
+}
+
+// Every job that talks to a device can write what went on the wire
+// (--capture), as the README promises; serve keeps its link for as long as
+// the browser is open and takes none.
+TEST(DdhostCli, EveryCommandThatTalksToADeviceTakesCapture) {
+    const auto overview = RunDdhost("--help").out;
+    const auto listed = overview.find("Commands:\n");
+    ASSERT_NE(listed, std::string::npos);
+    std::istringstream lines(overview.substr(listed + 10));
+    int devices = 0;
+    for (std::string line; std::getline(lines, line) && line.rfind("  ", 0) == 0;) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        const auto help = RunDdhost(command + " --help").out;
+        if (help.find("--device DEVICE") == std::string::npos || command == "serve") continue;
+        ++devices;
+        EXPECT_NE(help.find("--capture FILE"), std::string::npos) << command;
+    }
+    EXPECT_GE(devices, 12);
 }
 
 // --version names the description as identity does, read from the same

@@ -279,7 +279,8 @@ const std::vector<Subcommand>& Subcommands() {
          "named on standard error, carries \"read\":false (\"(not read)\" with --text),\n"
          "and the exit code is 1: its value is the host's, not the device's.\n",
          "NAME...",
-         {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "label, value and unit as lines for a person"), kYes},
+         {kDevice, kCapture, kDeviceSet, kLanguage,
+          FlagOption("--text", "label, value and unit as lines for a person"), kYes},
          RunGet},
         {"describe",
          "what the description says of one variable, in a language",
@@ -290,7 +291,7 @@ const std::vector<Subcommand>& Subcommands() {
          "data set file's (--in) or the given host values; with a device or file\n"
          "also its value and text. An unknown name is a usage error (exit code 2).\n",
          "NAME",
-         {kDevice, kDeviceSet,
+         {kDevice, kCapture, kDeviceSet,
           TextOption("--in", "FILE", "a data set file whose values the description is computed under"), kSet, kLanguage,
           FlagOption("--text", "the same as lines for a person"), kYes},
          RunDescribe},
@@ -312,7 +313,7 @@ const std::vector<Subcommand>& Subcommands() {
          "cannot be read or is no data set of this device, a device that cannot be\n"
          "reached.\n",
          "FILE...",
-         {kDevice, kDeviceSet, kLanguage, FlagOption("--text", "one line a difference for a person"), kYes},
+         {kDevice, kCapture, kDeviceSet, kLanguage, FlagOption("--text", "one line a difference for a person"), kYes},
          RunDiff},
         {"watch",
          "the measured values, read again at an interval until Ctrl-C",
