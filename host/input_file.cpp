@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unordered_set>
@@ -32,7 +33,7 @@ private:
 // any document is built.
 class StructureCheck : public nlohmann::json_sax<nlohmann::json> {
 public:
-    explicit StructureCheck(int depthLimit) : depthLimit_(depthLimit) {}
+    StructureCheck(const std::string& text, int depthLimit) : text_(text), depthLimit_(depthLimit) {}
 
     bool null() override { return true; }
     bool boolean(bool) override { return true; }
@@ -71,19 +72,37 @@ public:
         // the last ": ".
         std::string reason = error.what();
         if (const auto colon = reason.rfind(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-        problem_ = "not JSON at byte " + std::to_string(position) + ": " + reason;
+        problem_ = "not JSON at " + Where(position) + ": " + reason;
         return false;
     }
 
     const std::string& problem() const { return problem_; }
 
 private:
+    // Line and column (in characters) of the byte the parser stopped at,
+    // counted from 1, as an editor shows them.
+    std::string Where(std::size_t position) const {
+        const std::size_t at = std::min(position > 0 ? position - 1 : 0, text_.size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < at; ++i) {
+            const auto byte = static_cast<unsigned char>(text_[i]);
+            if (byte == '\n') {
+                ++line;
+                column = 1;
+            } else if ((byte & 0xC0) != 0x80) {  // not the continuation of a UTF-8 character
+                ++column;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+    }
+
     bool Deeper() {
         if (static_cast<int>(isObject_.size()) <= depthLimit_) return true;
         problem_ = "nested more than " + std::to_string(depthLimit_) + " levels deep";
         return false;
     }
 
+    const std::string& text_;
     int depthLimit_;
     std::vector<bool> isObject_;
     std::vector<std::unordered_set<std::string>> keys_;
@@ -124,7 +143,7 @@ std::string ReadInputFile(const std::string& path, std::size_t limit) {
 }
 
 void CheckJsonInput(const std::string& text, int depthLimit) {
-    StructureCheck check(depthLimit);
+    StructureCheck check(text, depthLimit);
     if (!nlohmann::json::sax_parse(text, &check)) throw InputFileError(check.problem());
 }
 
