@@ -40,8 +40,9 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
     const auto run = RunDdhostProcess("report --in " + path);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("Device:           Velomir M / KVT 2xx / V2.00\n"));
-    EXPECT_THAT(run.out, HasSubstr("Manufacturer:     227\n"));
-    EXPECT_THAT(run.out, HasSubstr("Device type:      93\n"));
+    // The codes with the description's names for them.
+    EXPECT_THAT(run.out, HasSubstr("Manufacturer:     Quenmark (227)\n"));
+    EXPECT_THAT(run.out, HasSubstr("Device type:      KVT2xx (93)\n"));
     EXPECT_THAT(run.out, HasSubstr("Device id:        4242\n"));
     EXPECT_THAT(run.out, HasSubstr("Tag:              TANK 7\n"));
     EXPECT_THAT(run.out, HasSubstr("Date:             2026-12-12T10:00:00Z\n"));
@@ -50,8 +51,31 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
     EXPECT_THAT(run.out, HasSubstr("tank shape        bypass\n"));
     EXPECT_THAT(run.out, HasSubstr("12.500 m\n"));
 
+    // No table in the file, none printed; the signature lines always.
+    EXPECT_THAT(run.out, Not(HasSubstr("Linearisation table")));
+    EXPECT_THAT(run.out, HasSubstr("\nAs found  Name: ________________  Signature: ________________  Date: "));
+    EXPECT_THAT(run.out, HasSubstr("\nAs left   Name: "));
+
     const auto german = RunDdhostProcess("report --in " + path + " --lang de");
     EXPECT_THAT(german.out, HasSubstr("Tankgeometrie"));
+}
+
+// A data set with its linearisation table prints every point with the
+// linearisation mode, on paper as in the page.
+TEST(DdhostReport, TheLinearisationTableIsPrintedWithItsMode) {
+    dd::testing::TemporaryFolder folder;
+    const std::string path = folder.File("table.json");
+    ASSERT_EQ(RunDdhostProcess("upload --device sim --device-set LE_InputVolume_1_3=77.5 --out " + path).exitCode, 0);
+    const auto text = RunDdhostProcess("report --in " + path);
+    ASSERT_EQ(text.exitCode, 0) << text.out;
+    EXPECT_THAT(text.out, HasSubstr("\nLinearisation table (linear)\n  Point  Level               Volume\n"));
+    EXPECT_THAT(text.out, HasSubstr("\n  3      0.000               77.5"));
+    EXPECT_THAT(text.out, HasSubstr("\n  31     "));
+
+    const auto html = RunDdhostProcess("report --html --in " + path);
+    EXPECT_THAT(html.out, HasSubstr("<h2>Linearisation table (linear)</h2>"));
+    EXPECT_THAT(html.out, HasSubstr("<tr><td>3</td><td class=\"value\">0.000</td><td class=\"value\">77.5"));
+    EXPECT_THAT(html.out, HasSubstr("<tr><th>As found</th><td class=\"line\"></td>"));
 }
 
 TEST(DdhostReport, HtmlIsOnePrintablePageWithEveryOutsideTextEscaped) {

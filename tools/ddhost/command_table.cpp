@@ -351,12 +351,15 @@ const std::vector<Subcommand>& Subcommands() {
          "a printable report of a data set: identity, tag, date, source, the menu tree",
          "ddhost report (--in FILE | --device sim [--device-set NAME=VALUE]...) [MENU] [--html] [--out FILE]\n"
          "                     [--lang xx] [--all] [--yes]",
-         "A header with the device's name, manufacturer, device type, revision and\n"
-         "device id, its tag, the date of the data set (the file's, or now for a\n"
-         "device) and the source (the file's path or the device address), then the\n"
-         "menu tree as show presents it (offline_root_menu for a file, root_menu for a\n"
-         "device, or MENU): labels, values in their display formats, entry texts,\n"
-         "units and marks, in the language xx. Plain text, or with --html one HTML page\n"
+         "A header with the device's name, manufacturer and device type (the\n"
+         "description's names with their codes), revision and device id, its tag, the\n"
+         "date of the data set (the file's, or now for a device) and the source (the\n"
+         "file's path or the device address), then the menu tree as show presents it\n"
+         "(offline_root_menu for a file, root_menu for a device, or MENU): labels,\n"
+         "values in their display formats, entry texts, units and marks, in the\n"
+         "language xx; then the linearisation table's points with the linearisation\n"
+         "mode, and lines for the names, signatures and dates of who checked the\n"
+         "device as found and as left. Plain text, or with --html one HTML page\n"
          "that holds everything it needs (a print stylesheet, no scripts, nothing\n"
          "fetched). Without --out the report goes to standard output; with --out it is\n"
          "written to FILE (atomically) and {\"report\":\"ok\",\"file\",\"format\"} is printed.\n",

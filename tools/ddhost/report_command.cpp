@@ -20,10 +20,15 @@ struct HeaderLine {
     std::string value;
 };
 
+// A code with the description's name for it: "Name (227)".
+std::string Named(const std::string& name, std::int64_t code) {
+    return name.empty() ? std::to_string(code) : name + " (" + std::to_string(code) + ")";
+}
+
 std::vector<HeaderLine> Header(const ShownTree& shown) {
     return {{"Device", shown.device.deviceName},
-            {"Manufacturer", std::to_string(shown.device.manufacturer)},
-            {"Device type", std::to_string(shown.device.deviceType)},
+            {"Manufacturer", Named(shown.manufacturerName, shown.device.manufacturer)},
+            {"Device type", Named(shown.deviceTypeName, shown.device.deviceType)},
             {"Device revision", std::to_string(shown.device.deviceRevision)},
             {"Device id", std::to_string(shown.device.deviceId)},
             {"Tag", shown.tag},
@@ -31,13 +36,34 @@ std::vector<HeaderLine> Header(const ShownTree& shown) {
             {"Source", shown.source}};
 }
 
+// Who checked the device before and after the work, with the date: filled
+// in by hand on the printed page.
+constexpr const char* kSignatures[] = {"As found", "As left"};
+constexpr const char* kSignatureFields[] = {"Name", "Signature", "Date"};
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
 std::string TextReport(const ShownTree& shown) {
     std::string text = "Data set report\n\n";
-    for (const auto& line : Header(shown)) {
-        text +=
-            std::string(line.label) + ":" + std::string(17 - std::string(line.label).size(), ' ') + line.value + "\n";
+    for (const auto& line : Header(shown)) text += Padded(std::string(line.label) + ":", 18) + line.value + "\n";
+    text += "\n" + shown.text;
+    if (!shown.table.empty()) {
+        text += "\nLinearisation table" + (shown.linearisation.empty() ? "" : " (" + shown.linearisation + ")") +
+                "\n" + Padded("  Point", 9) + Padded("Level", 20) + "Volume\n";
+        for (const auto& point : shown.table) {
+            text += Padded("  " + std::to_string(point.point), 9) + Padded(point.level, 20) + point.volume + "\n";
+        }
     }
-    return text + "\n" + shown.text;
+    text += "\n";
+    for (const char* when : kSignatures) {
+        text += Padded(when, 10);
+        for (const char* field : kSignatureFields) text += std::string(field) + ": ________________  ";
+        text.resize(text.size() - 2);
+        text += "\n";
+    }
+    return text;
 }
 
 std::string Escaped(const std::string& text) {
@@ -116,6 +142,8 @@ table { border-collapse: collapse; margin-bottom: 0.5em; }
 th, td { text-align: left; padding: 0.1em 0.8em 0.1em 0; vertical-align: top; font-weight: normal; }
 td.value { text-align: right; white-space: pre; }
 td.note { font-style: italic; color: #555; }
+table.signatures { margin-top: 2em; width: 100%; }
+table.signatures td.line { border-bottom: 1px solid #000; height: 2.5em; width: 25%; }
 @media print {
   body { margin: 0; font-size: 9pt; }
   section { break-inside: avoid-page; }
@@ -134,6 +162,25 @@ std::string HtmlReport(const ShownTree& shown, const std::string& language) {
     }
     html += "</dl>\n";
     if (shown.tree.contains("entries")) HtmlMenu(shown.tree, 0, html);
+    if (!shown.table.empty()) {
+        html += "<section><h2>Linearisation table" +
+                (shown.linearisation.empty() ? "" : " (" + Escaped(shown.linearisation) + ")") +
+                "</h2>\n<table>\n<tr><th>Point</th><th>Level</th><th>Volume</th></tr>\n";
+        for (const auto& point : shown.table) {
+            html += "<tr><td>" + std::to_string(point.point) + "</td><td class=\"value\">" + Escaped(point.level) +
+                    "</td><td class=\"value\">" + Escaped(point.volume) + "</td></tr>\n";
+        }
+        html += "</table></section>\n";
+    }
+    html += "<table class=\"signatures\">\n<tr><th></th>";
+    for (const char* field : kSignatureFields) html += std::string("<th>") + field + "</th>";
+    html += "</tr>\n";
+    for (const char* when : kSignatures) {
+        html += std::string("<tr><th>") + when + "</th>";
+        for (std::size_t i = 0; i < std::size(kSignatureFields); ++i) html += "<td class=\"line\"></td>";
+        html += "</tr>\n";
+    }
+    html += "</table>\n";
     return html + "</body>\n</html>\n";
 }
 
@@ -146,7 +193,8 @@ int RunReport(const Arguments& arguments) {
     }
     const auto shown =
         ShowTree(arguments, arguments.positional.empty() ? std::nullopt
-                                                         : std::optional<std::string>(arguments.positional.front()));
+                                                         : std::optional<std::string>(arguments.positional.front()),
+                 WithTable::Yes);
     const bool html = arguments.Flag("--html");
     const std::string report = html ? HtmlReport(shown, LanguageOption(arguments)) : TextReport(shown);
     const auto out = arguments.Text("--out");

@@ -12,6 +12,7 @@
 #include "host/device_lock.h"
 #include "host/download.h"
 #include "host/menu_tree.h"
+#include "host/table_transfer.h"
 #include "host/upload.h"
 #include "host/value_check.h"
 #include "host/value_text.h"
@@ -208,7 +209,57 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
 
 }  // namespace
 
-ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>& menu) {
+namespace {
+
+// The text of the entry `code` of an enumerated variable; empty where the
+// description has none.
+std::string EntryName(host::ReferenceHost& host, const char* variable, std::int64_t code, const std::string& language) {
+    const auto computed = host.ComputeVariable(variable);
+    const auto* type = dynamic_cast<const host::HostVarType*>(computed->varType.get());
+    if (!type) return "";
+    return host::EntryText(*type, code, language).value_or("");
+}
+
+std::string Shown(host::ValuePresenter& presenter, host::ReferenceHost& host, const std::string& variable) {
+    const auto computed = host.ComputeVariable(variable);
+    const auto value = presenter.Show(*computed, host.values().Get(variable));
+    const auto first = value.text.find_first_not_of(' ');
+    const std::string text = first == std::string::npos ? "" : value.text.substr(first);
+    return value.unit.empty() ? text : text + " " + value.unit;
+}
+
+// The description's names of the codes of the device's identity.
+void AddNames(host::ReferenceHost& host, const std::string& language, ShownTree& shown) {
+    shown.manufacturerName = EntryName(host, host::names::kManufacturer, shown.device.manufacturer, language);
+    shown.deviceTypeName = EntryName(host, host::names::kDeviceType, shown.device.deviceType, language);
+}
+
+// The linearisation table as the data set holds it, read first from a device.
+void AddTable(host::ReferenceHost& host, host::OnlineSession* session, const std::string& language,
+              ShownTree& shown) {
+    const auto layout = host::TableLayout(host);
+    if (session) {
+        std::vector<std::string> points{host::names::kLinearisation};
+        for (const auto& point : layout) {
+            points.push_back(point.level);
+            points.push_back(point.volume);
+        }
+        session->reader().Read(points);
+    }
+    host::ValuePresenter presenter(host, language);
+    if (host.values().Has(host::names::kLinearisation)) {
+        shown.linearisation = Shown(presenter, host, host::names::kLinearisation);
+    }
+    for (const auto& point : layout) {
+        if (!host.values().Has(point.level) || !host.values().Has(point.volume)) continue;
+        shown.table.push_back({point.point, Shown(presenter, host, point.level), Shown(presenter, host, point.volume)});
+    }
+    host.diagnostics().clear();
+}
+
+}  // namespace
+
+ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>& menu, WithTable table) {
     if (arguments.Has("--device") == arguments.Has("--in")) {
         throw UsageError("expected one source: --device sim or --in FILE");
     }
@@ -264,6 +315,8 @@ ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>&
         shown.device = host::IdentifiedDevice(*host);
     }
     shown.tag = host::TrimEnd(host->values().Get("tag").IsString() ? host->values().Get("tag").AsString() : "");
+    AddNames(*host, options.language, shown);
+    if (table == WithTable::Yes) AddTable(*host, session.get(), options.language, shown);
 
     TreePresenter presenter(*host, options);
     const MenuNode tree = host::BuildMenuTree(*host, root);

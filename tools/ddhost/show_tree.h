@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/data_set_file.h"
 #include "tools/ddhost/command_line.h"
@@ -14,9 +15,24 @@
 
 namespace dd::ddhost {
 
+// One point of the linearisation table as a person reads it.
+struct ShownTablePoint {
+    int point = 0;
+    std::string level;  // in the display format, with the unit
+    std::string volume;
+};
+
 struct ShownTree {
     std::string source;  // the device address or the file's path
     host::DeviceIdentity device;
+    // The description's names of the manufacturer and device type codes;
+    // empty where it has none.
+    std::string manufacturerName;
+    std::string deviceTypeName;
+    // The linearisation table as the data set holds it (no points where it
+    // holds none) and the linearisation mode's text.
+    std::vector<ShownTablePoint> table;
+    std::string linearisation;
     std::string tag;
     std::string time;  // of the data set: the file's, or now for a device
     Json tree;         // as show prints it
@@ -25,7 +41,9 @@ struct ShownTree {
 
 // The tree under `menu` (default: root_menu for a device, offline_root_menu
 // for a file) with the options of show (--lang, --all, --yes, ...). Usage
-// errors as show reports them.
-ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>& menu);
+// errors as show reports them. With `table` the linearisation table too
+// (a device's is read for it).
+enum class WithTable { No, Yes };
+ShownTree ShowTree(const Arguments& arguments, const std::optional<std::string>& menu, WithTable table = WithTable::No);
 
 }  // namespace dd::ddhost
