@@ -28,7 +28,9 @@ inline constexpr const char* kPostDownload = "__ZEB__post_download";
 inline constexpr const char* kDownloadVerdict = "__ZEB__abort_process";
 inline constexpr const char* kDownloadActive = "DownloadActive";
 // Name beginnings of methods nobody starts by hand: the transfers' hooks and
-// the methods that run when another one aborts.
+// the methods that run when another one aborts. Menus and variables of the
+// hook's beginning serve the host framework (its connection settings), not
+// a person.
 inline constexpr const char* kTransferHookPrefix = "__ZEB__";
 inline constexpr const char* kAbortMethodPrefix = "abort_";
 

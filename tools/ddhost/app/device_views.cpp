@@ -1,9 +1,11 @@
 #include "tools/ddhost/app/device_views.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "host/description_names.h"
 #include "host/menu_tree.h"
+#include "host/phrase.h"
 
 namespace dd::ddhost::app {
 namespace {
@@ -33,9 +35,37 @@ void CollectMethods(const MenuNode& node, std::set<std::string>& methods) {
 
 bool StartsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
-// The menus no other menu opens, with a label of their own: the views the
-// description offers beside its root trees. The upload and print lists are
-// the host's business, not views.
+bool HasMethod(const MenuNode& node, const std::string& method) {
+    if (node.kind == MenuNode::Kind::Method && node.name == method) return true;
+    return std::any_of(node.children.begin(), node.children.end(),
+                       [&](const MenuNode& child) { return HasMethod(child, method); });
+}
+
+bool ShowsAnything(const MenuNode& node) {
+    return std::any_of(node.children.begin(), node.children.end(), [](const MenuNode& child) {
+        return child.kind == MenuNode::Kind::Menu || child.kind == MenuNode::Kind::Method ||
+               (child.kind == MenuNode::Kind::Variable && child.variable && child.valid);
+    });
+}
+
+// Why a menu no other menu opens is still no view for a person; none when
+// it is one. The upload and print lists are the host's business; the
+// framework's own menus (connection settings) too; a menu with a root's
+// label would pass for that root (a list of offline values while online);
+// the table's menu is what the page's table view does; a menu of variables
+// the description does not build, or never makes valid, shows nothing.
+bool NoView(host::ReferenceHost& host, const std::string& name, const std::set<std::string>& lists,
+            const std::set<std::string>& rootLabels) {
+    if (lists.count(name) || name == host::names::kOnlineRoot || name == host::names::kOfflineRoot) return true;
+    if (StartsWith(name, host::names::kTransferHookPrefix)) return true;
+    const auto label = host.ComputeMenu(name)->label;
+    if (!label || rootLabels.count(host::LabelIn(label, "en", name))) return true;
+    const auto tree = host::BuildMenuTree(host, name);
+    return HasMethod(tree, host::names::kReadTableMethod) || !ShowsAnything(tree);
+}
+
+// The menus no other menu opens that a person may open: the views the
+// description offers beside its root trees.
 std::vector<std::string> FindExtraMenus(host::ReferenceHost& host) {
     std::vector<std::string> menus;
     std::set<std::string> opened;
@@ -54,14 +84,13 @@ std::vector<std::string> FindExtraMenus(host::ReferenceHost& host) {
                              host::StandardMenuPlace::PrintOnline}) {
         lists.insert(host::StandardMenu(host, place));
     }
+    std::set<std::string> rootLabels;
+    for (const char* root : {host::names::kOnlineRoot, host::names::kOfflineRoot}) {
+        rootLabels.insert(host::LabelIn(host.ComputeMenu(root)->label, "en", root));
+    }
     std::vector<std::string> extra;
     for (const auto& name : menus) {
-        if (opened.count(name) || lists.count(name) || name == host::names::kOnlineRoot ||
-            name == host::names::kOfflineRoot) {
-            continue;
-        }
-        if (!host.ComputeMenu(name)->label) continue;
-        extra.push_back(name);
+        if (!opened.count(name) && !NoView(host, name, lists, rootLabels)) extra.push_back(name);
     }
     return extra;
 }
@@ -79,6 +108,8 @@ std::vector<std::string> FindDeviceMethods(host::ReferenceHost& host, const std:
     for (const auto& item : host.model()->items->items) {
         const auto id = item->Id();
         if (!id) continue;
+        // A method of a menu that is no view (the table's) is still no method without a menu.
+        if (id->Kind() == ItemKind::Menu) CollectMethods(host::BuildMenuTree(host, id->Name()), used);
         if (id->Kind() == ItemKind::Method) methods.push_back(id->Name());
         if (id->Kind() != ItemKind::Variable) continue;
         const auto variable = host.ComputeVariable(id->Name());
@@ -109,7 +140,12 @@ DeviceViews FindDeviceViews(host::ReferenceHost& host, bool online) {
     std::set<std::string> languages{"en"};
     if (online) CollectTreeLanguages(host::BuildMenuTree(host, host::names::kOnlineRoot), languages);
     CollectTreeLanguages(host::BuildMenuTree(host, host::names::kOfflineRoot), languages);
-    views.languages.assign(languages.begin(), languages.end());
+    // Offered where the host has its own words too: a page half in one
+    // language and half in English helps nobody, and a segment tag that is
+    // no language ("kt") is no choice.
+    for (const auto& language : languages) {
+        if (host::SpeaksLanguage(language)) views.languages.push_back(language);
+    }
     views.extraMenus = FindExtraMenus(host);
     views.deviceMethods =
         FindDeviceMethods(host, online ? host::names::kOnlineRoot : host::names::kOfflineRoot, views.extraMenus);
@@ -121,6 +157,10 @@ std::set<std::string> StartableMethods(host::ReferenceHost& host, const std::str
     CollectMethods(host::BuildMenuTree(host, root), methods);
     for (const auto& menu : views.extraMenus) CollectMethods(host::BuildMenuTree(host, menu), methods);
     methods.insert(views.deviceMethods.begin(), views.deviceMethods.end());
+    // The table's own methods, which the table view offers in place of the
+    // description's table menu.
+    methods.insert(host::names::kReadTableMethod);
+    methods.insert(host::names::kWriteTableMethod);
     return methods;
 }
 

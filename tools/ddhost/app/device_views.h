@@ -23,7 +23,7 @@ struct DeviceViews {
 DeviceViews FindDeviceViews(host::ReferenceHost& host, bool online);
 
 // Every method a person may start: those of the tree under `root`, of the
-// extra menus, and the device methods.
+// extra menus, the device methods and the table's transfers.
 std::set<std::string> StartableMethods(host::ReferenceHost& host, const std::string& root, const DeviceViews& views);
 
 }  // namespace dd::ddhost::app
