@@ -1,5 +1,6 @@
 #include "tools/ddhost/interrupt_guard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,15 +18,34 @@ std::atomic<bool> gStoppedAtPrompt{false};
 // them, and they nest no deeper than a prompt inside a transfer.
 int gGuards = 0;
 std::array<struct sigaction, 4> gReplaced{};
+// A Ctrl-C also leaves a byte here, so that a wait for input wakes up
+// whichever thread of the process the signal was delivered to.
+int gWake[2] = {-1, -1};
 
-extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+extern "C" void OnInterrupt(int) {
+    gInterrupted.store(true);
+    if (gWake[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = ::write(gWake[1], &byte, 1);
+    }
+}
+
+void DrainWake() {
+    char bytes[16];
+    while (gWake[0] >= 0 && ::read(gWake[0], bytes, sizeof bytes) > 0) {
+    }
+}
 
 }  // namespace
 
 InterruptGuard::InterruptGuard() : level_(gGuards) {
     // The outermost guard starts afresh; an inner one keeps a Ctrl-C that
     // the outer work has not acted on yet.
-    if (gGuards++ == 0) gInterrupted.store(false);
+    if (gGuards++ == 0) {
+        gInterrupted.store(false);
+        if (gWake[0] < 0 && ::pipe2(gWake, O_NONBLOCK | O_CLOEXEC) != 0) gWake[0] = gWake[1] = -1;
+        DrainWake();
+    }
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -54,37 +74,31 @@ bool StoppedAtPrompt() { return gStoppedAtPrompt.load(); }
 
 std::optional<std::string> ReadAnswerLine(const std::atomic<bool>* interrupted) {
     // Read a byte at a time, so that no answer is held in a buffer for the
-    // next question. Ctrl-C is let through only while waiting for input,
-    // so that one pressed just before the wait still ends it.
-    sigset_t interrupt, original;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt, &original);
-    sigset_t waiting = original;
-    sigdelset(&waiting, SIGINT);
-    std::optional<std::string> line = std::string();
+    // next question; a Ctrl-C wakes the wait through the guard's pipe, even
+    // one pressed just before it began.
+    std::string line;
     for (;;) {
-        if (interrupted != nullptr && interrupted->load()) {
-            line.reset();
-            break;
-        }
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (ppoll(&input, 1, nullptr, &waiting) < 0) {
+        if (interrupted != nullptr && interrupted->load()) return std::nullopt;
+        pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {interrupted != nullptr ? gWake[0] : -1, POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0) {
             if (errno == EINTR) continue;
-            line.reset();
-            break;
+            return std::nullopt;
+        }
+        if (waits[1].revents != 0) {
+            DrainWake();
+            continue;
         }
         char byte = 0;
         const auto got = ::read(STDIN_FILENO, &byte, 1);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) {
-            if (line->empty()) line.reset();  // the end of the input; a last line without newline counts
+            if (line.empty()) return std::nullopt;  // the end of the input; a last line without newline counts
             break;
         }
         if (byte == '\n') break;
-        line->push_back(byte);
+        line.push_back(byte);
     }
-    pthread_sigmask(SIG_SETMASK, &original, nullptr);
+    if (interrupted != nullptr && interrupted->load()) return std::nullopt;
     return line;
 }
 
