@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "device/device_wire.h"
-#include "hart/length_units.h"
+#include "hart/unit_scales.h"
 
 namespace dd::device {
 namespace {

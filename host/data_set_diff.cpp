@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "hart/length_units.h"
+#include "hart/unit_scales.h"
 #include "host/description_names.h"
 #include "host/device_observation.h"
 #include "host/menu_tree.h"

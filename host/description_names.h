@@ -49,6 +49,9 @@ inline constexpr const char* kTableStatus = "StatusCallback_StdLin";
 inline constexpr const char* kTableProgress = "ProgressCallback_StdLin";
 inline constexpr const char* kLinearisation = "parLinearisation";
 inline constexpr const char* kCustomerUnit = "parCustomerUnit";
+// The units of the table's columns: levels in the distance unit, volumes in
+// the customer unit.
+inline constexpr const char* kDistanceUnit = "parDistanceUnit";
 
 // Locks: the unlock code in the device, and the one a data set carries.
 inline constexpr const char* kUnlockParameter = "parOperationCode";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "device/device_state.h"
-#include "hart/length_units.h"
+#include "hart/unit_scales.h"
 #include "host/component_loader.h"
 #include "host/reference_host.h"
 #include "host/value_text.h"

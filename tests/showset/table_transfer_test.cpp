@@ -231,6 +231,28 @@ TEST(DdhostTable, WriteFromAFileAndItsRefusals) {
     EXPECT_THAT(missing.out, HasSubstr("none.json"));
 }
 
+// A table kept as CSV in feet goes into a device that measures in metres
+// converted, and says so; the table read back as CSV names its units.
+TEST(DdhostTable, ACsvTableInOtherUnitsIsConvertedAndSaid) {
+    dd::testing::TemporaryFolder folder;
+    const std::string file = folder.File("feet.csv");
+    std::string csv = "point,level [ft],volume [%]\n";
+    for (int n = 0; n < kPoints; ++n) csv += std::to_string(n) + "," + std::to_string(n * 10) + "," + std::to_string(n * 3) + "\n";
+    std::ofstream(file) << csv;
+
+    const auto written =
+        dd::testing::RunDdhost({"table", "write", "--device", "sim", "--unlock", "412", "--in", file}, ErrorStream::Keep);
+    ASSERT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_THAT(written.err, HasSubstr("feet.csv: levels from ft to m (the device's unit)"));
+    const auto table = nlohmann::json::parse(written.out);
+    EXPECT_EQ(table["points"][1]["level"], 3.048);  // 10 ft, the shortest text of the single float
+    EXPECT_EQ(table["points"][1]["volume"], 3.0);
+
+    const auto read = RunDdhostProcess("table read --device sim --csv --device-set LE_InputVolume_1_2=0.806");
+    ASSERT_EQ(read.exitCode, 0);
+    EXPECT_THAT(read.out, ::testing::StartsWith("point,level [m],volume [%]\n0,0,0\n1,0,0\n2,0,0.806\n"));
+}
+
 // Ctrl-C between two points of a table write: the write goes on to its
 // last point, so that the device holds the whole new table and not a curve
 // half new and half old, and ddhost ends with 130. The signal goes while

@@ -172,7 +172,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunDownload},
         {"table",
          "read or write the customer linearisation table of the device",
-         "ddhost table read --device sim [--out FILE] [--unlock CODE] [--yes]\n"
+         "ddhost table read --device sim [--csv] [--out FILE] [--unlock CODE] [--yes]\n"
          "       ddhost table write --device sim --in FILE [--unlock CODE] [--yes]\n"
          "       [--device-set NAME=VALUE]...",
          "Moves the 32 points of the linearisation table (level and volume) between\n"
@@ -182,7 +182,17 @@ const std::vector<Subcommand>& Subcommands() {
          "(7)) and the points as they go: a progress bar on a terminal, otherwise one\n"
          "line \"point N/32\" per point. Standard output gets the table as JSON:\n"
          "{\"points\":[{\"point\":0,\"level\":...,\"volume\":...},...],\"status\":\"EXIT_READ_TABLE\",\n"
-         " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}.\n"
+         " \"statuses\":[\"IDLE\",\"ENTRY_READ_TABLE\",\"EXIT_READ_TABLE\"]}, or with --csv\n"
+         "the table as CSV: \"point,level [m],volume [m³]\" and one line a point. Values\n"
+         "are the shortest decimals that read back to the device's single-precision\n"
+         "numbers (0.806, not 0.8059999942779541).\n"
+         "A table file says the units of its columns (levels in the distance unit,\n"
+         "volumes in the customer unit): a data set file by its parDistanceUnit and\n"
+         "parCustomerUnit, a CSV file in its header. table write converts a column\n"
+         "whose unit differs from the device's (ft to m, l to m³, lb to kg) and says\n"
+         "so; one that cannot be converted (a volume for a mass) is refused before\n"
+         "anything is written; a file that does not say its units is written as in\n"
+         "the device's units, with a warning.\n"
          "table write names every point of FILE that is missing or refused (nothing is\n"
          "written then, exit code 1) and warns, as the device reports it, about a\n"
          "curve that is not monotone or has fewer than two rising points (the table is\n"
@@ -198,9 +208,12 @@ const std::vector<Subcommand>& Subcommands() {
           TextOption(
               "--in", "FILE",
               "write: a data set file (see ddhost upload) with every point: LEInputLevelManual_1_0..31 and "
-              "LE_InputVolume_1_0..31. Each point is checked against its range under the device's current values "
-              "first; a missing or refused point writes nothing. The customer unit written back is the device's own."),
-          TextOption("--out", "FILE", "read: the table and the customer unit as a data set file"),
+              "LE_InputVolume_1_0..31, or FILE.csv as table read --csv prints it. Each point is checked against its "
+              "range under the device's current values first; a missing or refused point writes nothing. The "
+              "customer unit written back is the device's own."),
+          TextOption("--out", "FILE",
+                     "read: the table with its units as a data set file, or as CSV where FILE ends in .csv"),
+          FlagOption("--csv", "read: the table as CSV on standard output instead of JSON"),
           WholeNumberOption(
               "--unlock", "CODE",
               "writes CODE to the unlock parameter parOperationCode first (the simulated device leaves the factory "

@@ -11,12 +11,14 @@
 #include "frame/host/output_file.h"
 #include "host/data_set_diff.h"
 #include "host/data_set_file.h"
+#include "host/input_file.h"
 #include "host/description_names.h"
 #include "host/plausibility.h"
 #include "host/table_transfer.h"
 #include "host/value_text.h"
 #include "host/variable_edit.h"
 #include "tools/ddhost/app/method_jobs.h"
+#include "tools/ddhost/app/table_file.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/interrupt_guard.h"
 #include "tools/ddhost/online_device.h"
@@ -26,6 +28,9 @@ namespace dd::ddhost {
 namespace {
 
 using host::names::kCustomerUnit;
+using host::names::kDistanceUnit;
+// A CSV table of 32 points is a few kilobytes; anything far larger is no table.
+constexpr std::size_t kLargestTableFile = 1 << 20;
 using host::names::kUnlockParameter;
 constexpr int kBarWidth = 32;
 
@@ -88,8 +93,9 @@ private:
 Json ResultJson(host::ReferenceHost& host, const host::TableTransferResult& result) {
     Json points = Json::array();
     for (const auto& point : result.points) {
-        points.push_back(
-            {{"point", point.point}, {"level", ValueJson(point.level)}, {"volume", ValueJson(point.volume)}});
+        points.push_back({{"point", point.point},
+                          {"level", app::TablePointJson(point.level)},
+                          {"volume", app::TablePointJson(point.volume)}});
     }
     Json statuses = Json::array();
     for (const auto code : result.statuses) statuses.push_back(host::StatusName(host, code));
@@ -104,13 +110,52 @@ void Unlock(host::OnlineSession& session, std::int64_t code) {
     if (!result.written) throw HostError("unlocking: " + result.refusal);
 }
 
+bool IsCsv(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0; }
+
+// The device's units of the table's columns, as the host read them.
+app::TableUnits DeviceUnits(host::ReferenceHost& host) {
+    app::TableUnits units;
+    for (const auto& [variable, unit] : {std::pair{kDistanceUnit, &units.level}, std::pair{kCustomerUnit, &units.volume}}) {
+        const auto value = host.values().Get(variable);
+        if (value.IsInteger()) *unit = value.AsInteger();
+    }
+    return units;
+}
+
+// The table a file holds with its units: a CSV file, or a data set file
+// whose distance and customer units are the columns'.
+app::TableInput ReadTableFile(host::ReferenceHost& host, const std::string& path) {
+    if (IsCsv(path)) {
+        try {
+            return app::ReadTableCsv(host, host::ReadInputFile(path, kLargestTableFile));
+        } catch (const std::exception& error) {
+            throw HostError(path + ": " + error.what());
+        }
+    }
+    const auto file = ReadDeviceDataSet(path);
+    app::TableInput table;
+    table.values.insert(file.values.begin(), file.values.end());
+    for (const auto& [variable, unit] :
+         {std::pair{kDistanceUnit, &table.units.level}, std::pair{kCustomerUnit, &table.units.volume}}) {
+        const auto it = file.values.find(variable);
+        if (it != file.values.end() && it->second.IsInteger()) *unit = it->second.AsInteger();
+        table.values.erase(variable);
+    }
+    return table;
+}
+
 void SaveTable(host::OnlineSession& session, const std::string& path) {
     auto& host = session.host();
+    if (IsCsv(path)) {
+        if (const auto problem = OutputFile(path).Write(app::TableCsv(host, DeviceUnits(host)))) throw HostError(*problem);
+        return;
+    }
     host::DataSetFile file;
     file.device = host::DescribedDevice();
     file.device.deviceId = host.values().Get(host::names::kDeviceId).ToInteger();
     file.time = host::UtcNow();
     file.values[kCustomerUnit] = host.values().Get(kCustomerUnit);
+    if (host.values().Has(kDistanceUnit)) file.values[kDistanceUnit] = host.values().Get(kDistanceUnit);
     for (const auto& point : host::TableLayout(host)) {
         file.values[point.level] = host.values().Get(point.level);
         file.values[point.volume] = host.values().Get(point.volume);
@@ -129,16 +174,18 @@ int RunTable(const Arguments& arguments) {
     if (writing && !arguments.Has("--in")) throw UsageError("table write needs --in FILE with the table");
     if (!writing && arguments.Has("--in")) throw UsageError("--in belongs to table write");
     if (writing && arguments.Has("--out")) throw UsageError("--out belongs to table read");
+    if (writing && arguments.Flag("--csv")) throw UsageError("--csv belongs to table read (table write reads FILE.csv)");
     if (!arguments.Text("--device")) throw UsageError("--device sim is needed: the command talks to a device");
     if (const auto out = arguments.Text("--out")) {
         if (const auto problem = OutputFile(*out).Check()) throw UsageError(*problem);
     }
 
     // A file that cannot be used is reported before anything goes to the device.
-    std::map<std::string, Variant> table;
+    app::TableInput table;
     if (writing) {
-        const auto file = ReadDeviceDataSet(*arguments.Text("--in"));
-        table.insert(file.values.begin(), file.values.end());
+        host::ReferenceHost reader;
+        reader.RegisterCatalogue();
+        table = ReadTableFile(reader, *arguments.Text("--in"));
     }
 
     auto session = OpenDevice(arguments);
@@ -149,7 +196,26 @@ int RunTable(const Arguments& arguments) {
     std::vector<std::string> warnings;
     if (writing) {
         const std::string in = *arguments.Text("--in");
-        const auto refusals = host::LoadTable(host, session->reader(), table);
+        // The table goes into the device's units: converted where the file
+        // says others of the same kind, refused where it cannot be.
+        session->reader().Read({kDistanceUnit, kCustomerUnit});
+        const auto deviceUnits = DeviceUnits(host);
+        if (!table.units.level || !table.units.volume) {
+            std::cerr << "ddhost table: warning: " << in << " does not say the unit of its "
+                      << (!table.units.level && !table.units.volume ? "levels and volumes"
+                          : !table.units.level                    ? "levels"
+                                                                  : "volumes")
+                      << ": taken as the device's\n";
+        }
+        try {
+            for (const auto& converted : app::ConvertTable(host, table, deviceUnits)) {
+                std::cerr << "ddhost table: " << in << ": " << converted << " (the device's unit)\n";
+            }
+        } catch (const app::TableFileError& error) {
+            std::cerr << "ddhost table: " << in << ": " << error.what() << "; the table was not written\n";
+            return 1;
+        }
+        const auto refusals = host::LoadTable(host, session->reader(), table.values);
         if (!refusals.empty()) {
             for (const auto& refusal : refusals) std::cerr << "ddhost table: " << in << ": " << refusal.text << "\n";
             std::cerr << "ddhost table: the table was not written (" << refusals.size()
@@ -172,9 +238,14 @@ int RunTable(const Arguments& arguments) {
                                     writing ? app::TableDirection::Write : app::TableDirection::Read, display.Events());
     }
     guard.WorkDone();
+    if (!writing && result.completed) session->reader().Read({kDistanceUnit, kCustomerUnit});
     Json json = ResultJson(host, result);
     if (writing) json["warnings"] = warnings;
-    std::cout << JsonLine(json) << std::flush;
+    if (arguments.Flag("--csv")) {
+        std::cout << app::TableCsv(host, DeviceUnits(host)) << std::flush;
+    } else {
+        std::cout << JsonLine(json) << std::flush;
+    }
     if (!result.completed) {
         std::cerr << "ddhost table: " << (writing ? "the table was not written: " : "the table was not read: ")
                   << result.refusal << "\n";

@@ -25,6 +25,7 @@
 #include "tools/ddhost/app/device_views.h"
 #include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/app/method_jobs.h"
+#include "tools/ddhost/app/table_file.h"
 #include "tools/ddhost/app/offline_data_set.h"
 #include "tools/ddhost/inspect.h"
 #include "tools/ddhost/serve/tree_json.h"
@@ -571,8 +572,8 @@ Json DeviceService::Table(const std::string& language) {
     std::string volumeUnit;
     for (const auto& point : host::TableLayout(*host_)) {
         points.push_back(Json{{"point", point.point},
-                              {"level", ValueJson(host_->values().Get(point.level))},
-                              {"volume", ValueJson(host_->values().Get(point.volume))}});
+                              {"level", app::TablePointJson(host_->values().Get(point.level))},
+                              {"volume", app::TablePointJson(host_->values().Get(point.volume))}});
         if (levelUnit.empty()) levelUnit = presenter.UnitOf(*host_->ComputeVariable(point.level));
         if (volumeUnit.empty()) volumeUnit = presenter.UnitOf(*host_->ComputeVariable(point.volume));
     }
