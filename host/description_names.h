@@ -15,6 +15,9 @@ namespace names {
 
 // Menu trees.
 inline constexpr const char* kOnlineRoot = "root_menu";
+// 1 while the host is connected to the device, 0 offline: the description's
+// actions do different things in each.
+inline constexpr const char* kIsOnline = "IsOnline";
 inline constexpr const char* kOfflineRoot = "offline_root_menu";
 inline constexpr const char* kDiagnosisMenu = "menu_Diagnosis";
 

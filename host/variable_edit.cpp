@@ -66,6 +66,50 @@ Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable, EditPl
     return why;
 }
 
+namespace {
+
+// The device keeps some texts a second time in a shorter field (the tag
+// number as the HART tag): that copy holds only the start of the text,
+// which the edit says.
+void NoteShortenedCopies(ReferenceHost& host, EditResult& result) {
+    if (!result.written || !result.value.IsString()) return;
+    const std::string given = TrimEnd(result.value.AsString());
+    for (const auto& name : result.refreshed) {
+        const Variant copy = host.values().Get(name);
+        if (!copy.IsString()) continue;
+        const std::string start = TrimEnd(copy.AsString());
+        if (start.empty() || start.size() >= given.size() || given.compare(0, start.size(), start) != 0) continue;
+        result.notes.push_back(name + " holds only the first " + std::to_string(start.size()) + " characters of '" +
+                               given + "': the device reads it as '" + start + "'");
+    }
+}
+
+// The first `characters` characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t characters) {
+    std::size_t end = 0;
+    for (std::size_t counted = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;  // inside a character
+        if (counted++ == characters) break;
+    }
+    return text.substr(0, end);
+}
+
+// A text the edit actions copied into a variable shorter than it (the tag
+// number into the HART tag) is held as that variable can hold it: its
+// first characters, as the device keeps it.
+void FitToSize(ReferenceHost& host, const std::string& name) {
+    const Variant value = host.values().Get(name);
+    if (!value.IsString()) return;
+    const auto computed = host.ComputeVariable(name);
+    const auto* type = dynamic_cast<const HostVarType*>(computed->varType.get());
+    if (!type || type->typeCode != VarTypeCode::TypeAscii || !type->size || *type->size <= 0) return;
+    const auto size = static_cast<std::size_t>(*type->size);
+    const std::string fitted = FirstCharacters(value.AsString(), size);
+    if (fitted.size() < value.AsString().size()) host.values().Set(name, Variant(fitted));
+}
+
+}  // namespace
+
 EditResult EditOffline(ReferenceHost& host, const std::string& variable, const Variant& requested) {
     EditResult result;
     result.variable = variable;
@@ -98,9 +142,12 @@ EditResult EditOffline(ReferenceHost& host, const std::string& variable, const V
         const auto old = before.find(name);
         if (old != before.end() && old->second == value) continue;
         if (!host.model()->items->Find(name, ItemKind::Variable)) continue;
+        FitToSize(host, name);
         result.refreshed.push_back(name);
-        result.notes.push_back("the edit actions of " + variable + " changed " + name + " to " + PlainText(value));
+        result.notes.push_back("the edit actions of " + variable + " changed " + name + " to " +
+                               PlainText(host.values().Get(name)));
     }
+    NoteShortenedCopies(host, result);
     return result;
 }
 
@@ -321,23 +368,9 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         result.lockLevel = LockLevel(host_.values().Get(kUnlockParameter).ToInteger());
     }
     result.value = host_.values().Get(variable);
-    NoteShortenedCopies(result);
+    NoteShortenedCopies(host_, result);
     return result;
 }
 
-void VariableEditor::NoteShortenedCopies(EditResult& result) {
-    // The device keeps some texts a second time in a shorter field (the tag
-    // number as the HART tag): that copy holds only the start of the text.
-    if (!result.written || !result.value.IsString()) return;
-    const std::string given = TrimEnd(result.value.AsString());
-    for (const auto& name : result.refreshed) {
-        const Variant copy = host_.values().Get(name);
-        if (!copy.IsString()) continue;
-        const std::string start = TrimEnd(copy.AsString());
-        if (start.empty() || start.size() >= given.size() || given.compare(0, start.size(), start) != 0) continue;
-        result.notes.push_back(name + " holds only the first " + std::to_string(start.size()) + " characters of '" +
-                               given + "': the device reads it as '" + start + "'");
-    }
-}
 
 }  // namespace dd::host

@@ -78,7 +78,9 @@ Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable, EditPl
 // offline data set. The same checks (handling, type, entries, range under
 // the values held), then the pre-edit actions, the value, the post-edit
 // actions. `written` says the value was taken; `refreshed` lists every other
-// variable the edit actions changed, which the data set takes too.
+// variable the edit actions changed, which the data set takes too (a text
+// they copied into a shorter variable held as its first characters, as
+// the device holds it).
 EditResult EditOffline(ReferenceHost& host, const std::string& variable, const Variant& requested);
 
 class VariableEditor {
@@ -95,7 +97,6 @@ private:
     void ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route, EditResult& result);
     WriteRecord Write(const std::string& variable, const WriteRoute& route);
     std::vector<std::string> RefreshedBy(const std::vector<std::string>& written);
-    void NoteShortenedCopies(EditResult& result);
     bool HostLocal(const std::string& variable);
 
     ReferenceHost& host_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/data_set_diff.h"
+#include "host/description_names.h"
 #include "host/method_services.h"
 
 namespace dd::ddhost::app {
@@ -12,6 +13,11 @@ void OpenOffline(host::ReferenceHost& host, const host::DataSetFile& file) {
     host.methods().SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>());
     host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     for (const auto& [name, value] : file.values) host.values().Set(name, value);
+    // A file uploaded from a device says it was online; its edits now are
+    // offline, and the description's edit actions do offline what they do
+    // (the tag follows the tag number only offline; online the device does it).
+    // The file keeps what it says.
+    host.values().Set(host::names::kIsOnline, 0);
 }
 
 void TakeEdit(host::DataSetFile& file, host::ReferenceHost& host, const host::EditResult& result) {
