@@ -97,6 +97,16 @@ TEST(BrowserTest, AFieldEngineersWalkThroughThePage) {
         browser.Screenshot(kScreenshots / "3-edited.png");
     }
     {
+        SCOPED_TRACE("a new tag number shows in the header at once");
+        browser.Click("#tree .menu[data-menu=\"SYSTEM_PARAMETER\"]");
+        ASSERT_TRUE(browser.WaitFor("document.querySelector('#entry-table " + Row("parTagNumber") + "')"));
+        browser.Click("#entry-table " + Row("parTagNumber") + " td.value");
+        ASSERT_TRUE(browser.WaitFor("document.querySelector('#entry-table input.editor')"));
+        browser.Script("document.querySelector('#entry-table input.editor').value = 'TANK 9';");
+        browser.Click("#entry-table .edit-ok");
+        EXPECT_TRUE(browser.WaitFor("document.getElementById('device-tag').textContent === 'TANK 9'"));
+    }
+    {
         SCOPED_TRACE("run a method with a prompt");
         browser.Click("#tree .menu[data-menu=\"#methods\"]");
         ASSERT_TRUE(browser.WaitFor("document.querySelector('button[data-method=\"Reset_Config_changed_Flag\"]')"));

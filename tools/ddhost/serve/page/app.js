@@ -33,6 +33,8 @@ function notice(text, isError) {
 
 async function api(path, options) {
   const init = Object.assign({ headers: {} }, options || {});
+  // An action starts: what the last one said goes.
+  if (init.method === 'POST') notice('');
   init.headers['X-DDHost-Token'] = state.token;
   if (init.body !== undefined && typeof init.body !== 'string') {
     init.body = JSON.stringify(init.body);
@@ -250,6 +252,11 @@ async function startEdit(row) {
           otherRow.classList.remove('changed'); void otherRow.offsetWidth; otherRow.classList.add('changed');
         }
       }
+      // The header's tag and a comparison shown follow what was written.
+      for (const written of [Object.assign({ name: entry.name }, result), ...(result.refreshed || [])]) {
+        if (written.name === 'tag') $('device-tag').textContent = String(written.text ?? written.value ?? '').trim();
+      }
+      await compareAgain();
       notice((result.refreshed || []).length ? word('writtenReadAgain', { names: result.refreshed.map((r) => r.label).join(', ') })
                                              : word('written'));
     } catch (e) {
@@ -338,6 +345,10 @@ async function onJob(end) {
   $('job').hidden = true;
   if ($('prompt-dialog').open) $('prompt-dialog').close();
   const failed = end.end !== 'ok' || (end.download && end.download !== 'ok');
+  if (end.job === 'download' || end.job === 'method' || end.job.startsWith('table')) {
+    await refreshTag();
+    await compareAgain();
+  }
   notice(describeEnd(end), failed);
   if (end.job === 'upload') {
     $('upload-result').textContent = end.end === 'ok'
@@ -383,11 +394,22 @@ async function startDownload() {
   } catch (e) { $('download-result').textContent = e.message; $('download-result').className = 'error'; }
 }
 
-async function compare() {
+// The device's tag in the header, as the device holds it now.
+async function refreshTag() {
+  try { $('device-tag').textContent = (await api('/api/identity')).tag.trim(); } catch { /* the header keeps what it had */ }
+}
+
+// A comparison on show is made again once the device has changed.
+async function compareAgain() {
+  if (state.compared !== undefined) await compare(state.compared);
+}
+
+async function compare(againstText) {
   const body = $('diff-table').tBodies[0];
   body.replaceChildren();
   try {
-    const text = await readChosenFile('diff-file');
+    const text = typeof againstText === 'string' ? againstText : await readChosenFile('diff-file');
+    state.compared = text;
     const diff = await api('/api/diff?' + langParam(), { method: 'POST', body: text, headers: { 'Content-Type': 'application/json' } });
     for (const d of diff.differences) {
       const withUnit = (value, unit) => value + (unit ? ' ' + unit : '');
@@ -395,7 +417,8 @@ async function compare() {
         el('td', { class: 'diff-here', textContent: withUnit(d.here, d.unit) }),
         el('td', { class: 'diff-file', textContent: withUnit(d.file, d.fileUnit) })));
     }
-    notice(word('differ', { count: diff.differences.length, compared: diff.compared }));
+    // Made again after a change, the comparison leaves the change's notice.
+    if (typeof againstText !== 'string') notice(word('differ', { count: diff.differences.length, compared: diff.compared }));
   } catch (e) { notice(e.message, true); }
 }
 
