@@ -18,9 +18,15 @@ using dd::Variant;
 namespace serve = dd::ddhost::serve;
 
 struct ServedDevice {
+    // A trend that does not run while the benchmark measures.
+    static serve::ServiceOptions Options() {
+        serve::ServiceOptions options;
+        options.trendInterval = std::chrono::milliseconds(60000);
+        return options;
+    }
+
     ServedDevice()
-        : service(serve::OpenSimulatedTransmitter({{"parOperationCode", Variant(412)}}), events,
-                  serve::ServiceOptions{std::chrono::milliseconds(60000), ""}),
+        : service(serve::OpenSimulatedTransmitter({{"parOperationCode", Variant(412)}}), events, Options()),
           server(service, events, serve::NewToken()) {
         port = server.Bind("127.0.0.1", 0);
         thread = std::thread([this] { server.Run(); });

@@ -5,7 +5,7 @@
 namespace dd::host {
 
 OnlineSession::OnlineSession(std::shared_ptr<hart::Link> link, std::uint8_t pollingAddress)
-    : link_(std::move(link)), host_(std::make_unique<ReferenceHost>()) {
+    : pollingAddress_(pollingAddress), link_(std::move(link)), host_(std::make_unique<ReferenceHost>()) {
     host_->RegisterCatalogue();
     connection_ = std::make_unique<DeviceConnection>(*host_, *link_, pollingAddress);
     reader_ = std::make_unique<DeviceReader>(*host_, connection_->master());
@@ -18,6 +18,17 @@ void OnlineSession::Connect() {
         throw HostError("the device refused identification with response code " + std::to_string(result.responseCode));
     }
     reader_->Identified();
+}
+
+void OnlineSession::Reconnect(std::shared_ptr<hart::Link> link) {
+    // The reader uses the connection's master, which uses the link: they
+    // go in that order and come back in the other.
+    reader_.reset();
+    connection_.reset();
+    link_ = std::move(link);
+    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, pollingAddress_);
+    reader_ = std::make_unique<DeviceReader>(*host_, connection_->master());
+    Connect();
 }
 
 }  // namespace dd::host

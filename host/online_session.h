@@ -20,6 +20,12 @@ public:
     // A HostError when the device does not answer or refuses.
     void Connect();
 
+    // The same device again over a new link (the old one lost it: the
+    // device restarted, the gateway dropped the session): the host keeps
+    // its values; a HostError as Connect's when the device still does not
+    // answer, and the session then holds the new link.
+    void Reconnect(std::shared_ptr<hart::Link> link);
+
     ReferenceHost& host() { return *host_; }
     DeviceConnection& connection() { return *connection_; }
     hart::Link& deviceLink() { return *link_; }
@@ -28,6 +34,7 @@ public:
     DeviceReader& reader() { return *reader_; }
 
 private:
+    std::uint8_t pollingAddress_;
     std::shared_ptr<hart::Link> link_;
     std::unique_ptr<ReferenceHost> host_;
     std::unique_ptr<DeviceConnection> connection_;

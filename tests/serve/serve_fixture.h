@@ -36,6 +36,11 @@ public:
                                                                  events, options);
         Start();
     }
+    // Online with a session of the test's own.
+    RunningServer(std::unique_ptr<host::OnlineSession> session, ddhost::serve::ServiceOptions options) {
+        service = std::make_unique<ddhost::serve::DeviceService>(std::move(session), events, std::move(options));
+        Start();
+    }
     // Offline; `saveTo` is the file Save writes (none when empty).
     explicit RunningServer(const host::DataSetFile& offline, const std::string& saveTo = "") {
         ddhost::serve::ServiceOptions options;

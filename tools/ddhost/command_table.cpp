@@ -439,6 +439,11 @@ const std::vector<Subcommand>& Subcommands() {
          "status and the linearisation table.\n"
          "DEVICE is sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH, as\n"
          "for every other command; --device-set goes with sim only.\n"
+         "While a page listens, a device that stops answering (it restarted, a gateway\n"
+         "dropped the session) is reached again over a newly opened link at each trend\n"
+         "interval; meanwhile the page says \"offline — reconnecting\" and marks the\n"
+         "values it shows as not read since, and reads them again once the device\n"
+         "answers.\n"
          "Prints the address to open; it carries a token made for this run, and every\n"
          "request to the device needs it, so that other users of the machine and\n"
          "pages of other sites cannot read or change the device. Ctrl-C stops.\n",

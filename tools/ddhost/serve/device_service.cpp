@@ -134,6 +134,7 @@ Json DeviceService::Identity(const std::string& language) {
               {"manufacturerName", info->ManufacturerName()},
               {"version", info->GetLocalVersion()},
               {"online", online()},
+              {"connected", online() && connected()},
               {"root", OnlineRoot()},
               {"roots", online() ? Json::array({kOnlineRoot, kOfflineRoot}) : Json::array({kOfflineRoot})},
               {"menus", views_.extraMenus},
@@ -312,15 +313,38 @@ void DeviceService::TrendLoop() {
         if (stopping_) return;
         if (events_.subscribers() == 0 || jobs_.running()) continue;
         lock.unlock();
-        try {
-            events_.Publish("trend", TrendSample("en"));
-        } catch (const ServeError&) {
-            // a job began meanwhile: the next round tries again
-        } catch (const std::exception& error) {
-            events_.Publish("trend-error", Json{{"message", error.what()}});
+        bool answered = true;
+        if (!lost_) {
+            try {
+                events_.Publish("trend", TrendSample("en"));
+            } catch (const ServeError&) {
+                // a job began meanwhile: the next round tries again
+            } catch (const std::exception& error) {
+                answered = false;  // the device did not answer, or not as it should
+                events_.Publish("trend-error", Json{{"message", error.what()}});
+            }
         }
+        WatchConnection(answered);
         lock.lock();
     }
+}
+
+void DeviceService::WatchConnection(bool answered) {
+    if (!options_.reopenLink || jobs_.running()) return;
+    auto lock = LockHost();
+    if (!lost_) {
+        if (answered) return;
+        lost_ = true;
+        events_.Publish("connection", Json{{"state", "reconnecting"}});
+    }
+    try {
+        session_->Reconnect(options_.reopenLink());
+    } catch (const std::exception& error) {
+        events_.Publish("connection", Json{{"state", "reconnecting"}, {"reason", error.what()}});
+        return;
+    }
+    lost_ = false;
+    events_.Publish("connection", Json{{"state", "online"}});
 }
 
 void DeviceService::WaitForJob() { jobs_.Wait(); }

@@ -47,6 +47,10 @@ struct ServiceOptions {
     // Offline: the data set file that Save writes the edited data set to;
     // empty when there is none.
     std::string saveTo;
+    // Online: opens the link to the device anew, for when the device stops
+    // answering (it restarted, a gateway dropped the session); none for a
+    // device that cannot go away (the simulated one in this process).
+    std::function<std::shared_ptr<hart::Link>()> reopenLink;
 };
 
 class DeviceService {
@@ -60,6 +64,8 @@ public:
     DeviceService& operator=(const DeviceService&) = delete;
 
     bool online() const { return session_ != nullptr; }
+    // Online and the device answered the last time it was asked.
+    bool connected() const { return !lost_.load(); }
 
     // Names, tag, device id, the roots of the menu trees, the languages.
     Json Identity(const std::string& language);
@@ -116,6 +122,10 @@ private:
     void StartTableJob(app::TableDirection direction, std::vector<std::string> warnings);
     void RefreshTree();
     void TrendLoop();
+    // After a round of the trend (`answered`: its read went through):
+    // notices a device that stopped answering and tries to reach it again,
+    // telling the pages either way.
+    void WatchConnection(bool answered);
     std::string OnlineRoot() const;
     host::DataSetFile ParseUploadedDataSet(const std::string& text);
 
@@ -134,6 +144,7 @@ private:
     std::mutex trendMutex_;
     std::condition_variable trendWake_;
     bool stopping_ = false;
+    std::atomic<bool> lost_{false};
     std::uint64_t trendSequence_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     // Last, so that a running job ends before the host it works on goes.

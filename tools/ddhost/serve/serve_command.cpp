@@ -11,6 +11,7 @@
 #include "frame/host/output_file.h"
 #include "host/online_session.h"
 #include "tools/ddhost/command_line.h"
+#include "tools/ddhost/device_link.h"
 #include "tools/ddhost/online_device.h"
 #include "tools/ddhost/serve/device_service.h"
 #include "tools/ddhost/serve/web_server.h"
@@ -50,6 +51,7 @@ int RunServe(const Arguments& arguments) {
         // other device comes through the same link as every other command's.
         auto session =
             *device == "sim" ? serve::OpenSimulatedTransmitter(arguments.deviceAssignments) : OpenDevice(arguments);
+        if (*device != "sim") options.reopenLink = [&arguments] { return OpenLink(arguments, "serve"); };
         service = std::make_unique<serve::DeviceService>(std::move(session), events, options);
     } else {
         if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");

@@ -77,8 +77,7 @@ async function loadIdentity() {
   $('manufacturer-name').textContent = id.manufacturerName;
   $('device-tag').textContent = id.tag.trim();
   $('device-id').textContent = id.deviceId;
-  $('mode').textContent = word(id.online ? 'online' : 'offline');
-  $('mode').classList.toggle('offline', !id.online);
+  showConnection(!id.online ? 'offline' : id.connected === false ? 'reconnecting' : 'online');
   $('save').hidden = id.online || !id.canSave;
   showUnsaved(!id.online && id.unsaved);
   const select = $('language');
@@ -519,6 +518,24 @@ async function tableJob(path, body) {
 }
 
 // ---- events ----
+// The badge says whether the device answers; while it does not, the values
+// shown are marked as not read since.
+function showConnection(how) {
+  $('mode').textContent = word(how);
+  $('mode').classList.toggle('offline', how !== 'online');
+  document.body.classList.toggle('disconnected', how === 'reconnecting');
+}
+
+async function onConnection(c) {
+  const was = document.body.classList.contains('disconnected');
+  showConnection(c.state === 'online' ? 'online' : 'reconnecting');
+  if (c.state === 'online' && was) {
+    if (!$('tab-parameters').hidden && state.menu) await readMenu();
+    await refreshTag();
+    notice(word('reconnected'));
+  }
+}
+
 function listen() {
   const source = new EventSource('/api/events?token=' + encodeURIComponent(state.token));
   state.events = source;
@@ -530,6 +547,7 @@ function listen() {
   on('prompt-closed', () => { if ($('prompt-dialog').open) $('prompt-dialog').close(); });
   on('response', (r) => $('prompt-responses').append(el('div', { textContent: word('commandResponse', { command: r.command, text: r.text }) })));
   on('job', onJob);
+  on('connection', onConnection);
 }
 
 function showTab(name) {
