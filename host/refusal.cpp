@@ -141,6 +141,26 @@ constexpr RefusalPhrase kPhrases[] = {
       "un código de desbloqueo en {place} lo desbloquea, por ejemplo {code}",
       "{variable} is alleen-lezen bij de huidige waarden van het apparaat ({conditions}); het apparaat is vergrendeld: "
       "een ontgrendelcode in {place} ontgrendelt het, bijvoorbeeld {code}"}},
+    {RefusalKind::ReadOnlyUnderDataSet,
+     {"{variable} is read-only under the data set's values ({conditions})",
+      "{variable} ist bei den Werten des Datensatzes schreibgeschützt ({conditions})",
+      "{variable} est en lecture seule avec les valeurs du jeu de données ({conditions})",
+      "{variable} è di sola lettura con i valori del set di dati ({conditions})",
+      "{variable} es de solo lectura con los valores del conjunto de datos ({conditions})",
+      "{variable} is alleen-lezen bij de waarden van de dataset ({conditions})"}},
+    {RefusalKind::ReadOnlyLockedDataSet,
+     {"{variable} is read-only under the data set's values ({conditions}); the data set is locked: an unlock code "
+      "in {place} opens it, for example set {unlock}={code} first",
+      "{variable} ist bei den Werten des Datensatzes schreibgeschützt ({conditions}); der Datensatz ist gesperrt: "
+      "ein Freigabecode in {place} entsperrt ihn, zum Beispiel {code}",
+      "{variable} est en lecture seule avec les valeurs du jeu de données ({conditions}) ; le jeu de données est "
+      "verrouillé : un code de déverrouillage dans {place} le déverrouille, par exemple {code}",
+      "{variable} è di sola lettura con i valori del set di dati ({conditions}); il set di dati è bloccato: un "
+      "codice di sblocco in {place} lo sblocca, per esempio {code}",
+      "{variable} es de solo lectura con los valores del conjunto de datos ({conditions}); el conjunto de datos está "
+      "bloqueado: un código de desbloqueo en {place} lo desbloquea, por ejemplo {code}",
+      "{variable} is alleen-lezen bij de waarden van de dataset ({conditions}); de dataset is vergrendeld: een "
+      "ontgrendelcode in {place} ontgrendelt hem, bijvoorbeeld {code}"}},
     {RefusalKind::ReadOnlyNow,
      {"{variable} is read-only now", "{variable} ist derzeit schreibgeschützt",
       "{variable} est actuellement en lecture seule", "{variable} è al momento di sola lettura",
@@ -241,6 +261,8 @@ std::string RefusalMessage(const Refusal& refusal, const std::string& language) 
             break;
         case RefusalKind::ReadOnlyUnder:
         case RefusalKind::ReadOnlyLocked:
+        case RefusalKind::ReadOnlyUnderDataSet:
+        case RefusalKind::ReadOnlyLockedDataSet:
             fields.emplace_back("conditions", Conditions(refusal, language));
             fields.emplace_back("place", Place(refusal, language));
             fields.emplace_back("unlock", refusal.unlockVariable.name);

@@ -36,6 +36,8 @@ enum class RefusalKind {
     ReadOnly,            // read-only whatever the values
     ReadOnlyUnder,       // read-only under conditions
     ReadOnlyLocked,      // read-only under conditions, and an unlock code opens it (place, unlockCode)
+    ReadOnlyUnderDataSet,   // the same for a data set edited offline
+    ReadOnlyLockedDataSet,  // the same, and the data set's unlock code opens it (place, unlockCode)
     ReadOnlyNow,         // read-only under the values of a data set
     HostOnly,            // kept by the host, and nothing for the device changed
     DeviceRefused,       // value, command, responseCode, responseText or communicationError

@@ -46,17 +46,19 @@ DescribedText NameOf(ReferenceHost& host, const std::string& variable) {
 Refusal ReadOnlyRefusal(ReferenceHost& host, const std::string& variable, EditPlace where) {
     const auto computed = host.ComputeVariable(variable);
     const auto inputs = RuleInputs(host, variable);
-    auto why =
-        Refusal::Of(inputs.empty() ? RefusalKind::ReadOnly : RefusalKind::ReadOnlyUnder, {computed->label, variable});
+    const bool online = where == EditPlace::Device;
+    auto why = Refusal::Of(inputs.empty() ? RefusalKind::ReadOnly
+                           : online       ? RefusalKind::ReadOnlyUnder
+                                          : RefusalKind::ReadOnlyUnderDataSet,
+                           {computed->label, variable});
     for (const auto& input : inputs) {
         why.conditions.push_back({NameOf(host, input), PlainText(host.values().Get(input))});
     }
     const bool lockDecides = std::find(inputs.begin(), inputs.end(), kUnlockParameter) != inputs.end();
     if (lockDecides && !OpensUserLevel(host.values().Get(kUnlockParameter).ToInteger())) {
-        why.kind = RefusalKind::ReadOnlyLocked;
+        why.kind = online ? RefusalKind::ReadOnlyLocked : RefusalKind::ReadOnlyLockedDataSet;
         // Offline, the code goes where a data set keeps it; its edit action
         // passes it on to the unlock parameter.
-        const bool online = where == EditPlace::Device;
         const char* unlock = online ? kUnlockParameter : names::kDataSetUnlockCode;
         why.unlockVariable = NameOf(host, unlock);
         why.place = MenuPathOf(host, online ? names::kOnlineRoot : names::kOfflineRoot, unlock)

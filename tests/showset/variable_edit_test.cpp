@@ -172,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Offline, a data set is edited by the same rule: what the host refuses
 // online for the values it holds, it refuses offline under the same values,
-// with the same words; only a locked one points to where a data set keeps
-// its unlock code.
+// with the same words; only a read-only one speaks of the data set's values,
+// and a locked one points to where a data set keeps its unlock code.
 TEST_P(RefusedEdit, OfflineUnderTheSameValuesIsRefusedAlike) {
     const auto& c = GetParam();
     memory().Set("parOperationCode", c.unlockCode);
@@ -186,9 +186,15 @@ TEST_P(RefusedEdit, OfflineUnderTheSameValuesIsRefusedAlike) {
     const auto result = EditOffline(offline, c.variable, Variant(c.value));
 
     EXPECT_FALSE(result.written);
-    if (result.reason.kind == RefusalKind::ReadOnlyLocked) {
-        EXPECT_THAT(result.refusal, HasSubstr("an unlock code in parOperationCodeOffP (menu Offline > "));
+    if (result.reason.kind == RefusalKind::ReadOnlyLockedDataSet) {
+        EXPECT_THAT(result.refusal, HasSubstr("is read-only under the data set's values ("));
+        EXPECT_THAT(result.refusal, HasSubstr("the data set is locked: an unlock code in parOperationCodeOffP (menu "
+                                              "Offline > "));
         EXPECT_THAT(result.refusal, HasSubstr("for example set parOperationCodeOffP=412 first"));
+        EXPECT_THAT(result.refusal, ::testing::Not(HasSubstr("device")));
+    } else if (online.reason.kind == RefusalKind::ReadOnlyUnder) {
+        EXPECT_EQ(result.reason.kind, RefusalKind::ReadOnlyUnderDataSet);
+        EXPECT_THAT(result.refusal, HasSubstr("is read-only under the data set's values ("));
     } else {
         EXPECT_EQ(result.refusal, online.refusal);
     }
