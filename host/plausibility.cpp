@@ -14,10 +14,7 @@ constexpr std::int64_t kNotMonotone = 601;
 constexpr std::int64_t kTooFewPoints = 611;
 
 std::string DeviceMessage(ReferenceHost& host, std::int64_t code) {
-    const auto variable = host.ComputeVariable(names::kActualError);
-    if (const auto* type = variable->varType ? static_cast<const HostVarType*>(variable->varType.get()) : nullptr) {
-        if (auto text = EntryText(*type, code, "en")) return "\"" + *text + "\"";
-    }
+    if (auto text = VariableEntryText(host, names::kActualError, code, "en")) return "\"" + *text + "\"";
     return "message " + std::to_string(code);
 }
 

@@ -129,12 +129,7 @@ std::vector<TablePointLayout> TableLayout(ReferenceHost& host) {
 }
 
 std::string StatusName(ReferenceHost& host, std::int64_t code) {
-    const auto channel = host.ComputeVariable(names::kTableStatus);
-    const auto* type = channel->varType ? static_cast<const HostVarType*>(channel->varType.get()) : nullptr;
-    if (type) {
-        if (auto text = EntryText(*type, code, "en")) return *text;
-    }
-    return std::to_string(code);
+    return VariableEntryText(host, names::kTableStatus, code, "en").value_or(std::to_string(code));
 }
 
 std::vector<TableProblem> LoadTable(ReferenceHost& host, DeviceReader& reader,

@@ -38,6 +38,14 @@ std::optional<std::string> EntryText(const HostVarType& type, std::int64_t value
     return std::nullopt;
 }
 
+std::optional<std::string> VariableEntryText(ReferenceHost& host, const std::string& variable, std::int64_t code,
+                                             std::string_view language) {
+    const auto computed = host.ComputeVariable(variable);
+    const auto* type = dynamic_cast<const HostVarType*>(computed->varType.get());
+    if (!type) return std::nullopt;
+    return EntryText(*type, code, language);
+}
+
 std::string PlainText(const Variant& value) {
     if (value.IsInteger()) return std::to_string(value.AsInteger());
     if (value.IsReal()) return FormatNumber(DisplayFormat{}, value.AsReal());

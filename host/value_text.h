@@ -49,6 +49,11 @@ private:
 // its end; none when the type has no such entry.
 std::optional<std::string> EntryText(const HostVarType& type, std::int64_t value, std::string_view language);
 
+// The same for the entry `code` of the enumerated variable `variable`,
+// computed under the host's current values.
+std::optional<std::string> VariableEntryText(ReferenceHost& host, const std::string& variable, std::int64_t code,
+                                             std::string_view language);
+
 // The plain form of a value: integers in decimal, reals as "%G", texts as
 // they stand.
 std::string PlainText(const Variant& value);

@@ -43,13 +43,28 @@ namespace process_detail {
 // Writes `input` to ddhost's standard input while reading its output and
 // error streams, so that neither side waits on a full pipe; closes the input
 // once written. `fromChild[1]` is -1 when the error stream is not kept.
+// Appends what each ready stream of `fromChild` holds to its collection;
+// closes a stream at its end (and marks it -1).
+inline void CollectReady(int fromChild[2], const pollfd ready[2], std::string* collected[2]) {
+    char buffer[4096];
+    for (int stream = 0; stream < 2; ++stream) {
+        if (fromChild[stream] < 0 || (ready[stream].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        const auto got = ::read(fromChild[stream], buffer, sizeof buffer);
+        if (got > 0) {
+            collected[stream]->append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            ::close(fromChild[stream]);
+            fromChild[stream] = -1;
+        }
+    }
+}
+
 inline void Exchange(int toChild, int fromChild[2], const std::string& input, std::string* collected[2]) {
     std::size_t written = 0;
     if (input.empty()) {
         ::close(toChild);
         toChild = -1;
     }
-    char buffer[4096];
     while (fromChild[0] >= 0 || fromChild[1] >= 0) {
         pollfd fds[3] = {{fromChild[0], POLLIN, 0}, {fromChild[1], POLLIN, 0}, {toChild, POLLOUT, 0}};
         if (::poll(fds, 3, -1) < 0) {
@@ -64,16 +79,7 @@ inline void Exchange(int toChild, int fromChild[2], const std::string& input, st
                 toChild = -1;
             }
         }
-        for (int stream = 0; stream < 2; ++stream) {
-            if (fromChild[stream] < 0 || (fds[stream].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-            const auto got = ::read(fromChild[stream], buffer, sizeof buffer);
-            if (got > 0) {
-                collected[stream]->append(buffer, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ::close(fromChild[stream]);
-                fromChild[stream] = -1;
-            }
-        }
+        CollectReady(fromChild, fds, collected);
     }
     if (toChild >= 0) ::close(toChild);
 }
@@ -198,7 +204,6 @@ public:
     // Reads both streams until standard error holds `text`; false when
     // ddhost closed it first.
     bool WaitForError(const std::string& text) {
-        char buffer[4096];
         while (output_.err.find(text) == std::string::npos) {
             if (fromChild_[1] < 0) return false;
             pollfd fds[2] = {{fromChild_[0], POLLIN, 0}, {fromChild_[1], POLLIN, 0}};
@@ -207,16 +212,7 @@ public:
                 return false;
             }
             std::string* collected[2] = {&output_.out, &output_.err};
-            for (int stream = 0; stream < 2; ++stream) {
-                if (fromChild_[stream] < 0 || (fds[stream].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-                const auto got = ::read(fromChild_[stream], buffer, sizeof buffer);
-                if (got > 0) {
-                    collected[stream]->append(buffer, static_cast<std::size_t>(got));
-                } else if (got == 0 || errno != EINTR) {
-                    ::close(fromChild_[stream]);
-                    fromChild_[stream] = -1;
-                }
-            }
+            process_detail::CollectReady(fromChild_, fds, collected);
         }
         return true;
     }

@@ -211,15 +211,6 @@ void UploadTree(host::OnlineSession& session, const std::string& root) {
 
 namespace {
 
-// The text of the entry `code` of an enumerated variable; empty where the
-// description has none.
-std::string EntryName(host::ReferenceHost& host, const char* variable, std::int64_t code, const std::string& language) {
-    const auto computed = host.ComputeVariable(variable);
-    const auto* type = dynamic_cast<const host::HostVarType*>(computed->varType.get());
-    if (!type) return "";
-    return host::EntryText(*type, code, language).value_or("");
-}
-
 std::string Shown(host::ValuePresenter& presenter, host::ReferenceHost& host, const std::string& variable) {
     const auto computed = host.ComputeVariable(variable);
     const auto value = presenter.Show(*computed, host.values().Get(variable));
@@ -230,8 +221,10 @@ std::string Shown(host::ValuePresenter& presenter, host::ReferenceHost& host, co
 
 // The description's names of the codes of the device's identity.
 void AddNames(host::ReferenceHost& host, const std::string& language, ShownTree& shown) {
-    shown.manufacturerName = EntryName(host, host::names::kManufacturer, shown.device.manufacturer, language);
-    shown.deviceTypeName = EntryName(host, host::names::kDeviceType, shown.device.deviceType, language);
+    shown.manufacturerName =
+        host::VariableEntryText(host, host::names::kManufacturer, shown.device.manufacturer, language).value_or("");
+    shown.deviceTypeName =
+        host::VariableEntryText(host, host::names::kDeviceType, shown.device.deviceType, language).value_or("");
 }
 
 // The linearisation table as the data set holds it, read first from a device.

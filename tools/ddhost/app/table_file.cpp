@@ -13,16 +13,10 @@ namespace {
 using host::names::kCustomerUnit;
 using host::names::kDistanceUnit;
 
-const host::HostVarType* TypeOf(host::ReferenceHost& host, const char* variable,
-                                std::shared_ptr<host::HostVariable>& holder) {
-    holder = host.ComputeVariable(variable);
-    return dynamic_cast<const host::HostVarType*>(holder->varType.get());
-}
-
 // The unit code whose English entry text is `text`.
 std::optional<std::int64_t> UnitCode(host::ReferenceHost& host, const char* unitVariable, const std::string& text) {
-    std::shared_ptr<host::HostVariable> holder;
-    const auto* type = TypeOf(host, unitVariable, holder);
+    const auto computed = host.ComputeVariable(unitVariable);
+    const auto* type = dynamic_cast<const host::HostVarType*>(computed->varType.get());
     if (!type) return std::nullopt;
     for (const auto& [code, entry] : type->enums) {
         if (host::EntryText(*type, code, "en") == text) return code;
@@ -56,12 +50,7 @@ std::vector<std::string> Fields(const std::string& line) {
 }  // namespace
 
 std::string UnitText(host::ReferenceHost& host, const char* unitVariable, std::int64_t code) {
-    std::shared_ptr<host::HostVariable> holder;
-    const auto* type = TypeOf(host, unitVariable, holder);
-    if (type) {
-        if (auto text = host::EntryText(*type, code, "en")) return *text;
-    }
-    return std::to_string(code);
+    return host::VariableEntryText(host, unitVariable, code, "en").value_or(std::to_string(code));
 }
 
 std::string TablePointText(const Variant& value) {
