@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <thread>
 
-#include "tools/ddhost/serve/device_service.h"
-#include "tools/ddhost/serve/web_server.h"
+#include "tools/ddhost/serve/api/device_service.h"
+#include "tools/ddhost/serve/api/web_server.h"
 
 namespace {
 

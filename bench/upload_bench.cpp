@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "device/simulated_link.h"
 #include "bench/allocation_count.h"
-#include "host/device_connection.h"
-#include "host/reference_host.h"
-#include "host/upload.h"
-#include "host/upload_plan.h"
+#include "device/simulated_link.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/device_connection.h"
+#include "host/jobs/upload.h"
+#include "host/jobs/upload_plan.h"
 
 namespace {
 

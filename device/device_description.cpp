@@ -1,6 +1,6 @@
 #include "device/device_description.h"
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::device {
 namespace {

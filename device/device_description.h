@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "device/device_wire.h"
-#include "host/data_set.h"
+#include "host/core/data_set.h"
 
 namespace dd::host {
 class ReferenceHost;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/data_set.h"
+#include "host/core/data_set.h"
 
 namespace dd::device {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/variant.h"
+#include "model/variant.h"
 
 namespace dd::device {
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/component_loader.h"
-#include "host/reference_host.h"
+#include "host/core/component_loader.h"
+#include "host/core/reference_host.h"
 
 inline void PinComponent() {
     const auto path = dd::host::LoadedComponent::DefaultPath();

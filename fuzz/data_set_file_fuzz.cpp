@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fuzz/component_pin.h"
-#include "host/data_set_file.h"
-#include "host/download.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/download.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PinComponent();

@@ -15,8 +15,8 @@
 #include "fuzz/component_pin.h"
 #include "hart/frame_codec.h"
 #include "hart/link.h"
-#include "host/hart_master.h"
-#include "host/reference_host.h"
+#include "host/core/hart_master.h"
+#include "host/core/reference_host.h"
 
 namespace {
 

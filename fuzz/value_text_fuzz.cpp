@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "base/ip_endpoint.h"
 #include "fuzz/component_pin.h"
-#include "hart/ip_endpoint.h"
-#include "host/display_format.h"
-#include "host/reference_host.h"
-#include "host/value_check.h"
-#include "tools/ddhost/command_line.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/display_format.h"
+#include "host/jobs/value_check.h"
+#include "tools/ddhost/cli/command_line.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "hart/latin1_text.h"
 
-#include "frame/host/utf8.h"
+#include "base/utf8.h"
 #include "hart/hart_error.h"
 
 namespace dd::hart {

@@ -1,6 +1,6 @@
 #include "hart/packed_ascii.h"
 
-#include "frame/host/utf8.h"
+#include "base/utf8.h"
 #include "hart/hart_error.h"
 
 namespace dd::hart {

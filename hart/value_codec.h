@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "frame/host/variable_model.h"
+#include "model/variable_model.h"
 
 namespace dd::hart {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "base/ip_endpoint.h"
 #include "hart/hart_ip.h"
-#include "hart/ip_endpoint.h"
 #include "links/host_address.h"
 
 namespace dd::links {

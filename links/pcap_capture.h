@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "frame/host/output_file.h"
+#include "base/output_file.h"
 
 namespace dd::links {
 

@@ -1,37 +1,55 @@
 #!/usr/bin/env bash
 # Checks that every #include of the project points down the layers, from
-# the host object model at the bottom to the front ends at the top:
+# the host object model at the bottom to the command line at the top. Each
+# folder below is one library of the build, linked to those it may include.
 #
-#   frame/host                    the host object model (the contract)
-#   component                     frame, commands, menus, methods, relations,
-#                                 variables: the description, on the contract
+#   model                         the host object model (the contract)
+#   base                          file writer, UTF-8, HOST:PORT
+#   component/builder             what the description is built on
+#   component/variables, commands, menus, methods, relations
+#                                 the description, each on builder alone
+#   component/frame               the server's objects, over all of it
+#   component/server              the loaded library's entry points
 #   hart                          HART frames and commands
+#   host/core                     the reference host's objects and master
+#   host/jobs                     the reference host's jobs
 #   links                         HART-IP and serial links
-#   host                          the reference host
 #   device                        the simulated transmitter
 #   tools/ddhost/app              what the command line and browser share
-#   tools/ddhost                  the command line and the browser
+#   tools/ddhost/serve/http       HTTP, nothing of devices
+#   tools/ddhost/serve/page       the page and its words
+#   tools/ddhost/serve/api        the browser's service
+#   tools/ddhost/cli              the command line
 #
 # A file may include its own layer and those listed for it below. Tests,
 # benchmarks, fuzz targets and the Windows platform may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+description="component/builder/ component/variables/ component/commands/ component/menus/ component/methods/ component/relations/"
+host="model/ base/ hart/ host/core/ host/jobs/"
 # layer folder (as a path prefix) | what it may include (path prefixes)
 rules=(
-  "frame/host/|frame/host/"
-  "frame/|frame/ commands/ menus/ methods/ relations/ variables/"
-  "commands/|frame/ commands/"
-  "menus/|frame/ menus/"
-  "methods/|frame/ methods/"
-  "relations/|frame/ relations/"
-  "variables/|frame/ variables/"
-  "hart/|frame/host/ hart/"
-  "links/|frame/host/ hart/ links/"
-  "host/|frame/host/ hart/ host/"
-  "device/|frame/host/ hart/ host/ device/"
-  "tools/ddhost/app/|frame/host/ hart/ host/ device/ links/ tools/ddhost/app/"
-  "tools/ddhost/|frame/host/ hart/ host/ device/ links/ tools/ddhost/"
+  "model/|model/"
+  "base/|base/"
+  "component/builder/|model/ base/ component/builder/"
+  "component/variables/|model/ base/ component/builder/ component/variables/"
+  "component/commands/|model/ base/ component/builder/ component/commands/"
+  "component/menus/|model/ base/ component/builder/ component/menus/"
+  "component/methods/|model/ base/ component/builder/ component/methods/"
+  "component/relations/|model/ base/ component/builder/ component/relations/"
+  "component/frame/|model/ base/ $description component/frame/"
+  "component/server/|model/ base/ component/frame/ component/server/"
+  "hart/|model/ base/ hart/"
+  "host/core/|model/ base/ hart/ host/core/"
+  "host/jobs/|$host"
+  "links/|model/ base/ hart/ links/"
+  "device/|model/ base/ hart/ host/core/ device/"
+  "tools/ddhost/app/|$host links/ device/ tools/ddhost/app/"
+  "tools/ddhost/serve/http/|$host links/ tools/ddhost/serve/http/"
+  "tools/ddhost/serve/page/|$host links/ tools/ddhost/app/ tools/ddhost/serve/http/ tools/ddhost/serve/page/"
+  "tools/ddhost/serve/api/|$host links/ device/ tools/ddhost/app/ tools/ddhost/serve/"
+  "tools/ddhost/cli/|$host links/ device/ tools/ddhost/"
 )
 
 checked=0

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "device/simulated_link.h"
-#include "host/device_connection.h"
-#include "host/reference_host.h"
-#include "host/upload.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/device_connection.h"
+#include "host/jobs/upload.h"
 
 namespace {
 dd::host::ReferenceHost* gHost = nullptr;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/dd_data_model.h"
+#include "component/frame/dd_data_model.h"
 #include "platform/com/bridge/dispatch_client.h"
 
 namespace dd::com {

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/server_lifetime.h"
+#include "component/frame/server_lifetime.h"
 #include "platform/com/server_module.h"
 #include "platform/com/text.h"
 #include "platform/com/windows_api.h"

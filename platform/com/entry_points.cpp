@@ -4,7 +4,7 @@
 #include <atomic>
 #include <new>
 
-#include "frame/server_lifetime.h"
+#include "component/frame/server_lifetime.h"
 #include "platform/com/dd_data_model_object.h"
 #include "platform/com/kernel_information_object.h"
 #include "platform/com/registration.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "frame/device_identity.h"
-#include "frame/kernel_information.h"
+#include "component/frame/device_identity.h"
+#include "component/frame/kernel_information.h"
 #include "platform/com/windows_api.h"
 
 namespace dd::com {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frame/kernel_information.h"
+#include "component/frame/kernel_information.h"
 #include "platform/com/server_module.h"
 #include "platform/com/text.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/device_identity.h"
-#include "frame/host/server_interfaces.h"
-#include "frame/icon_artwork.h"
+#include "component/frame/device_identity.h"
+#include "component/frame/icon_artwork.h"
+#include "model/server_interfaces.h"
 
 namespace {
 

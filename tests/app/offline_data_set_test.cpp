@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/download.h"
-#include "host/menu_tree.h"
-#include "host/upload.h"
+#include "host/jobs/download.h"
+#include "host/jobs/menu_tree.h"
+#include "host/jobs/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::ddhost::app {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/catalogue.h"
+#include "component/frame/catalogue.h"
 #include "tests/commands/command_fixture.h"
 
 namespace dd {

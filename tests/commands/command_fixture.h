@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::testing {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/catalogue.h"
+#include "component/frame/catalogue.h"
 #include "tests/commands/command_fixture.h"
 
 namespace dd {

@@ -9,8 +9,8 @@
 
 #include "device_fixture.h"
 #include "hart/in_process_link.h"
-#include "host/hart_master.h"
-#include "host/reference_host.h"
+#include "host/core/hart_master.h"
+#include "host/core/reference_host.h"
 
 namespace dd::device::testing {
 namespace {

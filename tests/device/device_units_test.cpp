@@ -6,9 +6,9 @@
 
 #include "device/device_state.h"
 #include "hart/unit_scales.h"
-#include "host/component_loader.h"
-#include "host/reference_host.h"
-#include "host/value_text.h"
+#include "host/core/component_loader.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/value_text.h"
 
 namespace dd::device::testing {
 namespace {

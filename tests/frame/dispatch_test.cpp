@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/host/host_error.h"
+#include "model/host_error.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace dd {

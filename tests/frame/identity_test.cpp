@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd {
 namespace {

@@ -2,7 +2,7 @@
 // is not a regular writable file, and never leaving half a file or a
 // temporary one behind.
 
-#include "frame/host/output_file.h"
+#include "base/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "frame/references.h"
+#include "component/builder/references.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "frame/catalogue.h"
-#include "frame/host/host_error.h"
+#include "component/frame/catalogue.h"
+#include "model/host_error.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace dd {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "frame/registry_file.h"
-#include "host/component_loader.h"
-#include "host/reference_host.h"
+#include "component/frame/registry_file.h"
+#include "host/core/component_loader.h"
+#include "host/core/reference_host.h"
 #include "tests/support/temporary_folder.h"
 
 namespace dd {

@@ -1,4 +1,4 @@
-#include "frame/host/variant.h"
+#include "model/variant.h"
 
 #include <gtest/gtest.h>
 

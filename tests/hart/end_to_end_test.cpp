@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "device/simulated_link.h"
-#include "host/device_connection.h"
-#include "host/hart_master.h"
-#include "host/reference_host.h"
-#include "host/services_call.h"
+#include "host/core/hart_master.h"
+#include "host/core/reference_host.h"
+#include "host/core/services_call.h"
+#include "host/jobs/device_connection.h"
 #include "tests/support/variant_printer.h"
 
 namespace dd {

@@ -1,7 +1,7 @@
 // HOST:PORT as every address of ddhost is written: the forms taken and
 // those refused, with what the refusal says.
 
-#include "hart/ip_endpoint.h"
+#include "base/ip_endpoint.h"
 
 #include <gtest/gtest.h>
 

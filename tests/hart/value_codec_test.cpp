@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/host/utf8.h"
+#include "base/utf8.h"
 #include "hart/hart_error.h"
 #include "hart/packed_ascii.h"
 

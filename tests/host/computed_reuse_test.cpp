@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "host/command_layout.h"
-#include "host/dependent_cache.h"
-#include "host/device_addressing.h"
-#include "host/reference_host.h"
-#include "host/upload_plan.h"
+#include "host/core/command_layout.h"
+#include "host/core/dependent_cache.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/device_addressing.h"
+#include "host/jobs/upload_plan.h"
 
 namespace dd::host {
 namespace {

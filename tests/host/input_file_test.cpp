@@ -1,4 +1,4 @@
-#include "host/input_file.h"
+#include "host/jobs/input_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Texts a device sends are bytes; the JSON ddhost writes must still be text.
 
-#include "host/json_text.h"
+#include "host/jobs/json_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "host/upload_plan.h"
+#include "host/jobs/upload_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::host {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "hart/frame_codec.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::testing {
 

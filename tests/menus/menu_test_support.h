@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/host_error.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
+#include "model/host_error.h"
 
 namespace dd::menus_test {
 

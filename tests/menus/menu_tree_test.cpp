@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "frame/catalogue.h"
-#include "menus/menu_builder.h"
-#include "menus/menu_tables.h"
+#include "component/frame/catalogue.h"
+#include "component/menus/menu_builder.h"
+#include "component/menus/menu_tables.h"
 #include "tests/menus/menu_test_support.h"
 
 namespace dd::menus_test {

@@ -1,6 +1,6 @@
 // Picking the text of one language from a multilingual text.
 
-#include "host/multilingual_text.h"
+#include "host/jobs/multilingual_text.h"
 
 #include <gtest/gtest.h>
 

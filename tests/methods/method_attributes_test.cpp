@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::test {
 namespace {

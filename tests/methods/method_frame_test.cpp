@@ -1,7 +1,7 @@
 // The frame of a method run: dispatch, the services object, the abort check
 // and the abort sequence, and errors of the host.
 
-#include "frame/host/host_error.h"
+#include "model/host_error.h"
 #include "tests/methods/method_run_fixture.h"
 
 namespace dd::test {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/reference_host.h"
-#include "host/services_call.h"
+#include "host/core/reference_host.h"
+#include "host/core/services_call.h"
 
 namespace dd::test {
 

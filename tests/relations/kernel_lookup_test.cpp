@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "frame/references.h"
-#include "host/reference_host.h"
+#include "component/builder/references.h"
+#include "host/core/reference_host.h"
 
 namespace dd {
 namespace {

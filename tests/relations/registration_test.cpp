@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd {
 namespace {

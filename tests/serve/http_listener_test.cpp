@@ -3,7 +3,7 @@
 // and what is no request, or too large, is answered with an error and the
 // connection ended.
 
-#include "tools/ddhost/serve/http_listener.h"
+#include "tools/ddhost/serve/http/http_listener.h"
 
 #include <gtest/gtest.h>
 

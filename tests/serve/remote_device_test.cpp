@@ -16,7 +16,7 @@
 #include "tests/links/pty_pair.h"
 #include "tests/links/serial_device.h"
 #include "tests/links/served_device.h"
-#include "tools/ddhost/serve/device_service.h"
+#include "tools/ddhost/serve/api/device_service.h"
 
 namespace dd::testing {
 namespace {

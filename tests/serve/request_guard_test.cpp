@@ -1,8 +1,8 @@
-#include "tools/ddhost/serve/request_guard.h"
+#include "tools/ddhost/serve/http/request_guard.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/ddhost/serve/web_server.h"
+#include "tools/ddhost/serve/api/web_server.h"
 
 namespace dd::ddhost::serve {
 namespace {

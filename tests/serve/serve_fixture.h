@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "tools/ddhost/serve/device_service.h"
-#include "tools/ddhost/serve/web_server.h"
+#include "tools/ddhost/serve/api/device_service.h"
+#include "tools/ddhost/serve/api/web_server.h"
 
 namespace dd::serve_testing {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "device/simulated_link.h"
-#include "host/data_set_file.h"
-#include "host/upload.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/upload.h"
 #include "tests/serve/serve_fixture.h"
 #include "tests/support/temporary_folder.h"
 

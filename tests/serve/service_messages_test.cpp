@@ -1,4 +1,4 @@
-#include "tools/ddhost/serve/service_messages.h"
+#include "tools/ddhost/serve/api/service_messages.h"
 
 #include <gtest/gtest.h>
 

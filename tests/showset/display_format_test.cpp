@@ -1,4 +1,4 @@
-#include "host/display_format.h"
+#include "host/jobs/display_format.h"
 
 #include <gtest/gtest.h>
 

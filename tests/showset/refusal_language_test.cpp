@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "device/simulated_link.h"
-#include "host/online_session.h"
-#include "host/refusal.h"
-#include "host/response_codes.h"
-#include "host/variable_edit.h"
+#include "host/jobs/online_session.h"
+#include "host/jobs/refusal.h"
+#include "host/jobs/response_codes.h"
+#include "host/jobs/variable_edit.h"
 
 namespace dd::host {
 namespace {

@@ -1,7 +1,7 @@
 // The linearisation table between host and simulated transmitter, through
 // the description's own methods.
 
-#include "host/table_transfer.h"
+#include "host/jobs/table_transfer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,12 +16,12 @@
 
 #include "device/device_state.h"
 #include "device/simulated_link.h"
-#include "host/online_session.h"
-#include "host/plausibility.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/online_session.h"
+#include "host/jobs/plausibility.h"
 #include "tests/links/served_device.h"
-#include "tests/support/temporary_folder.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/support/variant_printer.h"
 
 namespace dd::host {

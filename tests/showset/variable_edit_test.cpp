@@ -1,19 +1,19 @@
 // Values changed in the simulated transmitter as a host does it online.
 
-#include "host/variable_edit.h"
+#include "host/jobs/variable_edit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "base/utf8.h"
 #include "device/device_state.h"
 #include "device/simulated_link.h"
-#include "frame/host/utf8.h"
-#include "host/data_set_file.h"
-#include "host/online_session.h"
-#include "host/reference_host.h"
-#include "host/response_codes.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/online_session.h"
+#include "host/jobs/response_codes.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/variant_printer.h"

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "frame/host/variant.h"
-#include "host/call_trace.h"
+#include "host/core/call_trace.h"
+#include "model/variant.h"
 
 namespace dd {
 

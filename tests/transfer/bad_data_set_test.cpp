@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "host/download.h"
-#include "host/upload.h"
+#include "host/jobs/download.h"
+#include "host/jobs/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

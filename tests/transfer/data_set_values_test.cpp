@@ -9,9 +9,9 @@
 
 #include "hart/hart_error.h"
 #include "hart/value_codec.h"
-#include "host/download.h"
-#include "host/upload.h"
-#include "host/value_check.h"
+#include "host/jobs/download.h"
+#include "host/jobs/upload.h"
+#include "host/jobs/value_check.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

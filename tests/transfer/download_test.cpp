@@ -1,14 +1,14 @@
 // The download of a data set into the simulated transmitter: the round trip
 // from one device into another, and the refusals of the download methods.
 
-#include "host/download.h"
+#include "host/jobs/download.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "hart/link.h"
-#include "host/upload.h"
+#include "host/jobs/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

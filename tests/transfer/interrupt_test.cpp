@@ -6,9 +6,9 @@
 
 #include <atomic>
 
-#include "host/download.h"
-#include "host/services_call.h"
-#include "host/upload.h"
+#include "host/core/services_call.h"
+#include "host/jobs/download.h"
+#include "host/jobs/upload.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

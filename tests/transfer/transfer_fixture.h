@@ -17,8 +17,8 @@
 
 #include "device/simulated_link.h"
 #include "hart/frame_codec.h"
-#include "host/device_connection.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/device_connection.h"
 #include "tests/support/temporary_folder.h"
 
 namespace dd::host::testing {

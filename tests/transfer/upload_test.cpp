@@ -1,7 +1,7 @@
 // The whole upload against the simulated transmitter: what it sends, in
 // which order, and what the data set holds afterwards.
 
-#include "host/upload.h"
+#include "host/jobs/upload.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "host/command_layout.h"
-#include "host/upload_plan.h"
+#include "host/core/command_layout.h"
+#include "host/jobs/upload_plan.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "component/variables/variable_builder.h"
+#include "component/variables/variable_row.h"
 #include "tests/variables/variables_fixture.h"
-#include "variables/variable_builder.h"
-#include "variables/variable_row.h"
 
 namespace dd {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
 
 namespace dd::catalogue_test {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/catalogue.h"
+#include "component/frame/catalogue.h"
+#include "component/variables/variable_builder.h"
+#include "component/variables/variable_tables.h"
 #include "tests/variables/catalogue_test_support.h"
-#include "variables/variable_builder.h"
-#include "variables/variable_tables.h"
 
 namespace dd::catalogue_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "variables/hart_code_tables.h"
+#include "component/variables/hart_code_tables.h"
 
 namespace dd {
 namespace {

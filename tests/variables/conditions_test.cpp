@@ -2,12 +2,12 @@
 // other values they read; lookups made once per occurrence; values that are
 // no number.
 
-#include "variables/conditions.h"
+#include "component/variables/conditions.h"
 
 #include <functional>
 
+#include "component/variables/rules.h"
 #include "tests/variables/variables_fixture.h"
-#include "variables/rules.h"
 
 namespace dd {
 namespace {

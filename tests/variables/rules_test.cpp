@@ -1,7 +1,7 @@
 // Validity, unit, range, display-format and enumeration rules: their
 // outcomes over the values they read.
 
-#include "variables/rules.h"
+#include "component/variables/rules.h"
 
 #include <cmath>
 #include <functional>

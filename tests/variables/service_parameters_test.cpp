@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "component/variables/variable_tables.h"
 #include "tests/variables/catalogue_test_support.h"
-#include "variables/variable_tables.h"
 
 namespace dd::catalogue_test {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <regex>
 
-#include "frame/catalogue.h"
+#include "component/frame/catalogue.h"
+#include "component/variables/hart_code_tables.h"
 #include "tests/variables/variables_fixture.h"
-#include "variables/hart_code_tables.h"
 
 namespace dd {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/build_context.h"
-#include "host/reference_host.h"
+#include "component/builder/build_context.h"
+#include "host/core/reference_host.h"
 
 namespace dd::testing {
 

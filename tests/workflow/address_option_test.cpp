@@ -1,5 +1,5 @@
 // Addresses given to ddhost: simulate --listen, serve --listen and --device
-// hart-ip:// read HOST:PORT alike (hart/ip_endpoint.h), names are resolved,
+// hart-ip:// read HOST:PORT alike (base/ip_endpoint.h), names are resolved,
 // and a client given the host a simulator listens on finds it.
 
 #include <gtest/gtest.h>

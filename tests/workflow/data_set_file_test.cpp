@@ -3,7 +3,7 @@
 // numbers, the host's own values apart from the device's parameters, and
 // files of the first layout still loading.
 
-#include "host/data_set_file.h"
+#include "host/jobs/data_set_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "host/download.h"
-#include "host/natural_order.h"
-#include "host/upload.h"
-#include "tests/support/temporary_folder.h"
+#include "host/jobs/download.h"
+#include "host/jobs/natural_order.h"
+#include "host/jobs/upload.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd::host {

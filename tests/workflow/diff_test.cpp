@@ -6,9 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "host/data_set_file.h"
-#include "tests/support/temporary_folder.h"
+#include "host/jobs/data_set_file.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace dd {
 namespace {

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/output_file.h"
+#include "base/output_file.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/simulator_process.h"
 #include "tests/support/temporary_folder.h"
-#include "tools/ddhost/state_saves.h"
+#include "tools/ddhost/cli/state_saves.h"
 
 namespace dd::testing {
 namespace {

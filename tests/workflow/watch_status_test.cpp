@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/device_observation.h"
-#include "tests/support/temporary_folder.h"
+#include "host/jobs/device_observation.h"
 #include "tests/support/ddhost_process.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/transfer/transfer_fixture.h"
 
 namespace dd {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/host/host_error.h"
-#include "host/component_loader.h"
-#include "host/component_location.h"
+#include "host/core/component_loader.h"
+#include "host/core/component_location.h"
+#include "model/host_error.h"
 #include "platform/com/bridge/com_values.h"
 #include "platform/com/bridge/host_object_dispatch.h"
 #include "platform/com/dd_server.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "frame/host/host_error.h"
+#include "model/host_error.h"
 #include "platform/com/text.h"
 
 namespace dd::com {

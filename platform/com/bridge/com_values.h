@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/variant.h"
+#include "model/variant.h"
 #include "platform/com/windows_api.h"
 
 namespace dd::com {

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/host/host_classes.h"
-#include "frame/host/host_error.h"
+#include "model/host_classes.h"
+#include "model/host_error.h"
 #include "platform/com/bridge/com_values.h"
 
 namespace dd::com {

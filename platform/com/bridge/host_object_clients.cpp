@@ -1,12 +1,12 @@
 // The component's C++ views of the host's dispatch objects: for each
 // interface of the host object model a proxy whose operations call the
 // host object's operation of the same name, all of them generated from
-// frame/host/host_interface.def.
+// model/host_interface.def.
 
 #include <memory>
 #include <string>
 
-#include "frame/host/host_proxy.h"
+#include "model/host_proxy.h"
 #include "platform/com/bridge/dispatch_client.h"
 #include "platform/com/bridge/host_class_list.h"
 #include "platform/com/text.h"
@@ -61,7 +61,7 @@ Ref<IHostObject> ClientOf<IHostObject>(IDispatch* object) {
     Ref<Interface> ClientOf<Interface>(IDispatch * object) {                                                    \
         return object == nullptr ? nullptr : std::make_shared<HostProxy<Interface, Client<Interface>>>(object); \
     }
-#include "frame/host/host_interface.def"
+#include "model/host_interface.def"
 
 IDispatch* DispatchOf(const Ref<IHostObject>& object) {
     if (!object) return nullptr;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/host/host_error.h"
+#include "model/host_error.h"
 #include "platform/com/bridge/com_values.h"
 #include "platform/com/bridge/host_class_list.h"
 
@@ -252,7 +252,7 @@ const Operations& OperationsOf<IHostObject>() {
     });                                  \
     return operations;                   \
     }
-#include "frame/host/host_interface.def"
+#include "model/host_interface.def"
 
 // Host classes: the innermost scope's registry of each thread creates.
 thread_local std::vector<Ref<IHostClasses>> currentClasses;

@@ -5,7 +5,7 @@
 // classes offered to the component by class identifier while the host
 // calls into it.
 
-#include "frame/host/host_classes.h"
+#include "model/host_classes.h"
 #include "platform/com/windows_api.h"
 
 namespace dd::com {

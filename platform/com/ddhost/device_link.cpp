@@ -1,7 +1,7 @@
 // --device for the Windows build: the simulated transmitter in this
 // process. The links over the wire are not part of this build.
 
-#include "tools/ddhost/device_link.h"
+#include "tools/ddhost/cli/device_link.h"
 
 #include "device/simulated_link.h"
 

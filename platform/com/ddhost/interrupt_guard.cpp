@@ -2,7 +2,7 @@
 // runtime resets to the default once it has run, so a second Ctrl-C ends the
 // program as usual.
 
-#include "tools/ddhost/interrupt_guard.h"
+#include "tools/ddhost/cli/interrupt_guard.h"
 
 #include <csignal>
 #include <iostream>

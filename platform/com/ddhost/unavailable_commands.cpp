@@ -1,7 +1,7 @@
 // The commands of ddhost that the Windows build leaves out: they need the
 // network (the links over the wire, the HART-IP server, the web server).
 
-#include "tools/ddhost/subcommands.h"
+#include "tools/ddhost/cli/subcommands.h"
 
 namespace dd::ddhost {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/device_identity.h"
-#include "frame/host/server_interfaces.h"
-#include "frame/icon_artwork.h"
+#include "component/frame/device_identity.h"
+#include "component/frame/icon_artwork.h"
+#include "model/server_interfaces.h"
 #include "platform/com/dd_server.h"
 #include "platform/com/tests/check.h"
 #include "platform/com/text.h"

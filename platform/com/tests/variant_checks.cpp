@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/variant.h"
+#include "component/variables/conditions.h"
+#include "model/variant.h"
 #include "platform/com/tests/check.h"
 #include "platform/com/windows_api.h"
-#include "variables/conditions.h"
 
 namespace dd::com::test {
 namespace {

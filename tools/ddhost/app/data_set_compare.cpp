@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "host/value_text.h"
+#include "host/jobs/value_text.h"
 
 namespace dd::ddhost::app {
 

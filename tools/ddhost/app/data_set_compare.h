@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "host/data_set_diff.h"
-#include "host/data_set_file.h"
-#include "host/device_reads.h"
-#include "host/reference_host.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/data_set_diff.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/device_reads.h"
 
 namespace dd::ddhost::app {
 

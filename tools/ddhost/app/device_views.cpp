@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/description_names.h"
-#include "host/menu_tree.h"
-#include "host/phrase.h"
+#include "host/core/description_names.h"
+#include "host/jobs/menu_tree.h"
+#include "host/jobs/phrase.h"
 
 namespace dd::ddhost::app {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "host/device_lock.h"
-#include "host/plausibility.h"
-#include "host/upload.h"
+#include "host/jobs/device_lock.h"
+#include "host/jobs/plausibility.h"
+#include "host/jobs/upload.h"
 
 namespace dd::ddhost::app {
 namespace {

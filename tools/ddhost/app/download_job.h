@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "host/data_set_file.h"
-#include "host/download.h"
-#include "host/reference_host.h"
-#include "host/transfer.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/download.h"
+#include "host/jobs/transfer.h"
 #include "tools/ddhost/app/json_values.h"
 
 namespace dd::ddhost::app {

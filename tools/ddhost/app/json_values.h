@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frame/host/variant.h"
+#include "model/variant.h"
 
 namespace dd::ddhost {
 

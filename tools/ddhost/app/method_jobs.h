@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/hart_device_link.h"
-#include "host/method_services.h"
-#include "host/reference_host.h"
-#include "host/table_transfer.h"
+#include "host/core/hart_device_link.h"
+#include "host/core/method_services.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/table_transfer.h"
 
 namespace dd::ddhost::app {
 

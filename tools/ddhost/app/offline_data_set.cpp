@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "host/data_set_diff.h"
-#include "host/description_names.h"
-#include "host/method_services.h"
+#include "host/core/description_names.h"
+#include "host/core/method_services.h"
+#include "host/jobs/data_set_diff.h"
 
 namespace dd::ddhost::app {
 

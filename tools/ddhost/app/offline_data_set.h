@@ -5,9 +5,9 @@
 // (their sends reach no device; their prompts go on), and an edit that is
 // taken goes into the data set with everything its edit actions changed.
 
-#include "host/data_set_file.h"
-#include "host/reference_host.h"
-#include "host/variable_edit.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/data_set_file.h"
+#include "host/jobs/variable_edit.h"
 
 namespace dd::ddhost::app {
 

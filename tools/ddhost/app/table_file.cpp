@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "hart/unit_scales.h"
-#include "host/description_names.h"
-#include "host/value_text.h"
+#include "host/core/description_names.h"
+#include "host/jobs/value_text.h"
 
 namespace dd::ddhost::app {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/variant.h"
-#include "host/reference_host.h"
-#include "host/table_transfer.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/table_transfer.h"
+#include "model/variant.h"
 #include "tools/ddhost/app/json_values.h"
 
 namespace dd::ddhost::app {

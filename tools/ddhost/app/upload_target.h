@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "host/data_set_file.h"
+#include "host/jobs/data_set_file.h"
 
 namespace dd::ddhost::app {
 

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/variant.h"
+
+namespace dd::host {
+
+// Current values a computation read, each with the value it had, in the
+// order first read.
+using ValueReads = std::vector<std::pair<std::string, Variant>>;
+
+// The host's current values, by variable name. A variable never set holds
+// the integer 0.
+//
+// What the host computes from current values (an array, a command layout,
+// a variable's type) may be kept while the values it read are unchanged: a
+// Recording collects the reads, and generation() tells whether anything was
+// set since they were last checked.
+class DataSet {
+public:
+    Variant Get(const std::string& name) const {
+        const auto it = values_.find(name);
+        Variant value = it == values_.end() ? Variant(0) : it->second;
+        if (!recordings_.empty()) Note(*recordings_.back(), name, value);
+        return value;
+    }
+    bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    void Set(const std::string& name, Variant value) {
+        values_[name] = std::move(value);
+        generation_ = NextGeneration();
+    }
+    const std::map<std::string, Variant>& values() const { return values_; }
+
+    // Changes with every Set; never the same for two different contents of
+    // any data set of the process.
+    std::uint64_t generation() const { return generation_; }
+
+    // Whether every read still gives what it gave.
+    bool StillReads(const ValueReads& reads) const {
+        for (const auto& [name, value] : reads) {
+            const auto it = values_.find(name);
+            if (!Same(it == values_.end() ? Variant(0) : it->second, value)) return false;
+        }
+        return true;
+    }
+
+    // A result reused inside a recording counts as reading what it read.
+    void NoteReads(const ValueReads& reads) const {
+        if (recordings_.empty()) return;
+        for (const auto& [name, value] : reads) Note(*recordings_.back(), name, value);
+    }
+
+    // While alive, collects every Get of the data set; the reads also count
+    // for a recording around this one.
+    class Recording {
+    public:
+        explicit Recording(const DataSet& values) : values_(values) { values_.recordings_.push_back(&reads_); }
+        ~Recording() {
+            values_.recordings_.pop_back();
+            values_.NoteReads(reads_);
+        }
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+        const ValueReads& reads() const { return reads_; }
+
+    private:
+        const DataSet& values_;
+        ValueReads reads_;
+    };
+
+    // A method's SaveValues marks the data set as one to persist; values
+    // assigned without a following save are kept in memory all the same.
+    void MarkSaved() { ++saves_; }
+    int saves() const { return saves_; }
+
+private:
+    static std::uint64_t NextGeneration() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    // Reals by their bits: -0.0 and 0.0 are not the same reading.
+    static bool Same(const Variant& a, const Variant& b) {
+        if (a.IsReal() && b.IsReal()) {
+            return std::bit_cast<std::uint64_t>(a.AsReal()) == std::bit_cast<std::uint64_t>(b.AsReal());
+        }
+        return a == b;
+    }
+    static void Note(ValueReads& reads, const std::string& name, const Variant& value) {
+        for (const auto& read : reads) {
+            if (read.first == name) return;
+        }
+        reads.emplace_back(name, value);
+    }
+
+    std::map<std::string, Variant> values_;
+    std::uint64_t generation_ = NextGeneration();
+    int saves_ = 0;
+    // The recordings open on this data set; a copy starts with none.
+    struct OpenRecordings : std::vector<ValueReads*> {
+        OpenRecordings() = default;
+        OpenRecordings(const OpenRecordings&) : std::vector<ValueReads*>() {}
+        OpenRecordings& operator=(const OpenRecordings&) { return *this; }
+    };
+    mutable OpenRecordings recordings_;
+};
+
+}  // namespace dd::host

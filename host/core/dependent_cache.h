@@ -1,0 +1,71 @@
+#pragma once
+
+// Results the host computed by asking the component, kept for as long as
+// the current values they were computed from are unchanged. A key may hold
+// several results at once, one for each set of values read (the layout of
+// the parameter-index command, say, for each parameter index).
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "host/core/data_set.h"
+
+namespace dd::host {
+
+template <class Value>
+class DependentCache {
+public:
+    struct Entry {
+        Value value;
+        ValueReads reads;
+        std::uint64_t checkedAt = 0;           // the data set's generation when the reads last held
+        std::vector<std::string> diagnostics;  // what the component reported while computing it
+    };
+
+    // The result kept under `key` whose reads still hold; null when none.
+    // A hit counts as reading what the result read, for a recording
+    // around the lookup.
+    const Entry* Find(const std::string& key, const DataSet& values) {
+        const auto found = entries_.find(key);
+        if (found == entries_.end()) return nullptr;
+        for (auto& entry : found->second) {
+            if (entry.checkedAt != values.generation()) {
+                if (!values.StillReads(entry.reads)) continue;
+                entry.checkedAt = values.generation();
+            }
+            values.NoteReads(entry.reads);
+            return &entry;
+        }
+        return nullptr;
+    }
+
+    // Keeps a result with the reads it was computed from, at the data set's
+    // generation when they were made. The oldest result of a key goes when
+    // the key holds too many.
+    const Entry& Store(const std::string& key, Value value, ValueReads reads, std::uint64_t generation,
+                       std::vector<std::string> diagnostics) {
+        auto& kept = entries_[key];
+        if (kept.size() >= kResultsPerKey) kept.erase(kept.begin());
+        kept.push_back({std::move(value), std::move(reads), generation, std::move(diagnostics)});
+        return kept.back();
+    }
+
+    // Drops every result of one key, or of all.
+    void Forget(const std::string& key) { entries_.erase(key); }
+    void Clear() { entries_.clear(); }
+    std::size_t size() const {
+        std::size_t count = 0;
+        for (const auto& [key, kept] : entries_) count += kept.size();
+        return count;
+    }
+
+private:
+    static constexpr std::size_t kResultsPerKey = 256;
+    std::unordered_map<std::string, std::vector<Entry>> entries_;
+};
+
+}  // namespace dd::host

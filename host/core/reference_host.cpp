@@ -1,0 +1,378 @@
+#include "host/core/reference_host.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "host/core/command_layout.h"
+#include "model/host_call_names.h"
+#include "model/host_error.h"
+
+namespace dd::host {
+
+// ---- item collection ----
+
+void HostItemCollection::Add(Ref<IDDItem> item) {
+    if (!item) throw HostError("item collection: cannot add nothing");
+    auto id = item->Id();
+    if (id) {
+        Trace(HostCall<IItemCollection>::Add, id);
+    } else {
+        Trace(HostCall<IItemCollection>::Add, "<no id>");
+    }
+    if (id) byId_[{id->Name(), static_cast<int>(id->Kind())}] = item;
+    items.push_back(std::move(item));
+    ++generation_;
+}
+
+Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
+    if (!id) throw HostError("item collection: no identifier given");
+    return Find(IdName(*id).get(), id->Kind());
+}
+
+Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
+    const auto it = byId_.find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+// ---- component model ----
+
+ReferenceComponentModel::ReferenceComponentModel(std::shared_ptr<CallTrace> trace)
+    : Traced(trace),
+      items(std::make_shared<HostItemCollection>(trace)),
+      diagnostics(std::make_shared<HostDiagnostics>(trace)) {}
+
+Ref<IMethodServices> ReferenceComponentModel::GetMethodServices(const Ref<IHostObject>& run, const std::string& name) {
+    Trace(HostCall<IComponentModel>::GetMethodServices, name);
+    if (!servicesFactory) throw HostError("this host offers no method services");
+    return servicesFactory(run, name);
+}
+
+// ---- kernel ----
+
+Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetVariable without an identifier");
+    Trace(HostCall<IKernel>::GetVariable, id);
+    const IdName named(*id);
+    const auto& name = named.get();
+    if (host_.Withheld(name)) return nullptr;
+    auto item = host_.model()->items->Find(name, ItemKind::Variable);
+    if (!item) return nullptr;
+    auto variable = item->AsVariable();
+    host_.PrepareRegisteredVariable(name, variable);
+    return variable;
+}
+
+Ref<IArray> ReferenceKernel::GetArray(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetArray without an identifier");
+    Trace(HostCall<IKernel>::GetArray, id);
+    auto array = host_.ResolveArray(IdName(*id).get());
+    return array;
+}
+
+Ref<ICollection> ReferenceKernel::GetCollection(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetCollection without an identifier");
+    Trace(HostCall<IKernel>::GetCollection, id);
+    return host_.ResolveCollection(IdName(*id).get());
+}
+
+Ref<IMethod> ReferenceKernel::GetMethod(const Ref<IItemId>& id) {
+    if (!id) throw HostError("kernel: GetMethod without an identifier");
+    Trace(HostCall<IKernel>::GetMethod, id);
+    auto item = host_.model()->items->Find(IdName(*id).get(), ItemKind::Method);
+    return item ? item->AsMethod() : nullptr;
+}
+
+Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant& index) {
+    if (!array || !array->Id()) throw HostError("kernel: GetElement without an array");
+    Trace(HostCall<IKernel>::GetElement, array->Id(), index);
+    const auto wanted = index.Numeric();
+    if (!wanted) return nullptr;
+    const auto* current = host_.ResolveArrayElements(IdName(*array->Id()).get());
+    if (!current) return nullptr;
+    // Element indices are whole numbers: 2.0 finds element 2, 2.5 none.
+    const double number = *wanted;
+    if (!(number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) ||
+        number != static_cast<double>(static_cast<std::int32_t>(number))) {
+        return nullptr;
+    }
+    const auto found = current->elements.find(static_cast<std::int32_t>(number));
+    return found == current->elements.end() ? nullptr : found->second;
+}
+
+Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, const Variant& name) {
+    if (!collection || !collection->Id()) throw HostError("kernel: GetMember without a collection");
+    Trace(HostCall<IKernel>::GetMember, collection->Id(), name);
+    if (!name.IsString()) return nullptr;
+    const auto* current = host_.ResolveCollectionMembers(IdName(*collection->Id()).get());
+    if (!current) return nullptr;
+    const auto found = current->members.find(name.AsString());
+    return found == current->members.end() ? nullptr : found->second;
+}
+
+// ---- host ----
+
+ReferenceHost::ReferenceHost(const std::string& componentPath)
+    : component_(std::make_shared<LoadedComponent>(componentPath)),
+      trace_(std::make_shared<CallTrace>()),
+      values_(std::make_shared<DataSet>()),
+      classes_(std::make_shared<ReferenceHostClasses>(trace_, values_)),
+      model_(std::make_shared<ReferenceComponentModel>(trace_)),
+      methods_(std::make_shared<MethodSession>(trace_, values_, model_->items)),
+      commandList_(std::make_shared<HostItemIdList>(trace_)),
+      relationList_(std::make_shared<HostItemIdList>(trace_)) {
+    kernel_ = std::make_shared<ReferenceKernel>(trace_, *this);
+    model_->servicesFactory = [methods = methods_](const Ref<IHostObject>&, const std::string& name) {
+        return methods->Open(name);
+    };
+    dataModel_ = component_->CreateDataModel(classes_);
+}
+
+ReferenceHost::~ReferenceHost() {
+    // Release every object the component made before the library goes.
+    dataModel_.reset();
+    kernel_.reset();
+    model_.reset();
+    methods_.reset();
+    commandList_.reset();
+    relationList_.reset();
+}
+
+Ref<IKernelInformation> ReferenceHost::NewKernelInformation() const {
+    return component_->CreateKernelInformation(classes_);
+}
+
+void ReferenceHost::RegisterCatalogue() {
+    dataModel_->InitVariables(model_, commandList_, relationList_);
+    dataModel_->InitCommands(model_, commandList_, relationList_);
+    dataModel_->InitCollections(model_, commandList_, relationList_);
+    dataModel_->InitMenus(model_, commandList_, relationList_);
+    dataModel_->InitEditDisplays(model_, commandList_, relationList_);
+    dataModel_->InitMethods(model_, commandList_, relationList_);
+    dataModel_->InitRelations(model_, commandList_, relationList_);
+    dataModel_->InitArrays(model_, commandList_, relationList_);
+}
+
+void ReferenceHost::RunMethod(const std::string& name, bool inAbort) {
+    Ref<IHostObject> run = std::make_shared<HostMethodRun>(name);
+    dataModel_->ExecuteMethodBody(kernel_, model_, name, run, inAbort);
+}
+
+Ref<IItemId> ReferenceHost::MakeId(const std::string& name, ItemKind kind) const {
+    CallTrace::Pause pause(*trace_);
+    auto id = classes_->NewItemId();
+    id->Init(name, kind);
+    return id;
+}
+
+Ref<IItemId> ReferenceHost::RegisteredId(const std::string& name, ItemKind kind) const {
+    auto item = model_->items->Find(name, kind);
+    return item ? item->Id() : MakeId(name, kind);
+}
+
+namespace {
+template <class Object>
+std::shared_ptr<Object> Fresh(const ReferenceHost& host, std::shared_ptr<Object> object, const std::string& name,
+                              ItemKind kind) {
+    CallTrace::Pause pause(const_cast<ReferenceHost&>(host).trace());
+    object->SetId(host.RegisteredId(name, kind));
+    return object;
+}
+}  // namespace
+
+std::shared_ptr<HostVariable> ReferenceHost::NewVariable(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostVariable>(trace_, values_), name, ItemKind::Variable);
+}
+std::shared_ptr<HostCommand> ReferenceHost::NewCommand(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostCommand>(trace_), name, ItemKind::Command);
+}
+std::shared_ptr<HostMenu> ReferenceHost::NewMenu(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostMenu>(trace_), name, ItemKind::Menu);
+}
+std::shared_ptr<HostMethod> ReferenceHost::NewMethod(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostMethod>(trace_), name, ItemKind::Method);
+}
+std::shared_ptr<HostRefreshRelation> ReferenceHost::NewRefreshRelation(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostRefreshRelation>(trace_), name, ItemKind::RefreshRelation);
+}
+std::shared_ptr<HostUnitRelation> ReferenceHost::NewUnitRelation(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostUnitRelation>(trace_), name, ItemKind::UnitRelation);
+}
+std::shared_ptr<HostArray> ReferenceHost::NewArray(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostArray>(trace_), name, ItemKind::Array);
+}
+std::shared_ptr<HostCollection> ReferenceHost::NewCollection(const std::string& name) const {
+    return Fresh(*this, std::make_shared<HostCollection>(trace_), name, ItemKind::Collection);
+}
+
+std::shared_ptr<HostVariable> ReferenceHost::ComputeVariable(const std::string& name) {
+    auto object = NewVariable(name);
+    Ref<IVariable> obj = object;
+    dataModel_->ComputeVarAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+bool ReferenceHost::ComputeVariableValidity(const std::string& name) {
+    Ref<IVariable> obj = NewVariable(name);
+    return dataModel_->ComputeVarValidity(kernel_, model_, name, obj);
+}
+
+std::shared_ptr<HostCommand> ReferenceHost::ComputeCommand(const std::string& name) {
+    auto object = NewCommand(name);
+    Ref<ICommand> obj = object;
+    dataModel_->ComputeCmdAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostMenu> ReferenceHost::ComputeMenu(const std::string& name) {
+    auto object = NewMenu(name);
+    Ref<IMenu> obj = object;
+    dataModel_->ComputeMenuAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostMethod> ReferenceHost::ComputeMethod(const std::string& name) {
+    auto object = NewMethod(name);
+    Ref<IMethod> obj = object;
+    dataModel_->ComputeMethodAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+bool ReferenceHost::ComputeMethodValidity(const std::string& name) {
+    Ref<IMethod> obj = NewMethod(name);
+    return dataModel_->ComputeMethodValidity(kernel_, model_, name, obj);
+}
+
+std::shared_ptr<HostRefreshRelation> ReferenceHost::ComputeRefreshRelation(const std::string& name) {
+    auto object = NewRefreshRelation(name);
+    Ref<IRefreshRelation> obj = object;
+    dataModel_->ComputeRefreshSpecifier(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostUnitRelation> ReferenceHost::ComputeUnitRelation(const std::string& name) {
+    auto object = NewUnitRelation(name);
+    Ref<IUnitRelation> obj = object;
+    dataModel_->ComputeUnitSpecifier(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostArray> ReferenceHost::ComputeArray(const std::string& name) {
+    auto object = NewArray(name);
+    Ref<IArray> obj = object;
+    dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::string& name) {
+    auto object = NewCollection(name);
+    Ref<ICollection> obj = object;
+    dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
+    return object;
+}
+
+void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable) {
+    if (!variable || !preparedVariables_.insert(name).second) return;
+    CallTrace::Pause pause(*trace_);
+    try {
+        dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
+    } catch (const HostError&) {
+        // The host's own preparation: a variable whose attributes cannot be
+        // computed now is still handed out, with what was written.
+    }
+}
+
+bool ReferenceHost::Reusing() {
+    if (model_->items->generation() != itemsGenerationKept_) {
+        DropComputed();
+        itemsGenerationKept_ = model_->items->generation();
+    }
+    return !trace_->enabled();
+}
+
+void ReferenceHost::DropComputed() {
+    arrays_.Clear();
+    collections_.Clear();
+    types_.Clear();
+    layouts_.Clear();
+    variables_.Clear();
+}
+
+void ReferenceHost::RepeatDiagnostics(const std::vector<std::string>& texts) {
+    auto& kept = diagnostics();
+    kept.insert(kept.end(), texts.begin(), texts.end());
+}
+
+std::shared_ptr<HostArray> ReferenceHost::ResolveArray(const std::string& name) {
+    const auto* resolved = ResolveArrayElements(name);
+    return resolved ? resolved->array : nullptr;
+}
+
+std::shared_ptr<HostCollection> ReferenceHost::ResolveCollection(const std::string& name) {
+    const auto* resolved = ResolveCollectionMembers(name);
+    return resolved ? resolved->collection : nullptr;
+}
+
+// An array is built into its registered object: whatever was kept of that
+// object before no longer describes what it holds.
+const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const std::string& name) {
+    auto item = model_->items->Find(name, ItemKind::Array);
+    if (!item) return nullptr;
+    return &Reuse(arrays_, name, [&] {
+        arrays_.Forget(name);
+        CallTrace::Pause pause(*trace_);
+        auto array = std::static_pointer_cast<HostArray>(item->AsArray());
+        Ref<IArray> obj = array;
+        dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
+        if (!array->elements) array->elements = std::make_shared<HostArrayElementList>(trace_);
+        if (const auto it = arrayAlterations_.find(name); it != arrayAlterations_.end()) it->second(*array);
+        ResolvedArray resolved{array, {}};
+        if (array->elements) {
+            for (const auto& element : static_cast<const HostArrayElementList&>(*array->elements).elements) {
+                const auto& reference = static_cast<const HostArrayElement&>(*element).reference;
+                resolved.elements.emplace(
+                    element->Index(), reference ? model_->items->Find(reference->Name(), reference->Kind()) : nullptr);
+            }
+        }
+        return resolved;
+    });
+}
+
+const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers(const std::string& name) {
+    auto item = model_->items->Find(name, ItemKind::Collection);
+    if (!item) return nullptr;
+    return &Reuse(collections_, name, [&] {
+        collections_.Forget(name);
+        CallTrace::Pause pause(*trace_);
+        auto collection = std::static_pointer_cast<HostCollection>(item->AsCollection());
+        Ref<ICollection> obj = collection;
+        dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
+        if (!collection->members) collection->members = std::make_shared<HostCollectionMemberList>(trace_);
+        if (const auto it = collectionAlterations_.find(name); it != collectionAlterations_.end()) {
+            it->second(*collection);
+        }
+        ResolvedCollection resolved{collection, {}};
+        if (collection->members) {
+            for (const auto& member : static_cast<const HostCollectionMemberList&>(*collection->members).members) {
+                const auto& entry = static_cast<const HostCollectionMember&>(*member);
+                resolved.members.emplace(
+                    entry.memberName,
+                    entry.reference ? model_->items->Find(entry.reference->Name(), entry.reference->Kind()) : nullptr);
+            }
+        }
+        return resolved;
+    });
+}
+
+ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) {
+    return Reuse(types_, variable, [&] {
+        const auto computed = ComputedVariable(variable);
+        const auto& type = static_cast<const HostVarType&>(*computed->varType);
+        return VariableType{type.typeCode, type.size};
+    });
+}
+
+std::shared_ptr<const HostVariable> ReferenceHost::ComputedVariable(const std::string& variable) {
+    return Reuse(variables_, variable, [&] { return std::shared_ptr<const HostVariable>(ComputeVariable(variable)); });
+}
+
+}  // namespace dd::host

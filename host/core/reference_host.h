@@ -1,0 +1,265 @@
+#pragma once
+
+// The reference host: the whole host object model in memory, the component
+// loaded through its library entry points, a data set of current values and
+// a kernel that resolves arrays and collections by asking the component.
+// Tests, tools and benchmarks all use this one host.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/core/call_trace.h"
+#include "host/core/component_loader.h"
+#include "host/core/data_set.h"
+#include "host/core/dependent_cache.h"
+#include "host/core/host_classes.h"
+#include "host/core/host_objects.h"
+#include "host/core/method_services.h"
+
+namespace dd::host {
+struct CommandLayout;
+}
+
+namespace dd::host {
+
+class ReferenceHost;
+
+class HostItemCollection final : public IItemCollection, public Traced {
+public:
+    using Traced::Traced;
+    void Add(Ref<IDDItem> item) override;
+    Ref<IDDItem> Item(const Ref<IItemId>& id) const override;
+    Ref<IDDItem> Find(const std::string& name, ItemKind kind) const;
+    std::vector<Ref<IDDItem>> items;  // in the order added
+    // Changes with every Add.
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    // Looked up by name and kind without copying the name.
+    struct ByNameAndKind {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) <
+                   std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, Ref<IDDItem>, ByNameAndKind> byId_;
+    std::uint64_t generation_ = 0;
+};
+
+class HostDiagnostics final : public IDiagnostics, public Traced {
+public:
+    using Traced::Traced;
+    void Add(const std::string& text) override {
+        Trace(HostCall<IDiagnostics>::Add, text);
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
+};
+
+using ServicesFactory = std::function<Ref<IMethodServices>(const Ref<IHostObject>& run, const std::string& name)>;
+
+class ReferenceComponentModel final : public IComponentModel, public Traced {
+public:
+    ReferenceComponentModel(std::shared_ptr<CallTrace> trace);
+    Ref<IItemCollection> Items() override { return items; }
+    Ref<IDiagnostics> Diagnostics() override { return diagnostics; }
+    Ref<IMethodServices> GetMethodServices(const Ref<IHostObject>& run, const std::string& name) override;
+
+    std::shared_ptr<HostItemCollection> items;
+    std::shared_ptr<HostDiagnostics> diagnostics;
+    ServicesFactory servicesFactory;
+};
+
+class ReferenceKernel final : public IKernel, public Traced {
+public:
+    ReferenceKernel(std::shared_ptr<CallTrace> trace, ReferenceHost& host) : Traced(std::move(trace)), host_(host) {}
+    Ref<IVariable> GetVariable(const Ref<IItemId>& id) override;
+    Ref<IArray> GetArray(const Ref<IItemId>& id) override;
+    Ref<ICollection> GetCollection(const Ref<IItemId>& id) override;
+    Ref<IMethod> GetMethod(const Ref<IItemId>& id) override;
+    Ref<IDDItem> GetElement(const Ref<IArray>& array, const Variant& index) override;
+    Ref<IDDItem> GetMember(const Ref<ICollection>& collection, const Variant& name) override;
+
+private:
+    ReferenceHost& host_;
+};
+
+class ReferenceHost {
+public:
+    explicit ReferenceHost(const std::string& componentPath = LoadedComponent::DefaultPath());
+    ~ReferenceHost();
+    ReferenceHost(const ReferenceHost&) = delete;
+    ReferenceHost& operator=(const ReferenceHost&) = delete;
+
+    // The eight Init operations in the interface order.
+    void RegisterCatalogue();
+
+    DataSet& values() { return *values_; }
+    CallTrace& trace() { return *trace_; }
+    const LoadedComponent& component() const { return *component_; }
+    const Ref<IDDDataModel>& dataModel() const { return dataModel_; }
+    Ref<IKernelInformation> NewKernelInformation() const;
+    const std::shared_ptr<ReferenceHostClasses>& classes() const { return classes_; }
+    const std::shared_ptr<ReferenceKernel>& kernel() const { return kernel_; }
+    const std::shared_ptr<ReferenceComponentModel>& model() const { return model_; }
+    HostItemIdList& commandList() { return *commandList_; }
+    HostItemIdList& relationList() { return *relationList_; }
+    const std::shared_ptr<HostItemIdList>& commandListRef() const { return commandList_; }
+    const std::shared_ptr<HostItemIdList>& relationListRef() const { return relationList_; }
+    std::vector<std::string>& diagnostics() { return model_->diagnostics->texts; }
+
+    // The method services this host hands out, and one method run through
+    // ExecuteMethodBody with a fresh run object.
+    MethodSession& methods() { return *methods_; }
+    void RunMethod(const std::string& name, bool inAbort = false);
+
+    // An identifier as the host makes one, and the registered one where the
+    // catalogue has that item.
+    Ref<IItemId> MakeId(const std::string& name, ItemKind kind) const;
+    Ref<IItemId> RegisteredId(const std::string& name, ItemKind kind) const;
+
+    // Fresh item objects of each kind, computed by the component now.
+    std::shared_ptr<HostVariable> ComputeVariable(const std::string& name);
+    bool ComputeVariableValidity(const std::string& name);
+    std::shared_ptr<HostCommand> ComputeCommand(const std::string& name);
+    std::shared_ptr<HostMenu> ComputeMenu(const std::string& name);
+    std::shared_ptr<HostMethod> ComputeMethod(const std::string& name);
+    bool ComputeMethodValidity(const std::string& name);
+    std::shared_ptr<HostRefreshRelation> ComputeRefreshRelation(const std::string& name);
+    std::shared_ptr<HostUnitRelation> ComputeUnitRelation(const std::string& name);
+    std::shared_ptr<HostArray> ComputeArray(const std::string& name);
+    std::shared_ptr<HostCollection> ComputeCollection(const std::string& name);
+
+    // Fresh objects that carry the registered identity but hold nothing yet.
+    std::shared_ptr<HostVariable> NewVariable(const std::string& name) const;
+    std::shared_ptr<HostCommand> NewCommand(const std::string& name) const;
+    std::shared_ptr<HostMenu> NewMenu(const std::string& name) const;
+    std::shared_ptr<HostMethod> NewMethod(const std::string& name) const;
+    std::shared_ptr<HostRefreshRelation> NewRefreshRelation(const std::string& name) const;
+    std::shared_ptr<HostUnitRelation> NewUnitRelation(const std::string& name) const;
+    std::shared_ptr<HostArray> NewArray(const std::string& name) const;
+    std::shared_ptr<HostCollection> NewCollection(const std::string& name) const;
+
+    // Hosts that differ from this one, for tests: arrays and collections
+    // altered after the component built them, and variables the kernel does
+    // not supply.
+    using ArrayAlteration = std::function<void(HostArray&)>;
+    using CollectionAlteration = std::function<void(HostCollection&)>;
+    void AlterArray(const std::string& name, ArrayAlteration alteration) {
+        arrayAlterations_[name] = std::move(alteration);
+        DropComputed();
+    }
+    void AlterCollection(const std::string& name, CollectionAlteration alteration) {
+        collectionAlterations_[name] = std::move(alteration);
+        DropComputed();
+    }
+    void WithholdVariable(const std::string& name) {
+        withheldVariables_.insert(name);
+        DropComputed();
+    }
+
+    // The array or collection as the component builds it at this moment,
+    // with any alteration applied. Used by the kernel.
+    std::shared_ptr<HostArray> ResolveArray(const std::string& name);
+    std::shared_ptr<HostCollection> ResolveCollection(const std::string& name);
+    bool Withheld(const std::string& name) const { return withheldVariables_.count(name) != 0; }
+
+    // A resolved array with its elements by index, and a collection with
+    // its members by name: each the registered item the entry refers to
+    // (null where the entry refers to nothing), the first entry of an index
+    // or name winning.
+    struct ResolvedArray {
+        std::shared_ptr<HostArray> array;
+        std::map<std::int32_t, Ref<IDDItem>> elements;
+    };
+    struct ResolvedCollection {
+        std::shared_ptr<HostCollection> collection;
+        std::map<std::string, Ref<IDDItem>, std::less<>> members;
+    };
+    const ResolvedArray* ResolveArrayElements(const std::string& name);
+    const ResolvedCollection* ResolveCollectionMembers(const std::string& name);
+
+    // A variable's type code and size as its attributes give them now.
+    struct VariableType {
+        std::optional<VarTypeCode> code;
+        std::optional<std::int16_t> size;
+    };
+    VariableType TypeOf(const std::string& variable);
+    // A variable's attributes as ComputeVariable gives them now, kept for
+    // readers while nothing they were computed from has changed.
+    std::shared_ptr<const HostVariable> ComputedVariable(const std::string& variable);
+
+    // What the host keeps of its own computations is reused only while
+    // every current value each one read is unchanged, and all of it goes
+    // when the registered items or the host's alterations change. While
+    // the trace records, everything is computed afresh, so that the trace
+    // shows every call. A reused result reports again the diagnostics the
+    // component reported while computing it.
+    template <class Value, class Compute>
+    const Value& Reuse(DependentCache<Value>& kept, const std::string& key, Compute compute) {
+        if (Reusing()) {
+            if (const auto* entry = kept.Find(key, *values_)) {
+                RepeatDiagnostics(entry->diagnostics);
+                return entry->value;
+            }
+        }
+        const auto generation = values_->generation();
+        const std::size_t reportedBefore = diagnostics().size();
+        DataSet::Recording recording(*values_);
+        Value value = compute();
+        std::vector<std::string> reported;
+        if (diagnostics().size() > reportedBefore) {
+            reported.assign(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore), diagnostics().end());
+        }
+        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported)).value;
+    }
+    void DropComputed();
+    std::size_t KeptComputations() const {
+        return arrays_.size() + collections_.size() + types_.size() + layouts_.size() + variables_.size();
+    }
+    // The command layouts of hart/command_layout.h, kept by command name.
+    DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
+
+    // The kernel hands out registered variables with their attributes (the
+    // entries of the code tables, read by copied enumerations): computed the
+    // first time a variable is handed out, with the trace paused.
+    void PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable);
+
+private:
+    std::shared_ptr<LoadedComponent> component_;  // destroyed last
+    std::shared_ptr<CallTrace> trace_;
+    std::shared_ptr<DataSet> values_;
+    std::shared_ptr<ReferenceHostClasses> classes_;
+    std::shared_ptr<ReferenceComponentModel> model_;
+    std::shared_ptr<ReferenceKernel> kernel_;
+    std::shared_ptr<MethodSession> methods_;
+    std::shared_ptr<HostItemIdList> commandList_;
+    std::shared_ptr<HostItemIdList> relationList_;
+    Ref<IDDDataModel> dataModel_;
+    std::map<std::string, ArrayAlteration> arrayAlterations_;
+    std::map<std::string, CollectionAlteration> collectionAlterations_;
+    std::set<std::string> withheldVariables_;
+    std::set<std::string> preparedVariables_;
+    DependentCache<ResolvedArray> arrays_;
+    DependentCache<ResolvedCollection> collections_;
+    DependentCache<VariableType> types_;
+    DependentCache<std::shared_ptr<const HostVariable>> variables_;
+    DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
+    std::uint64_t itemsGenerationKept_ = 0;
+
+    bool Reusing();
+    void RepeatDiagnostics(const std::vector<std::string>& texts);
+};
+
+}  // namespace dd::host

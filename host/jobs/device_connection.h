@@ -1,0 +1,54 @@
+#pragma once
+
+// A reference host connected to a device over a link of any kind: the HART
+// master and the device link through which method sends go. Connecting
+// identifies the device with command 0 at its polling address and then
+// talks to its long address.
+
+#include <cstdint>
+#include <memory>
+
+#include "hart/link.h"
+#include "hart/master.h"
+#include "host/core/hart_device_link.h"
+#include "host/core/hart_master.h"
+
+namespace dd::host {
+
+class ReferenceHost;
+
+class DeviceConnection {
+public:
+    // The host must have registered the catalogue; the link must outlive
+    // the connection.
+    DeviceConnection(ReferenceHost& host, hart::Link& link, std::uint8_t pollingAddress = 0,
+                     hart::MasterOptions options = {});
+
+    // Command 0 at the polling address; false when the device does not
+    // answer or refuses. Installs the link for method sends either way. A
+    // device of another kind than this description's is a HostError, so
+    // that no job sends it device-specific commands.
+    bool Connect();
+    // The reply to the identification of the last Connect.
+    const SendResult& identification() const { return identification_; }
+
+    // Processor time the device spent answering when it runs in this
+    // process, in seconds; hosts that measure their own time take it out.
+    double deviceCpuSeconds() const { return link_.peerCpuSeconds(); }
+
+    HartMaster& master() { return *master_; }
+    HartDeviceLink& link() { return *deviceLink_; }
+    const std::shared_ptr<HartDeviceLink>& linkRef() const { return deviceLink_; }
+
+private:
+    void RequireDescribedKind() const;
+
+    ReferenceHost& host_;
+    hart::Link& link_;
+    std::uint8_t pollingAddress_;
+    std::unique_ptr<HartMaster> master_;
+    std::shared_ptr<HartDeviceLink> deviceLink_;
+    SendResult identification_;
+};
+
+}  // namespace dd::host

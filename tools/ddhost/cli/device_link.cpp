@@ -1,0 +1,66 @@
+#include "tools/ddhost/cli/device_link.h"
+
+#include "device/simulated_link.h"
+#include "links/capturing_link.h"
+#include "links/hart_ip_link.h"
+#include "links/pcap_capture.h"
+#include "links/serial_link.h"
+
+namespace dd::ddhost {
+
+namespace {
+
+// The capture of --capture; none without it. A usage error when the file
+// cannot be written, before anything goes to the device.
+std::shared_ptr<links::PcapCapture> OpenCapture(const Arguments& arguments) {
+    const auto path = arguments.Text("--capture");
+    if (!path) return nullptr;
+    try {
+        return std::make_shared<links::PcapCapture>(*path);
+    } catch (const hart::LinkError& error) {
+        throw UsageError(error.what());
+    }
+}
+
+std::shared_ptr<hart::Link> Captured(std::shared_ptr<hart::Link> link, std::shared_ptr<links::PcapCapture> capture) {
+    if (!capture) return link;
+    return std::make_shared<links::CapturingLink>(std::move(link), std::move(capture));
+}
+
+// A link's options from its address; a malformed address is the caller's
+// mistake in --device.
+template <class Parse>
+auto Parsed(Parse parse, const std::string& address) {
+    try {
+        return parse(address);
+    } catch (const hart::LinkError& error) {
+        throw UsageError(std::string("--device: ") + error.what());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
+    const auto kind = arguments.Text("--device");
+    if (!kind) throw UsageError(command + " needs --device sim");
+    auto capture = OpenCapture(arguments);
+    if (*kind == "sim") {
+        auto link = std::make_shared<device::SimulatedLink>();
+        for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
+        return Captured(std::move(link), std::move(capture));
+    }
+    if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
+    if (kind->rfind("hart-ip://", 0) == 0) {
+        auto options = Parsed(links::ParseHartIpAddress, *kind);
+        options.capture = std::move(capture);  // what goes on the wire, as it goes
+        return std::make_shared<links::HartIpLink>(options);
+    }
+    if (kind->rfind("serial:", 0) == 0) {
+        return Captured(std::make_shared<links::SerialLink>(Parsed(links::ParseSerialAddress, *kind)),
+                        std::move(capture));
+    }
+    throw UsageError("unknown device '" + *kind +
+                     "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
+}
+
+}  // namespace dd::ddhost

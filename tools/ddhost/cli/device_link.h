@@ -1,0 +1,25 @@
+#pragma once
+
+// The one place that turns --device into a link; every job works through
+// the link it returns and never asks which kind it is.
+//
+//   sim                                        a new simulated transmitter in this process
+//   hart-ip://HOST[:PORT][?transport=udp|tcp]  a HART-IP device or gateway, UDP and port 5094 by default
+//   serial:PATH[?preambles=N&rts=1]            a HART modem on a serial port
+//
+// With --capture FILE every transaction is recorded as HART-IP messages in
+// a pcap file, written when the link goes.
+
+#include <memory>
+#include <string>
+
+#include "hart/link.h"
+#include "tools/ddhost/cli/command_line.h"
+
+namespace dd::ddhost {
+
+// The link of --device; a usage error when --device is missing or not one
+// of the forms above, and for --device-set with anything but sim.
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command);
+
+}  // namespace dd::ddhost

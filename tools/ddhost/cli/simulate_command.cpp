@@ -1,0 +1,118 @@
+// ddhost simulate: one simulated transmitter served over HART-IP.
+
+#include <csignal>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "device/simulated_device.h"
+#include "hart/link.h"
+#include "links/hart_ip_server.h"
+#include "links/serial_device_server.h"
+#include "links/serial_line.h"
+#include "model/host_error.h"
+#include "tools/ddhost/cli/device_state_file.h"
+#include "tools/ddhost/cli/online_device.h"
+#include "tools/ddhost/cli/state_saves.h"
+#include "tools/ddhost/cli/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+constexpr auto kStateSaveInterval = std::chrono::seconds(1);
+
+// Loopback only unless --listen says otherwise; the port HART-IP is given.
+const hart::IpEndpoint kDefaultListen{"127.0.0.1", 5094};
+
+}  // namespace
+
+int RunSimulate(const Arguments& arguments) {
+    if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
+    if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
+    const hart::IpEndpoint listen = arguments.Endpoint("--listen").value_or(kDefaultListen);
+    links::HartIpServerOptions options;
+    options.address = listen.host;
+    options.port = listen.port;
+    const auto statePath = arguments.Text("--state");
+
+    device::SimulatedDevice device;
+    if (statePath) {
+        RemoveLeftTemporaries(*statePath);
+        LoadDeviceState(*statePath, device);
+    }
+    auto settings = arguments.deviceAssignments;
+    CheckDeviceSettings(settings, device.memory());
+    for (const auto& [name, value] : settings) device.memory().Set(name, value);
+
+    asio::io_context io;
+    // A failed save neither stops the device nor is said every second.
+    StateSaves saves(
+        [&]() -> std::optional<std::string> {
+            try {
+                return SaveDeviceState(*statePath, device.memory());
+            } catch (const std::exception& error) {
+                return std::string("cannot keep the device state: ") + error.what();
+            }
+        },
+        [](const std::string& message) { std::cerr << "ddhost simulate: " << message << std::endl; });
+    if (statePath) saves.Changed();
+    const auto answer = [&](std::span<const std::uint8_t> request) {
+        saves.Changed();
+        return device.Handle(request);
+    };
+    std::optional<links::HartIpServer> server;
+    try {
+        server.emplace(io, options, answer);
+    } catch (const std::system_error& error) {
+        throw HostError("cannot listen on " + hart::HostInAddress(listen.host) + ":" + std::to_string(listen.port) +
+                        ": " + error.code().message());
+    }
+    const auto serialPath = arguments.Text("--serial");
+    std::optional<links::SerialDeviceServer> serial;
+    if (serialPath) {
+        asio::serial_port port(io);
+        try {
+            links::OpenHartLine(port, *serialPath);
+        } catch (const hart::LinkError& error) {
+            throw HostError(error.what());
+        }
+        serial.emplace(io, std::move(port), *serialPath, answer);
+    }
+
+    asio::steady_timer saveTimer(io);
+    std::function<void()> scheduleSave = [&] {
+        saveTimer.expires_after(kStateSaveInterval);
+        saveTimer.async_wait([&](const asio::error_code& error) {
+            if (error) return;
+            saves.Tick();
+            scheduleSave();
+        });
+    };
+    if (statePath) scheduleSave();
+
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const asio::error_code& error, int) {
+        if (error) return;
+        server->Stop();
+        if (serial) serial->Stop();
+        saveTimer.cancel();
+    });
+
+    const std::string where = hart::HostInAddress(listen.host) + ":" + std::to_string(server->port());
+    std::cout << "{\"simulate\":\"serving\",\"hartIp\":\"" << where
+              << "\",\"transports\":[\"udp\",\"tcp\"],\"port\":" << server->port()
+              << (serialPath
+                      ? ",\"serial\":" +
+                            nlohmann::json(*serialPath).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                      : std::string())
+              << "}" << std::endl;
+    io.run();
+    if (statePath && !saves.Last()) {
+        std::cerr << "ddhost simulate: stopped; the last state was not kept in " << *statePath << "\n";
+        return 1;
+    }
+    std::cerr << "ddhost simulate: stopped" << (statePath ? "; state kept in " + *statePath : std::string()) << "\n";
+    return 0;
+}
+
+}  // namespace dd::ddhost
