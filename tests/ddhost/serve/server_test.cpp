@@ -242,7 +242,7 @@ TEST(ServerTest, StatusShowsTheStatusBytesAndTheErrors) {
     RunningServer server(kUnlocked);
     const Json status = JsonOf(server.Get("/api/status"));
     std::map<std::string, Json> byName;
-    for (const auto& item : status["status"]) byName[item["name"]] = item;
+    for (const auto& item : status["status"]) byName[item["variable"]] = item;
     for (const char* name : {"device_status", "parActualError", "parLastError"}) {
         ASSERT_EQ(byName.count(name), 1u) << name << ": " << status.dump();
         EXPECT_EQ(byName[name]["text"], "no error") << name;
@@ -373,6 +373,14 @@ TEST(ServerTest, UploadDiffAndDownloadWithProgressAndVerdicts) {
     ASSERT_TRUE(dataSet);
     auto file = host::ParseDataSetFile(dataSet->body);
     EXPECT_EQ(file.values.at("parEmptyCalibration").AsReal(), 10.0);
+    // The command line's upload summary, from the same report: the device, what was read, the methods that
+    // ran, the steps and the wire's figures.
+    EXPECT_EQ(uploaded["variables"], file.values.size());
+    EXPECT_EQ(uploaded["device"]["deviceId"], file.device.deviceId) << uploaded.dump();
+    EXPECT_GT(uploaded["stepsSent"], 0);
+    EXPECT_LE(uploaded["stepsSent"], uploaded["stepsPlanned"]);
+    EXPECT_FALSE(uploaded["methods"].empty());
+    for (const char* figure : {"transactions", "bytes", "wireSeconds"}) EXPECT_GT(uploaded[figure], 0) << figure;
     // Reals in their short text, the host's values apart: the device sees
     // no difference to what it gave.
     EXPECT_NE(dataSet->body.find("\"parBlockingDistance\": 0.3,"), std::string::npos);
@@ -501,7 +509,8 @@ TEST(ServerTest, StatusAndTableViews) {
     RunningServer server;
     const Json status = JsonOf(server.Get("/api/status"));
     ASSERT_GE(status["status"].size(), 2u);
-    EXPECT_EQ(status["status"][0]["name"], "device_status");
+    EXPECT_EQ(status["status"][0]["variable"], "device_status");
+    EXPECT_EQ(status["clear"], true) << "as ddhost status says it";
     for (const auto& entry : status["status"]) {
         if (entry["clear"].get<bool>()) {
             EXPECT_EQ(entry["text"], "no error");

@@ -6,6 +6,7 @@
 
 #include "host/jobs/device_observation.h"
 #include "tools/ddhost/app/inspect.h"
+#include "tools/ddhost/app/status_json.h"
 #include "tools/ddhost/cli/online_device.h"
 #include "tools/ddhost/cli/subcommands.h"
 
@@ -27,20 +28,6 @@ int RunStatus(const Arguments& arguments) {
         exitCode = 1;
     }
     const auto items = host::DescribeStatus(host, variables, language);
-    bool clear = true;
-    Json list = Json::array();
-    for (const auto& item : items) {
-        clear = clear && item.clear;
-        Json bits = Json::array();
-        for (const auto& bit : item.bits) bits.push_back(Json{{"bit", bit.bit}, {"text", bit.text}});
-        Json json{{"variable", item.variable},
-                  {"label", item.label},
-                  {"value", item.value},
-                  {"text", item.text},
-                  {"clear", item.clear}};
-        if (!item.bits.empty()) json["bits"] = bits;
-        list.push_back(json);
-    }
     if (arguments.Flag("--text")) {
         std::size_t width = 0;
         for (const auto& item : items) width = std::max(width, item.label.size());
@@ -55,7 +42,7 @@ int RunStatus(const Arguments& arguments) {
             }
         }
     } else {
-        std::cout << JsonLine(Json{{"status", list}, {"clear", clear}});
+        std::cout << JsonLine(app::StatusJson(items));
     }
     return exitCode;
 }

@@ -17,6 +17,7 @@
 #include "host/jobs/upload.h"
 #include "tools/ddhost/app/download_job.h"
 #include "tools/ddhost/app/inspect.h"
+#include "tools/ddhost/app/upload_job.h"
 #include "tools/ddhost/app/upload_target.h"
 #include "tools/ddhost/cli/command_line.h"
 #include "tools/ddhost/cli/device_link.h"
@@ -147,20 +148,10 @@ int RunUpload(const Arguments& arguments) {
         }
     }
     host::WriteDataSetFile(out, report.dataSet);
-    for (const auto& name : host::TextsNotUtf8(report.dataSet)) {
-        std::cerr << "ddhost upload: the device's text of " << name
-                  << " holds bytes that are not UTF-8; the file has U+FFFD in their place\n";
-    }
+    for (const auto& warning : app::UploadWarnings(report)) std::cerr << "ddhost upload: " << warning << "\n";
 
-    Json summary{{"upload", "ok"},
-                 {"file", out},
-                 {"device", app::DeviceJson(report.dataSet.device)},
-                 {"time", report.dataSet.time},
-                 {"variables", report.dataSet.values.size()},
-                 {"methods", app::MethodsJson(report.methodsRun)},
-                 {"stepsPlanned", report.stepsPlanned},
-                 {"stepsSent", report.stepsSent}};
-    app::AddFigures(summary, report.figures);
+    Json summary{{"upload", "ok"}, {"file", out}};
+    summary.update(app::UploadSummary(report));
     const auto least = host::LeastUploadCost(host);
     summary["minimum"] = Json{
         {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};

@@ -27,7 +27,9 @@
 #include "tools/ddhost/app/inspect.h"
 #include "tools/ddhost/app/method_jobs.h"
 #include "tools/ddhost/app/offline_data_set.h"
+#include "tools/ddhost/app/status_json.h"
 #include "tools/ddhost/app/table_file.h"
+#include "tools/ddhost/app/upload_job.h"
 #include "tools/ddhost/serve/api/tree_json.h"
 
 namespace dd::ddhost::serve {
@@ -275,19 +277,12 @@ Json DeviceService::Status(const std::string& language) {
     auto lock = LockHost();
     const std::string lang = LanguageOrEnglish(language);
     const auto names = host::StatusVariables(*host_);
-    if (online()) session_->reader().Read(names);
-    Json items = Json::array();
-    for (const auto& item : host::DescribeStatus(*host_, names, lang)) {
-        Json bits = Json::array();
-        for (const auto& bit : item.bits) bits.push_back(Json{{"bit", bit.bit}, {"text", bit.text}});
-        items.push_back(Json{{"name", item.variable},
-                             {"label", item.label},
-                             {"value", item.value},
-                             {"text", item.text},
-                             {"clear", item.clear},
-                             {"bits", bits}});
-    }
-    return Json{{"status", items}};
+    std::vector<std::string> notRead;
+    if (online()) notRead = session_->reader().Read(names).refusals;
+    Json json = app::StatusJson(host::DescribeStatus(*host_, names, lang));
+    // What the device did not answer shows its earlier value; the page says which.
+    if (!notRead.empty()) json["notRead"] = notRead;
+    return json;
 }
 
 Json DeviceService::TrendSample(const std::string& language) {
@@ -421,10 +416,10 @@ Json DeviceService::StartUpload() {
         auto report = host::Upload(*host_, session_->connection(), control);
         dataSet_ = report.dataSet;
         haveDataSet_ = true;
-        return Json{{"end", "ok"},
-                    {"variables", report.dataSet.values.size()},
-                    {"transactions", report.figures.transactions},
-                    {"time", report.dataSet.time}};
+        Json end{{"end", "ok"}};
+        end.update(app::UploadSummary(report));
+        if (auto warnings = app::UploadWarnings(report); !warnings.empty()) end["warnings"] = std::move(warnings);
+        return end;
     });
     return Json{{"started", "upload"}};
 }

@@ -335,6 +335,7 @@ function describeEnd(end) {
   }
   let text = word(end.by ? 'endedBy' : 'ended', { job: end.method || end.job, end: end.end, by: end.by });
   if (end.message) text += ' (' + end.message + ')';
+  if (end.warnings && end.warnings.length) text += '; ' + end.warnings.join('; ');
   return text;
 }
 
@@ -465,8 +466,9 @@ async function loadStatus() {
   const body = $('status-table').tBodies[0];
   try {
     const status = await api('/api/status?' + langParam());
-    body.replaceChildren(...status.status.map((s) => el('tr', { 'data-variable': s.name },
+    body.replaceChildren(...status.status.map((s) => el('tr', { 'data-variable': s.variable },
       el('td', { textContent: s.label }), el('td', { class: s.clear ? '' : 'error', textContent: s.text }))));
+    if (status.notRead && status.notRead.length) notice(status.notRead.join('; '), true);
   } catch (e) { notice(e.message, true); }
 }
 
