@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ struct Result {
 };
 
 Result RunDdhost(const std::string& words, bool withErrors = false) {
-    const auto output = dd::testing::RunDdhostProcess(
+    const auto output = dd::testing::RunDdhostHere(
         words, withErrors ? dd::testing::ErrorStream::Merge : dd::testing::ErrorStream::Discard);
     return {output.exitCode, output.out};
 }
 
 // The same with each argument as given, spaces and all.
 Result RunDdhostArguments(const std::vector<std::string>& arguments, bool withErrors = false) {
-    const auto output = dd::testing::RunDdhost(
+    const auto output = dd::testing::RunDdhostHere(
         arguments, withErrors ? dd::testing::ErrorStream::Merge : dd::testing::ErrorStream::Discard);
     return {output.exitCode, output.out};
 }
@@ -38,7 +38,8 @@ TEST(DdhostCli, BadInputGivesOneLineAndNonZeroExit) {
     for (const char* words :
          {"dump bogus tag", "dump variable tag --frobnicate", "dump variable tag --set novalue",
           "dump variable tag --set =3", "dump variable", "frobnicate", "items extra", "dump variable tag --set"}) {
-        const auto result = RunDdhost(words, true);
+        // A real process: the exit code and the one line are what a shell sees.
+        const auto result = dd::testing::RunDdhostProcess(words, dd::testing::ErrorStream::Merge);
         EXPECT_NE(result.exitCode, 0) << words;
         EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << words << ": " << result.out;
     }
@@ -348,7 +349,7 @@ TEST(DdhostCli, SetOptionHoldsValuesByTheirForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable + "=" + c.text);
-        const auto run = dd::testing::RunDdhost({"run", c.method, "--yes", "--set", "IsOnline=0", "--set",
+        const auto run = dd::testing::RunDdhostHere({"run", c.method, "--yes", "--set", "IsOnline=0", "--set",
                                                  c.variable + "=" + c.text},
                                                 dd::testing::ErrorStream::Keep);
         ASSERT_EQ(run.exitCode, 0) << run.err;

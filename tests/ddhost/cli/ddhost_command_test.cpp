@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace dd {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using dd::testing::ErrorStream;
 
 dd::testing::ProcessOutput RunDump(const std::string& arguments) {
-    return dd::testing::RunDdhostProcess(arguments, ErrorStream::Merge);
+    return dd::testing::RunDdhostHere(arguments, ErrorStream::Merge);
 }
 
 TEST(DdhostDumpCommand, PrintsLayoutCodesAndDiagnosticsWithEscapedBackslashes) {

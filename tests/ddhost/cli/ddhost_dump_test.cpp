@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace dd {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::json;
 
 Json Dump(const std::string& arguments) {
-    return Json::parse(dd::testing::RunDdhostProcess("dump " + arguments).out, nullptr, false);
+    return Json::parse(dd::testing::RunDdhostHere("dump " + arguments).out, nullptr, false);
 }
 
 TEST(DdhostDump, Array) {

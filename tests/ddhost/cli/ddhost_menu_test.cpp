@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Run {
 };
 
 Run RunMenu(const std::string& arguments) {
-    const auto output = dd::testing::RunDdhostProcess(arguments, dd::testing::ErrorStream::Merge);
+    const auto output = dd::testing::RunDdhostHere(arguments, dd::testing::ErrorStream::Merge);
     return {output.exitCode, output.Lines()};
 }
 

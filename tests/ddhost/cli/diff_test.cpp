@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/jobs/data_set_file.h"
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 #include "tests/support/temporary_folder.h"
 
 namespace dd {
@@ -15,7 +15,7 @@ namespace {
 
 using Json = nlohmann::json;
 using ::testing::HasSubstr;
-using testing::RunDdhostProcess;
+using testing::RunDdhostHere;
 
 host::DataSetFile Settings(int tankShape, double emptyCalibration) {
     host::DataSetFile file;
@@ -36,11 +36,11 @@ TEST(DdhostDiff, TwoFilesShowOnlyTheSettingsThatDifferWithLabelsTextsAndUnits) {
     c.values["parFullCalibration"] = Variant(8.0);
     host::WriteDataSetFile(folder.File("c.json"), c);
 
-    const auto same = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("a.json"));
+    const auto same = RunDdhostHere("diff " + folder.File("a.json") + " " + folder.File("a.json"));
     EXPECT_EQ(same.exitCode, 0);
     EXPECT_EQ(Json::parse(same.out)["differences"], Json::array());
 
-    const auto shape = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("b.json") + " --lang de");
+    const auto shape = RunDdhostHere("diff " + folder.File("a.json") + " " + folder.File("b.json") + " --lang de");
     EXPECT_EQ(shape.exitCode, 1) << "something differs";
     const Json json = Json::parse(shape.out);
     ASSERT_EQ(json["differences"].size(), 1u) << json.dump();
@@ -48,23 +48,23 @@ TEST(DdhostDiff, TwoFilesShowOnlyTheSettingsThatDifferWithLabelsTextsAndUnits) {
     EXPECT_EQ(json["differences"][0]["left"]["text"], "Kuppeldecke");
     EXPECT_EQ(json["differences"][0]["right"]["text"], "Schwallrohr");
 
-    const auto text = RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("c.json") + " --text");
+    const auto text = RunDdhostHere("diff " + folder.File("a.json") + " " + folder.File("c.json") + " --text");
     EXPECT_THAT(text.out, HasSubstr("empty calibr. (parEmptyCalibration): 10.000 m -> 12.000 m\n"));
     EXPECT_THAT(text.out, HasSubstr("1 of 3 settings differ"));
-    const auto only = Json::parse(RunDdhostProcess("diff " + folder.File("a.json") + " " + folder.File("c.json")).out);
+    const auto only = Json::parse(RunDdhostHere("diff " + folder.File("a.json") + " " + folder.File("c.json")).out);
     EXPECT_EQ(only["onlyRight"], Json::array({"parFullCalibration"}));
 }
 
 TEST(DdhostDiff, TheDeviceAgainstAFile) {
     dd::testing::TemporaryFolder folder;
     host::WriteDataSetFile(folder.File("a.json"), Settings(0, 10.0));
-    const auto run = RunDdhostProcess("diff " + folder.File("a.json") + " --device sim --device-set parTankShape=2");
+    const auto run = RunDdhostHere("diff " + folder.File("a.json") + " --device sim --device-set parTankShape=2");
     EXPECT_EQ(run.exitCode, 1);
     const Json json = Json::parse(run.out);
     EXPECT_EQ(json["left"], "device");
     ASSERT_EQ(json["differences"].size(), 1u) << json.dump();
     EXPECT_EQ(json["differences"][0]["left"]["text"], "bypass");
-    EXPECT_EQ(RunDdhostProcess("diff " + folder.File("a.json")).exitCode, 2) << "a second side is needed";
+    EXPECT_EQ(RunDdhostHere("diff " + folder.File("a.json")).exitCode, 2) << "a second side is needed";
 }
 
 // What a comparison looks at: the settings, the linearisation mode and the
@@ -101,7 +101,7 @@ TEST(DdhostDiff, ComparesTheTableAndLengthsAcrossUnitsButNotTheStatus) {
         right.values.emplace("parLinearisation", Variant(0));
         host::WriteDataSetFile(folder.File("left.json"), left);
         host::WriteDataSetFile(folder.File("right.json"), right);
-        const auto run = RunDdhostProcess("diff " + folder.File("left.json") + " " + folder.File("right.json"));
+        const auto run = RunDdhostHere("diff " + folder.File("left.json") + " " + folder.File("right.json"));
         const Json json = Json::parse(run.out);
         std::vector<std::string> differ;
         for (const auto& difference : json["differences"]) differ.push_back(difference["variable"]);
@@ -133,7 +133,7 @@ TEST(DdhostDiff, ASideThatCannotBeReadIsTroubleNotADifference) {
         {"diff " + good + " --device serial:" + folder.File("no-such-line"), "no-such-line"},
     };
     for (const auto& c : cases) {
-        const auto run = RunDdhostProcess(c.words, testing::ErrorStream::Merge);
+        const auto run = RunDdhostHere(c.words, testing::ErrorStream::Merge);
         EXPECT_EQ(run.exitCode, 2) << c.words << ": " << run.out;
         EXPECT_THAT(run.out, HasSubstr(c.says)) << c.words;
         EXPECT_THAT(run.out, HasSubstr("nothing was compared")) << c.words;

@@ -9,14 +9,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace {
 
 using nlohmann::json;
 
 json Dump(const std::string& words) {
-    const auto output = dd::testing::RunDdhostProcess("dump variable " + words);
+    const auto output = dd::testing::RunDdhostHere("dump variable " + words);
     if (output.exitCode != 0) return nullptr;
     return json::parse(output.out);
 }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace dd {
 namespace {
@@ -13,10 +13,10 @@ namespace {
 using Json = nlohmann::json;
 using testing::ErrorStream;
 using ::testing::HasSubstr;
-using testing::RunDdhostProcess;
+using testing::RunDdhostHere;
 
 TEST(DdhostGet, ReadsEachNameWithItsTextAndTheUnitOfItsUnitVariable) {
-    const auto run = RunDdhostProcess(
+    const auto run = RunDdhostHere(
         "get parEmptyCalibration parTankShape --device sim --device-set parTankShape=3 --device-set parDistanceUnit=ft "
         "--lang de");
     ASSERT_EQ(run.exitCode, 0);
@@ -33,14 +33,14 @@ TEST(DdhostGet, ReadsEachNameWithItsTextAndTheUnitOfItsUnitVariable) {
 // A value no command of the device reads is the host's, not the device's:
 // it is marked, in JSON and in text, and the exit code says so.
 TEST(DdhostGet, AValueNoCommandReadsIsMarkedNotRead) {
-    const auto json = RunDdhostProcess("get tag burst_mode_select --device sim");
+    const auto json = RunDdhostHere("get tag burst_mode_select --device sim");
     EXPECT_EQ(json.exitCode, 1);
     const Json values = Json::parse(json.out)["values"];
     ASSERT_EQ(values.size(), 2u);
     EXPECT_FALSE(values[0].contains("read")) << "the tag came from the device";
     EXPECT_EQ(values[1]["read"], false);
 
-    const auto text = RunDdhostProcess("get tag burst_mode_select --device sim --text");
+    const auto text = RunDdhostHere("get tag burst_mode_select --device sim --text");
     ASSERT_EQ(text.Lines().size(), 2u) << text.out;
     EXPECT_THAT(text.Lines()[0], ::testing::Not(HasSubstr("not read")));
     EXPECT_THAT(text.Lines()[1], HasSubstr("(not read)"));
@@ -57,7 +57,7 @@ TEST(DdhostGet, MistakesAreUsageErrorsThatSayWhatIsWrong) {
                           Case{"describe", "expected one variable name"},
                           Case{"describe nothing", "no variable of this device is named 'nothing'"},
                           Case{"describe parTankShape --lang xx", "unknown language 'xx'"}}) {
-        const auto run = RunDdhostProcess(c.words, ErrorStream::Merge);
+        const auto run = RunDdhostHere(c.words, ErrorStream::Merge);
         EXPECT_EQ(run.exitCode, 2) << c.words;
         EXPECT_THAT(run.out, HasSubstr(c.message)) << c.words;
         EXPECT_EQ(run.Lines().size(), 1u) << run.out;
@@ -65,7 +65,7 @@ TEST(DdhostGet, MistakesAreUsageErrorsThatSayWhatIsWrong) {
 }
 
 TEST(DdhostDescribe, LabelHelpTypeRangeEntriesAndHandlingInTheLanguage) {
-    const auto run = RunDdhostProcess("describe parTankShape --lang de");
+    const auto run = RunDdhostHere("describe parTankShape --lang de");
     ASSERT_EQ(run.exitCode, 0);
     const Json json = Json::parse(run.out);
     EXPECT_EQ(json["label"], "Tankgeometrie");
@@ -75,12 +75,12 @@ TEST(DdhostDescribe, LabelHelpTypeRangeEntriesAndHandlingInTheLanguage) {
     EXPECT_EQ(json["entries"][3], (Json{{"value", 3}, {"text", "Schwallrohr"}}));
     EXPECT_EQ(json["handling"], (Json{{"read", true}, {"write", false}})) << "locked under the default values";
 
-    const auto unlocked = Json::parse(RunDdhostProcess("describe parTankShape --set parOperationCode=412").out);
+    const auto unlocked = Json::parse(RunDdhostHere("describe parTankShape --set parOperationCode=412").out);
     EXPECT_EQ(unlocked["handling"]["write"], true);
 }
 
 TEST(DdhostDescribe, RangeAndUnitFollowTheDevicesValues) {
-    const auto run = RunDdhostProcess(
+    const auto run = RunDdhostHere(
         "describe parEmptyCalibration --device sim --device-set parAbsMaxMessDist=8 --device-set parDistanceUnit=ft");
     ASSERT_EQ(run.exitCode, 0);
     const Json json = Json::parse(run.out);
@@ -91,7 +91,7 @@ TEST(DdhostDescribe, RangeAndUnitFollowTheDevicesValues) {
     EXPECT_EQ(json["value"], 10.0);
     EXPECT_THAT(json["help"].get<std::string>(), HasSubstr("distance"));
 
-    const auto text = RunDdhostProcess("describe parEmptyCalibration --device sim --text");
+    const auto text = RunDdhostHere("describe parEmptyCalibration --device sim --text");
     EXPECT_THAT(text.out, HasSubstr("empty calibr. (parEmptyCalibration)\n"));
     EXPECT_THAT(text.out, HasSubstr("  range: 0 to 20\n"));
 }

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "host/jobs/data_set_file.h"
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 #include "tests/support/temporary_folder.h"
 
 namespace dd {
@@ -19,7 +19,7 @@ using testing::ErrorStream;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::ReadAll;
-using testing::RunDdhostProcess;
+using testing::RunDdhostHere;
 
 host::DataSetFile Tagged(const std::string& tag) {
     host::DataSetFile file;
@@ -37,7 +37,7 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
     dd::testing::TemporaryFolder folder;
     const std::string path = folder.File("plant.json");
     host::WriteDataSetFile(path, Tagged("TANK 7"));
-    const auto run = RunDdhostProcess("report --in " + path);
+    const auto run = RunDdhostHere("report --in " + path);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("Device:           Velomir M / KVT 2xx / V2.00\n"));
     // The codes with the description's names for them.
@@ -56,7 +56,7 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
     EXPECT_THAT(run.out, HasSubstr("\nAs found  Name: ________________  Signature: ________________  Date: "));
     EXPECT_THAT(run.out, HasSubstr("\nAs left   Name: "));
 
-    const auto german = RunDdhostProcess("report --in " + path + " --lang de");
+    const auto german = RunDdhostHere("report --in " + path + " --lang de");
     EXPECT_THAT(german.out, HasSubstr("Tankgeometrie"));
 }
 
@@ -65,14 +65,14 @@ TEST(DdhostReport, AFileAsTextWithItsHeaderAndTheOfflineTree) {
 TEST(DdhostReport, TheLinearisationTableIsPrintedWithItsMode) {
     dd::testing::TemporaryFolder folder;
     const std::string path = folder.File("table.json");
-    ASSERT_EQ(RunDdhostProcess("upload --device sim --device-set LE_InputVolume_1_3=77.5 --out " + path).exitCode, 0);
-    const auto text = RunDdhostProcess("report --in " + path);
+    ASSERT_EQ(RunDdhostHere("upload --device sim --device-set LE_InputVolume_1_3=77.5 --out " + path).exitCode, 0);
+    const auto text = RunDdhostHere("report --in " + path);
     ASSERT_EQ(text.exitCode, 0) << text.out;
     EXPECT_THAT(text.out, HasSubstr("\nLinearisation table (linear)\n  Point  Level               Volume\n"));
     EXPECT_THAT(text.out, HasSubstr("\n  3      0.000               77.5"));
     EXPECT_THAT(text.out, HasSubstr("\n  31     "));
 
-    const auto html = RunDdhostProcess("report --html --in " + path);
+    const auto html = RunDdhostHere("report --html --in " + path);
     EXPECT_THAT(html.out, HasSubstr("<h2>Linearisation table (linear)</h2>"));
     EXPECT_THAT(html.out, HasSubstr("<tr><td>3</td><td class=\"value\">0.000</td><td class=\"value\">77.5"));
     EXPECT_THAT(html.out, HasSubstr("<tr><th>As found</th><td class=\"line\"></td>"));
@@ -83,7 +83,7 @@ TEST(DdhostReport, HtmlIsOnePrintablePageWithEveryOutsideTextEscaped) {
     const std::string path = folder.File("plant.json");
     host::WriteDataSetFile(path, Tagged("<b>&\"'"));
     const std::string page = folder.File("report.html");
-    const auto run = RunDdhostProcess("report --in " + path + " --html --out " + page);
+    const auto run = RunDdhostHere("report --in " + path + " --html --out " + page);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const auto json = nlohmann::json::parse(run.out);
     EXPECT_EQ(json["report"], "ok");
@@ -100,7 +100,7 @@ TEST(DdhostReport, HtmlIsOnePrintablePageWithEveryOutsideTextEscaped) {
 }
 
 TEST(DdhostReport, FromTheDeviceAndMistakesInTheCall) {
-    const auto run = RunDdhostProcess("report --device sim --device-set parTankShape=3");
+    const auto run = RunDdhostHere("report --device sim --device-set parTankShape=3");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_THAT(run.out, HasSubstr("Source:           sim\n"));
     EXPECT_THAT(run.out, HasSubstr("Tag:              VELOMIR\n"));
@@ -108,11 +108,11 @@ TEST(DdhostReport, FromTheDeviceAndMistakesInTheCall) {
     EXPECT_THAT(run.out, HasSubstr("\nOnline\n"));
 
     for (const char* words : {"report", "report --device sim --in x.json", "report --in x.json --lang xx"}) {
-        const auto refused = RunDdhostProcess(words, ErrorStream::Merge);
+        const auto refused = RunDdhostHere(words, ErrorStream::Merge);
         EXPECT_NE(refused.exitCode, 0) << words;
         EXPECT_EQ(refused.out.find('\n'), refused.out.size() - 1) << "one line: " << refused.out;
     }
-    EXPECT_EQ(RunDdhostProcess("report --help").exitCode, 0);
+    EXPECT_EQ(testing::RunDdhostProcess("report --help").exitCode, 0);
 }
 
 }  // namespace

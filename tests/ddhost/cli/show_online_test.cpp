@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/ddhost_process.h"
+#include "tests/support/ddhost_in_process.h"
 
 namespace dd {
 namespace {
@@ -14,17 +14,17 @@ using Json = nlohmann::json;
 using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::RunDdhostProcess;
+using testing::RunDdhostHere;
 
 TEST(ShowOnline, ASubmenuKeepsTheUnitOfItsValuesAndMarksWhatTheLockedDeviceKeeps) {
-    const auto run = RunDdhostProcess("show --device sim --text CALIBRATION");
+    const auto run = RunDdhostHere("show --device sim --text CALIBRATION");
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.out, ContainsRegex("\n  empty calibr\\. +10\\.000 m  \\(read-only\\)\n")) << run.out;
 
-    const auto unlocked = RunDdhostProcess("show --device sim --device-set parOperationCode=412 --text CALIBRATION");
+    const auto unlocked = RunDdhostHere("show --device sim --device-set parOperationCode=412 --text CALIBRATION");
     EXPECT_THAT(unlocked.out, ContainsRegex("\n  empty calibr\\. +10\\.000 m\n")) << unlocked.out;
 
-    const Json tree = Json::parse(RunDdhostProcess("show --device sim CALIBRATION").out);
+    const Json tree = Json::parse(RunDdhostHere("show --device sim CALIBRATION").out);
     bool marked = false;
     for (const auto& entry : tree["entries"]) {
         if (entry.value("variable", "") == "parEmptyCalibration") marked = entry.value("readOnly", false);
@@ -33,10 +33,10 @@ TEST(ShowOnline, ASubmenuKeepsTheUnitOfItsValuesAndMarksWhatTheLockedDeviceKeeps
 }
 
 TEST(ShowOnline, MarksFollowTheChosenLanguage) {
-    const auto german = RunDdhostProcess("show --device sim --text --lang de CALIBRATION");
+    const auto german = RunDdhostHere("show --device sim --text --lang de CALIBRATION");
     EXPECT_THAT(german.out, HasSubstr("(schreibgeschützt)"));
     EXPECT_THAT(german.out, Not(HasSubstr("(read-only)")));
-    const auto menu = RunDdhostProcess("menu root_menu --lang fr --all");
+    const auto menu = RunDdhostHere("menu root_menu --lang fr --all");
     EXPECT_THAT(menu.out, HasSubstr("(non valide)"));
 }
 
