@@ -435,7 +435,7 @@ host::DataSetFile DeviceService::ParseUploadedDataSet(const std::string& text) {
 }
 
 Json DeviceService::StartDownload(const std::string& dataSetText, const std::string& fileName,
-                                  std::optional<std::int64_t> unlockCode, const std::string& language) {
+                                  std::optional<std::int64_t> unlockCode) {
     auto lock = LockHost();
     if (!online()) throw ServeError(409, ServiceMessage::OfflineNoDownload);
     auto file = ParseUploadedDataSet(dataSetText);
@@ -455,7 +455,6 @@ Json DeviceService::StartDownload(const std::string& dataSetText, const std::str
     if (readiness.lockProblem) {
         throw ServeError(409, ServiceMessage::NothingWritten, {{"problem", *readiness.lockProblem}});
     }
-    (void)language;
     jobs_.Start("download", [this, file, fileName, warnings = readiness.warnings] {
         host::TransferControl control;
         control.stop = &jobs_.stopFlag();

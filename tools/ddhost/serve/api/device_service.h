@@ -95,7 +95,7 @@ public:
     // command line checks it; refused before anything is sent when the
     // device would not take it.
     Json StartDownload(const std::string& dataSetText, const std::string& fileName,
-                       std::optional<std::int64_t> unlockCode, const std::string& language);
+                       std::optional<std::int64_t> unlockCode);
     Json StartTableRead();
     Json StartTableWrite(const Json& points, const std::string& language);
     // The answer to the prompt `id` of the running method.

@@ -180,7 +180,7 @@ const RouteEntry kRoutes[] = {
      [](DeviceService& service, const HttpRequest& request, const Json&, const std::string&) {
          const std::string name = request.Param("name");
          return JsonReply(service.StartDownload(request.body, name.empty() ? "data set" : name,
-                                                UnlockCodeParam(request), Language(request)),
+                                                UnlockCodeParam(request)),
                           202);
      }},
     {"POST", "/api/save",
