@@ -7,14 +7,12 @@
 #include "host/core/services_call.h"
 #include "host/jobs/device_connection.h"
 #include "host/jobs/json_text.h"
-#include "host/jobs/response_codes.h"
 #include "model/host_error.h"
 #include "tools/ddhost/app/inspect.h"
 #include "tools/ddhost/cli/command_line.h"
 #include "tools/ddhost/cli/device_link.h"
 #include "tools/ddhost/cli/online_device.h"
 #include "tools/ddhost/cli/subcommands.h"
-#include "tools/ddhost/cli/terminal_prompt.h"
 
 namespace dd::ddhost {
 namespace {
@@ -83,15 +81,7 @@ int RunMethod(const Arguments& arguments) {
         session.SetDeviceLink(std::make_shared<host::ScriptedDeviceLink>(script));
     }
     session.abortAtFirstAcknowledge = arguments.Flag("--abort-at-acknowledge");
-    if (arguments.Flag("--yes")) {
-        session.prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
-    } else {
-        session.prompt = AskOnTerminal;
-    }
-    session.display = [&host](std::int32_t command, std::int32_t code) {
-        std::cerr << "command " << command << ", response code " << code << ": "
-                  << host::ResponseCodeText(host, command, code) << "\n";
-    };
+    AnswerPrompts(host, arguments.Flag("--yes"));
     session.observer = [](const host::ServicesCall& call) { PrintLine(CallJson(call)); };
 
     if (!host.model()->items->Find(method, ItemKind::Method)) {
