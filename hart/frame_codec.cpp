@@ -39,7 +39,7 @@ Address Address::Long(std::uint8_t manufacturer, std::uint8_t deviceType, std::u
 
 Address Address::Short(std::uint8_t pollingAddress, bool primaryMaster) {
     Address address;
-    address.pollingAddress = static_cast<std::uint8_t>(pollingAddress & 0x0F);
+    address.pollingAddress = static_cast<std::uint8_t>(pollingAddress & 0x3F);
     address.primaryMaster = primaryMaster;
     return address;
 }
@@ -66,7 +66,7 @@ std::vector<std::uint8_t> EncodeFrame(const Frame& frame, int preambles) {
         bytes.push_back(static_cast<std::uint8_t>(flags | (frame.address.unique[0] & 0x3F)));
         bytes.insert(bytes.end(), frame.address.unique.begin() + 1, frame.address.unique.end());
     } else {
-        bytes.push_back(static_cast<std::uint8_t>(flags | (frame.address.pollingAddress & 0x0F)));
+        bytes.push_back(static_cast<std::uint8_t>(flags | (frame.address.pollingAddress & 0x3F)));
     }
     bytes.push_back(frame.command);
     bytes.push_back(static_cast<std::uint8_t>(frame.data.size()));
@@ -100,10 +100,9 @@ Frame DecodeFrame(std::span<const std::uint8_t> bytes) {
         frame.address.unique[0] = static_cast<std::uint8_t>(first & 0x3F);
         for (std::size_t i = 1; i < 5; ++i) frame.address.unique[i] = bytes[at + i];
     } else {
-        // Polling addresses go up to 15; bits 4 and 5 of a short address are
-        // never set, and a frame that sets them is for no device.
-        if ((first & 0x30) != 0) throw HartError("short address " + Hex(first) + " beyond polling address 15");
-        frame.address.pollingAddress = static_cast<std::uint8_t>(first & 0x0F);
+        // Polling addresses 0 to 63 (HART 5 devices take 0 to 15 and leave
+        // a frame for a higher one unanswered).
+        frame.address.pollingAddress = static_cast<std::uint8_t>(first & 0x3F);
     }
     at += addressBytes;
     frame.command = bytes[at++];

@@ -22,7 +22,7 @@ struct Address {
     bool isLong = false;
     bool primaryMaster = true;
     bool burstMode = false;
-    std::uint8_t pollingAddress = 0;       // short address: 0 to 15
+    std::uint8_t pollingAddress = 0;       // short address: 0 to 63 (HART 5: 0 to 15)
     std::array<std::uint8_t, 5> unique{};  // long address; byte 0 carries master and burst bits too
 
     // The long address of a device: manufacturer code (low six bits), device

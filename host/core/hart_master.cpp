@@ -19,16 +19,64 @@ bool IsWarningResponseCode(std::uint8_t code) {
 HartMaster::HartMaster(ReferenceHost& host, hart::Link& link, hart::MasterOptions options)
     : host_(host), master_(link, options), names_(CommandNamesByNumber(host)) {}
 
-SendResult HartMaster::Connect(std::uint8_t pollingAddress) {
+SendResult HartMaster::Connect(std::uint8_t pollingAddress, std::function<bool(const hart::Identity&)> ours) {
     address_ = hart::Address::Short(pollingAddress);
-    SendResult result = Send(0);
-    if (result.answered && result.responseCode == 0) {
+    identity_.reset();
+    const auto name = names_.find(hart::kReadUniqueIdentifier);
+    if (name == names_.end()) {
+        SendResult result;
+        result.error = "the description has no command 0";
+        return result;
+    }
+    std::shared_ptr<const CommandLayout> layouts;
+    try {
+        layouts = LayoutOf(host_, name->second);
+    } catch (const hart::HartError& error) {
+        SendResult result;
+        result.error = error.what();
+        return result;
+    }
+    const TransactionLayout& layout = layouts->Transaction(std::nullopt);
+    SendResult result = Exchange(hart::kReadUniqueIdentifier, std::nullopt, layout, {}, [&](const hart::Frame& reply) {
+        try {
+            identity_ = hart::DecodeIdentity(std::span(reply.data).subspan(2));
+        } catch (const hart::HartError&) {
+            return !ours;  // no identity of any revision: only the description may still read it
+        }
+        return !ours || ours(*identity_);
+    });
+    if (!result.answered || result.responseCode != 0) return result;
+    if (identity_) {
+        address_ = identity_->LongAddress();
+    } else if (!result.values.empty()) {
+        // A reply the description reads but no revision's layout does.
         const auto& values = host_.values();
         address_ = hart::Address::Long(static_cast<std::uint8_t>(values.Get(names::kManufacturer).ToInteger()),
                                        static_cast<std::uint8_t>(values.Get(names::kDeviceType).ToInteger()),
                                        static_cast<std::uint32_t>(values.Get(names::kDeviceId).ToInteger()));
     }
     return result;
+}
+
+std::optional<std::vector<std::uint8_t>> HartMaster::AskUniversal(std::uint8_t command) {
+    hart::Frame request;
+    request.address = address_;
+    request.command = command;
+    if (onTransaction) {
+        master_.onExchange = [&](const std::vector<std::uint8_t>& sent, const std::vector<std::uint8_t>& received) {
+            onTransaction(TransactionRecord{command, std::nullopt, sent, received});
+        };
+    }
+    try {
+        const auto reply = master_.Transact(request);
+        master_.onExchange = nullptr;
+        if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
+        return std::vector<std::uint8_t>(reply->data.begin() + 2, reply->data.end());
+    } catch (const hart::HartError&) {
+    } catch (const hart::LinkError&) {
+    }
+    master_.onExchange = nullptr;
+    return std::nullopt;
 }
 
 SendResult HartMaster::Send(std::int32_t command, std::optional<std::int32_t> transaction) {
@@ -51,7 +99,8 @@ SendResult HartMaster::Send(std::int32_t command, std::optional<std::int32_t> tr
 }
 
 SendResult HartMaster::Exchange(std::int32_t command, std::optional<std::int32_t> transaction,
-                                const TransactionLayout& layout, std::vector<std::uint8_t> data) {
+                                const TransactionLayout& layout, std::vector<std::uint8_t> data,
+                                const std::function<bool(const hart::Frame&)>& decodeWithLayout) {
     hart::Frame request;
     request.type = hart::FrameType::Request;
     request.address = address_;
@@ -81,6 +130,7 @@ SendResult HartMaster::Exchange(std::int32_t command, std::optional<std::int32_t
             result.communicationError = true;
             return result;
         }
+        if (decodeWithLayout && !decodeWithLayout(*reply)) return result;
         result.values = DecodeReply(layout, reply->data);
     } catch (const hart::HartError& error) {
         master_.onExchange = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hart/frame_codec.h"
+#include "hart/identity.h"
 #include "hart/master.h"
 #include "host/core/command_layout.h"
 
@@ -42,8 +43,21 @@ public:
     HartMaster(ReferenceHost& host, hart::Link& link, hart::MasterOptions options = {});
 
     // Finds the device at a polling address with command 0 and from then on
-    // talks to it by its long address.
-    SendResult Connect(std::uint8_t pollingAddress = 0);
+    // talks to it by its long address. The reply is read first as any
+    // device's identity (identity()); only a device that `ours` accepts has
+    // it read with the description's layout into the data set, so that the
+    // identity of another kind of device, of any HART revision, never
+    // lands in the description's variables. Without `ours` every device is.
+    SendResult Connect(std::uint8_t pollingAddress = 0,
+                       std::function<bool(const hart::Identity&)> ours = nullptr);
+    // The identity the last Connect read; none when the device did not
+    // answer with one.
+    const std::optional<hart::Identity>& identity() const { return identity_; }
+    // One universal command that needs no request data, to the device's
+    // address, its reply's data after the two status bytes; none when the
+    // device does not answer it with success. For what every device
+    // answers alike, before its kind is known.
+    std::optional<std::vector<std::uint8_t>> AskUniversal(std::uint8_t command);
 
     // One transaction of a command by number; without a transaction number,
     // the command's first transaction.
@@ -55,12 +69,14 @@ public:
 
 private:
     SendResult Exchange(std::int32_t command, std::optional<std::int32_t> transaction, const TransactionLayout& layout,
-                        std::vector<std::uint8_t> data);
+                        std::vector<std::uint8_t> data,
+                        const std::function<bool(const hart::Frame&)>& decodeWithLayout = nullptr);
 
     ReferenceHost& host_;
     hart::Master master_;
     std::map<std::int32_t, std::string> names_;
     hart::Address address_ = hart::Address::Short(0);
+    std::optional<hart::Identity> identity_;
 };
 
 // HART response codes that are warnings, not errors: the reply carries data.

@@ -1,5 +1,7 @@
 #include "host/jobs/device_connection.h"
 
+#include "hart/hart_error.h"
+#include "hart/identity.h"
 #include "host/core/description_names.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/data_set_file.h"
@@ -14,9 +16,19 @@ DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, std::u
     deviceLink_ = std::make_shared<HartDeviceLink>(*master_);
 }
 
+namespace {
+
+bool IsDescribedKind(const hart::Identity& identity) {
+    const auto described = DescribedDevice();
+    return identity.manufacturer == described.manufacturer &&
+           identity.expandedDeviceType == (described.manufacturer << 8 | described.deviceType);
+}
+
+}  // namespace
+
 bool DeviceConnection::Connect() {
     host_.methods().SetDeviceLink(deviceLink_);
-    identification_ = master_->Connect(pollingAddress_);
+    identification_ = master_->Connect(pollingAddress_, IsDescribedKind);
     const bool identified =
         identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
     if (identified) RequireDescribedKind();
@@ -24,14 +36,26 @@ bool DeviceConnection::Connect() {
 }
 
 void DeviceConnection::RequireDescribedKind() const {
+    const auto& identity = master_->identity();
+    const std::string where = "the device at polling address " + std::to_string(pollingAddress_);
+    if (!identity) {
+        throw HostError(where + " answers command 0 with no identity of any HART revision; nothing of this "
+                                "description is sent to it");
+    }
+    if (IsDescribedKind(*identity)) return;
     const auto described = DescribedDevice();
-    const auto manufacturer = host_.values().Get(names::kManufacturer).ToInteger();
-    const auto deviceType = host_.values().Get(names::kDeviceType).ToInteger();
-    if (manufacturer == described.manufacturer && deviceType == described.deviceType) return;
-    throw HostError("the device at polling address " + std::to_string(pollingAddress_) + " is manufacturer " +
-                    std::to_string(manufacturer) + ", device type " + std::to_string(deviceType) + ", not a " +
-                    described.deviceName + " (manufacturer " + std::to_string(described.manufacturer) +
-                    ", device type " + std::to_string(described.deviceType) +
+    std::string tag;
+    if (const auto data = master_->AskUniversal(hart::kReadTagDescriptorDate)) {
+        try {
+            tag = ", tag \"" + hart::DecodeTag(*data) + "\"";
+        } catch (const hart::HartError&) {
+        }
+    }
+    throw HostError(where + " is a HART " + std::to_string(identity->protocolRevision) + " device (id " +
+                    std::to_string(identity->deviceId) + tag + ") of manufacturer " +
+                    std::to_string(identity->manufacturer) + ", device type " +
+                    std::to_string(identity->DeviceType()) + ", not a " + described.deviceName + " (manufacturer " +
+                    std::to_string(described.manufacturer) + ", device type " + std::to_string(described.deviceType) +
                     "); nothing of this description is sent to it");
 }
 

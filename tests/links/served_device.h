@@ -23,6 +23,9 @@ public:
         server_.emplace(io_, options, [this](std::span<const std::uint8_t> request) {
             ++frames_;
             if (beforeAnswer) beforeAnswer(frames_);
+            if (answerFirst) {
+                if (auto reply = answerFirst(request)) return std::move(*reply);
+            }
             return device_.Handle(request);
         });
         port_ = server_->port();
@@ -61,6 +64,9 @@ public:
 
     // Runs on the server's thread before each frame goes to the device.
     std::function<void(int frames)> beforeAnswer;
+    // Another device on the same loop: its reply frame to a request, or none
+    // when the request is not for it and goes to the simulated transmitter.
+    std::function<std::optional<std::vector<std::uint8_t>>(std::span<const std::uint8_t> request)> answerFirst;
 
 private:
     device::SimulatedDevice device_;

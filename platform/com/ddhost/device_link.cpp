@@ -7,7 +7,7 @@
 
 namespace dd::ddhost {
 
-std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command, const LinkTuning&) {
     const auto kind = arguments.Text("--device");
     if (!kind) throw UsageError(command + " needs --device sim");
     if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (this build knows only sim)");

@@ -390,14 +390,22 @@ const std::vector<Subcommand>& Subcommands() {
          RunReport},
         {"scan",
          "list the devices that answer at the polling addresses of a link",
-         "ddhost scan --device DEVICE",
-         "Sends command 0 to each polling address 0 to 15 and lists what answers as\n"
-         "JSON {\"scan\":[{\"address\",\"manufacturer\",\"deviceType\",\"deviceId\",\"tag\",\n"
-         "\"described\"}]}: the tag where command 13 answers, \"described\":false and a note\n"
-         "for a device that is not of this description (manufacturer 227, device\n"
-         "type 93), which the other jobs refuse.\n",
+         "ddhost scan --device DEVICE [--retries N]",
+         "Sends command 0 to each polling address and lists what answers, of any kind\n"
+         "and HART revision 5, 6 or 7, as JSON {\"scan\":[{\"address\",\"hartRevision\",\n"
+         "\"manufacturer\",\"deviceType\",\"deviceId\",\"uniqueId\",\"tag\",\"longTag\",\n"
+         "\"described\"}]}: the tag where command 13 answers, the long tag where a HART 6\n"
+         "or 7 device answers command 20, \"described\":false and a note for a device\n"
+         "that is not of this description (manufacturer 227, device type 93), which the\n"
+         "other jobs refuse. Addresses 0 to 63; where every device that answered at 0\n"
+         "to 15 is HART 5, the scan ends there, as HART 5 devices use no other address.\n"
+         "A silent address is asked once (--retries asks it again); each device is\n"
+         "named on standard error as it is found, with the address reached while\n"
+         "standard error is a terminal.\n",
          nullptr,
-         {kDevice, kCapture, kDeviceSet},
+         {kDevice, kCapture, kDeviceSet,
+          WholeNumberOption("--retries", "N",
+                            "sends of command 0 after the first to an address that stays silent (default 0)", 0, 10)},
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",

@@ -40,7 +40,8 @@ auto Parsed(Parse parse, const std::string& address) {
 
 }  // namespace
 
-std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command) {
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
+                                     const LinkTuning& tuning) {
     const auto kind = arguments.Text("--device");
     if (!kind) throw UsageError(command + " needs --device sim");
     auto capture = OpenCapture(arguments);
@@ -52,12 +53,14 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
     if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
     if (kind->rfind("hart-ip://", 0) == 0) {
         auto options = Parsed(links::ParseHartIpAddress, *kind);
+        if (tuning.retries) options.retries = *tuning.retries;
         options.capture = std::move(capture);  // what goes on the wire, as it goes
         return std::make_shared<links::HartIpLink>(options);
     }
     if (kind->rfind("serial:", 0) == 0) {
-        return Captured(std::make_shared<links::SerialLink>(Parsed(links::ParseSerialAddress, *kind)),
-                        std::move(capture));
+        auto options = Parsed(links::ParseSerialAddress, *kind);
+        if (tuning.retries) options.retries = *tuning.retries;
+        return Captured(std::make_shared<links::SerialLink>(std::move(options)), std::move(capture));
     }
     throw UsageError("unknown device '" + *kind +
                      "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");

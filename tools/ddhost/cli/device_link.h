@@ -11,6 +11,7 @@
 // a pcap file, written when the link goes.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hart/link.h"
@@ -18,8 +19,16 @@
 
 namespace dd::ddhost {
 
+// What a command may change of how a link waits for a device.
+struct LinkTuning {
+    // Sends of a request after the first when no reply comes; the link's
+    // own default when none.
+    std::optional<int> retries;
+};
+
 // The link of --device; a usage error when --device is missing or not one
 // of the forms above, and for --device-set with anything but sim.
-std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command);
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
+                                     const LinkTuning& tuning = {});
 
 }  // namespace dd::ddhost

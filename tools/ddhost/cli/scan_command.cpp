@@ -1,11 +1,19 @@
-// ddhost scan: which devices answer at the polling addresses of a link.
+// ddhost scan: which devices answer at the polling addresses of a link,
+// whatever their kind and HART revision. Each is named from its command 0
+// reply as any HART 5, 6 or 7 device gives it, with its tag (command 13) and
+// from HART 6 on its long tag (command 20); nothing of this description is
+// sent to a device that is not of it.
+
+#include <unistd.h>
 
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 
-#include "host/core/description_names.h"
-#include "host/core/hart_master.h"
-#include "host/core/reference_host.h"
+#include "hart/hart_error.h"
+#include "hart/identity.h"
+#include "hart/master.h"
 #include "host/jobs/data_set_file.h"
 #include "host/jobs/json_text.h"
 #include "tools/ddhost/cli/device_link.h"
@@ -14,12 +22,94 @@
 namespace dd::ddhost {
 namespace {
 
-constexpr int kHighestPollingAddress = 15;
-constexpr std::int32_t kReadTagDescriptorDate = 13;
+using Json = nlohmann::ordered_json;
 
-std::string Trimmed(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+constexpr int kLastHart5Address = 15;
+constexpr int kLastAddress = 63;
+constexpr std::uint8_t kCommunicationErrorBit = 0x80;
+
+// The data after the status bytes of a universal command's reply from the
+// device at `address`; none unless it answers with success.
+std::optional<std::vector<std::uint8_t>> Ask(hart::Master& master, const hart::Address& address,
+                                             std::uint8_t command) {
+    hart::Frame request;
+    request.address = address;
+    request.command = command;
+    try {
+        const auto reply = master.Transact(request);
+        if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
+        return std::vector<std::uint8_t>(reply->data.begin() + 2, reply->data.end());
+    } catch (const hart::HartError&) {
+        return std::nullopt;
+    }
+}
+
+bool IsDescribedKind(const hart::Identity& identity, const host::DeviceIdentity& described) {
+    return identity.manufacturer == described.manufacturer &&
+           identity.expandedDeviceType == (described.manufacturer << 8 | described.deviceType);
+}
+
+// What answers command 0 at one polling address; none when nothing does.
+// A LinkError when the link itself fails.
+std::optional<Json> Identify(hart::Master& master, int address, const host::DeviceIdentity& described) {
+    hart::Frame request;
+    request.address = hart::Address::Short(static_cast<std::uint8_t>(address));
+    request.command = hart::kReadUniqueIdentifier;
+    Json device{{"address", address}};
+    std::optional<hart::Frame> reply;
+    try {
+        reply = master.Transact(request);
+    } catch (const hart::HartError& error) {
+        device["error"] = std::string("a broken reply: ") + error.what();
+        return device;
+    }
+    if (!reply || (reply->data[0] & kCommunicationErrorBit)) return std::nullopt;
+    if (reply->data[0] != 0) {
+        device["responseCode"] = reply->data[0];
+        return device;
+    }
+    hart::Identity identity;
+    try {
+        identity = hart::DecodeIdentity(std::span(reply->data).subspan(2));
+    } catch (const hart::HartError& error) {
+        device["error"] = std::string("no identity in the reply to command 0: ") + error.what();
+        return device;
+    }
+    device["hartRevision"] = identity.protocolRevision;
+    device["manufacturer"] = identity.manufacturer;
+    device["deviceType"] = identity.DeviceType();
+    device["deviceId"] = identity.deviceId;
+    device["uniqueId"] = identity.UniqueId();
+    const auto at = identity.LongAddress();
+    try {
+        if (const auto data = Ask(master, at, hart::kReadTagDescriptorDate)) device["tag"] = hart::DecodeTag(*data);
+        if (identity.protocolRevision >= 6) {
+            if (const auto data = Ask(master, at, hart::kReadLongTag)) device["longTag"] = hart::DecodeLongTag(*data);
+        }
+    } catch (const hart::HartError&) {
+        // A tag too short to read is left out; the identity stands.
+    }
+    const bool ours = IsDescribedKind(identity, described);
+    device["described"] = ours;
+    if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
+    return device;
+}
+
+// One line on standard error for a device found.
+std::string FoundLine(const Json& device) {
+    std::string line = "scan: at polling address " + std::to_string(device["address"].get<int>()) + ": ";
+    if (device.contains("hartRevision")) {
+        line += "HART " + std::to_string(device["hartRevision"].get<int>()) + ", manufacturer " +
+                std::to_string(device["manufacturer"].get<int>()) + ", device type " +
+                std::to_string(device["deviceType"].get<int>()) + ", unique id " +
+                device["uniqueId"].get<std::string>();
+        if (device.contains("tag")) line += ", tag \"" + device["tag"].get<std::string>() + "\"";
+    } else if (device.contains("responseCode")) {
+        line += "response code " + std::to_string(device["responseCode"].get<int>());
+    } else {
+        line += device.value("error", std::string("an answer"));
+    }
+    return line;
 }
 
 }  // namespace
@@ -27,38 +117,31 @@ std::string Trimmed(std::string text) {
 int RunScan(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("scan takes no --set");
-    const auto link = OpenLink(arguments, "scan");
-
-    host::ReferenceHost host;
-    host.RegisterCatalogue();
-    host::HartMaster master(host, *link);
+    const auto retries = static_cast<int>(arguments.WholeNumber("--retries").value_or(0));
+    const auto link = OpenLink(arguments, "scan", LinkTuning{.retries = retries});
+    hart::Master master(*link);
     const auto described = host::DescribedDevice();
-    nlohmann::ordered_json found = nlohmann::ordered_json::array();
-    for (int address = 0; address <= kHighestPollingAddress; ++address) {
-        const auto identification = master.Connect(static_cast<std::uint8_t>(address));
-        if (!identification.answered || identification.communicationError) continue;
-        nlohmann::ordered_json device{{"address", address}};
-        if (identification.responseCode != 0) {
-            device["responseCode"] = identification.responseCode;
-            found.push_back(device);
-            continue;
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+
+    Json found = Json::array();
+    bool onlyHart5 = true;
+    for (int address = 0; address <= kLastAddress; ++address) {
+        // A HART 5 device answers only at 0 to 15: a loop whose devices
+        // there are all HART 5 has none beyond.
+        if (address == kLastHart5Address + 1 && !found.empty() && onlyHart5) break;
+        if (terminal) {
+            std::cerr << "\rscan: polling address " << address << " of " << kLastAddress << ", " << found.size()
+                      << " found " << std::flush;
         }
-        const auto manufacturer = host.values().Get(host::names::kManufacturer).ToInteger();
-        const auto deviceType = host.values().Get(host::names::kDeviceType).ToInteger();
-        device["manufacturer"] = manufacturer;
-        device["deviceType"] = deviceType;
-        device["deviceId"] = host.values().Get(host::names::kDeviceId).ToInteger();
-        const auto tag = master.Send(kReadTagDescriptorDate);
-        if (tag.answered && !tag.communicationError && tag.responseCode == 0) {
-            const auto value = host.values().Get(host::names::kTag);
-            if (value.IsString()) device["tag"] = Trimmed(value.AsString());
-        }
-        const bool ours = manufacturer == described.manufacturer && deviceType == described.deviceType;
-        device["described"] = ours;
-        if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
-        found.push_back(device);
+        auto device = Identify(master, address, described);
+        if (!device) continue;
+        if (device->value("hartRevision", 5) > 5) onlyHart5 = false;
+        if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r";
+        std::cerr << FoundLine(*device) << "\n";
+        found.push_back(std::move(*device));
     }
-    std::cout << host::JsonText(nlohmann::ordered_json{{"scan", found}}, 2) << "\n";
+    if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    std::cout << host::JsonText(Json{{"scan", found}}, 2) << "\n";
     return 0;
 }
 
