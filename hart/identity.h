@@ -32,6 +32,7 @@
 namespace dd::hart {
 
 inline constexpr std::uint8_t kReadUniqueIdentifier = 0;
+inline constexpr std::uint8_t kReadUniqueIdentifierWithTag = 11;
 inline constexpr std::uint8_t kReadTagDescriptorDate = 13;
 inline constexpr std::uint8_t kReadLongTag = 20;
 

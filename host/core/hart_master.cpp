@@ -20,12 +20,17 @@ HartMaster::HartMaster(ReferenceHost& host, hart::Link& link, hart::MasterOption
     : host_(host), master_(link, options), names_(CommandNamesByNumber(host)) {}
 
 SendResult HartMaster::Connect(std::uint8_t pollingAddress, std::function<bool(const hart::Identity&)> ours) {
-    address_ = hart::Address::Short(pollingAddress);
+    return Identify(hart::Address::Short(pollingAddress), hart::kReadUniqueIdentifier, {}, std::move(ours));
+}
+
+SendResult HartMaster::Identify(const hart::Address& address, std::uint8_t command, std::vector<std::uint8_t> request,
+                                std::function<bool(const hart::Identity&)> ours) {
+    address_ = address;
     identity_.reset();
-    const auto name = names_.find(hart::kReadUniqueIdentifier);
+    const auto name = names_.find(command);
     if (name == names_.end()) {
         SendResult result;
-        result.error = "the description has no command 0";
+        result.error = "the description has no command " + std::to_string(command);
         return result;
     }
     std::shared_ptr<const CommandLayout> layouts;
@@ -37,7 +42,7 @@ SendResult HartMaster::Connect(std::uint8_t pollingAddress, std::function<bool(c
         return result;
     }
     const TransactionLayout& layout = layouts->Transaction(std::nullopt);
-    SendResult result = Exchange(hart::kReadUniqueIdentifier, std::nullopt, layout, {}, [&](const hart::Frame& reply) {
+    SendResult result = Exchange(command, std::nullopt, layout, std::move(request), [&](const hart::Frame& reply) {
         try {
             identity_ = hart::DecodeIdentity(std::span(reply.data).subspan(2));
         } catch (const hart::HartError&) {

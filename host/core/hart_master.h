@@ -50,6 +50,11 @@ public:
     // lands in the description's variables. Without `ours` every device is.
     SendResult Connect(std::uint8_t pollingAddress = 0,
                        std::function<bool(const hart::Identity&)> ours = nullptr);
+    // The same at any address: command 0 to a unique address, or command 11
+    // (`request` the packed tag) to the broadcast address, which only the
+    // device of that tag answers.
+    SendResult Identify(const hart::Address& address, std::uint8_t command, std::vector<std::uint8_t> request,
+                        std::function<bool(const hart::Identity&)> ours);
     // The identity the last Connect read; none when the device did not
     // answer with one.
     const std::optional<hart::Identity>& identity() const { return identity_; }

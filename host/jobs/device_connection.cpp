@@ -2,6 +2,7 @@
 
 #include "hart/hart_error.h"
 #include "hart/identity.h"
+#include "hart/packed_ascii.h"
 #include "host/core/description_names.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/data_set_file.h"
@@ -9,11 +10,22 @@
 
 namespace dd::host {
 
-DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, std::uint8_t pollingAddress,
+DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, DeviceTarget target,
                                    hart::MasterOptions options)
-    : host_(host), link_(link), pollingAddress_(pollingAddress) {
+    : host_(host), link_(link), target_(std::move(target)) {
     master_ = std::make_unique<HartMaster>(host_, link_, options);
     deviceLink_ = std::make_shared<HartDeviceLink>(*master_);
+}
+
+std::string DeviceTarget::Describe() const {
+    if (tag) return "the device tagged \"" + *tag + "\"";
+    if (uniqueId) {
+        std::string hex;
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        for (const auto byte : *uniqueId) hex += {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+        return "the device with unique id " + hex;
+    }
+    return "the device at polling address " + std::to_string(pollingAddress);
 }
 
 namespace {
@@ -28,7 +40,23 @@ bool IsDescribedKind(const hart::Identity& identity) {
 
 bool DeviceConnection::Connect() {
     host_.methods().SetDeviceLink(deviceLink_);
-    identification_ = master_->Connect(pollingAddress_, IsDescribedKind);
+    if (target_.tag) {
+        std::vector<std::uint8_t> tag;
+        try {
+            tag = hart::PackAscii(*target_.tag, 8);
+        } catch (const hart::HartError& error) {
+            throw HostError("the tag '" + *target_.tag + "' cannot be asked for: " + error.what());
+        }
+        identification_ = master_->Identify(hart::Address::Long(0, 0, 0), hart::kReadUniqueIdentifierWithTag,
+                                            std::move(tag), IsDescribedKind);
+    } else if (target_.uniqueId) {
+        hart::Address address = hart::Address::Long(0, 0, 0);
+        address.unique = *target_.uniqueId;
+        identification_ =
+            master_->Identify(address, hart::kReadUniqueIdentifier, {}, IsDescribedKind);
+    } else {
+        identification_ = master_->Connect(target_.pollingAddress, IsDescribedKind);
+    }
     const bool identified =
         identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
     if (identified) RequireDescribedKind();
@@ -37,7 +65,7 @@ bool DeviceConnection::Connect() {
 
 void DeviceConnection::RequireDescribedKind() const {
     const auto& identity = master_->identity();
-    const std::string where = "the device at polling address " + std::to_string(pollingAddress_);
+    const std::string where = target_.Describe();
     if (!identity) {
         throw HostError(where + " answers command 0 with no identity of any HART revision; nothing of this "
                                 "description is sent to it");

@@ -5,8 +5,11 @@
 // identifies the device with command 0 at its polling address and then
 // talks to its long address.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "hart/link.h"
 #include "hart/master.h"
@@ -17,15 +20,30 @@ namespace dd::host {
 
 class ReferenceHost;
 
+// Which device of a link a job talks to: the one at a polling address (0
+// unless said), the one with a unique address, or the one with a tag.
+struct DeviceTarget {
+    DeviceTarget(std::uint8_t address = 0) : pollingAddress(address) {}  // NOLINT: a polling address is a target
+
+    std::uint8_t pollingAddress = 0;
+    std::optional<std::array<std::uint8_t, 5>> uniqueId;  // found with command 0 at it
+    std::optional<std::string> tag;                       // found with command 11
+
+    // "the device at polling address 3", "the device with unique id
+    // E35D0A17C3", "the device tagged "LT-101"".
+    std::string Describe() const;
+};
+
 class DeviceConnection {
 public:
     // The host must have registered the catalogue; the link must outlive
     // the connection.
-    DeviceConnection(ReferenceHost& host, hart::Link& link, std::uint8_t pollingAddress = 0,
+    DeviceConnection(ReferenceHost& host, hart::Link& link, DeviceTarget target = {},
                      hart::MasterOptions options = {});
 
-    // Command 0 at the polling address; false when the device does not
-    // answer or refuses. Installs the link for method sends either way. A
+    // Command 0 at the target's polling address or unique address, or
+    // command 11 with its tag; false when the device does not answer or
+    // refuses. Installs the link for method sends either way. A
     // device of another kind than this description's is a HostError, so
     // that no job sends it device-specific commands.
     bool Connect();
@@ -45,7 +63,7 @@ private:
 
     ReferenceHost& host_;
     hart::Link& link_;
-    std::uint8_t pollingAddress_;
+    DeviceTarget target_;
     std::unique_ptr<HartMaster> master_;
     std::shared_ptr<HartDeviceLink> deviceLink_;
     SendResult identification_;

@@ -4,18 +4,19 @@
 
 namespace dd::host {
 
-OnlineSession::OnlineSession(std::shared_ptr<hart::Link> link, std::uint8_t pollingAddress)
-    : pollingAddress_(pollingAddress), link_(std::move(link)), host_(std::make_unique<ReferenceHost>()) {
+OnlineSession::OnlineSession(std::shared_ptr<hart::Link> link, DeviceTarget target)
+    : target_(std::move(target)), link_(std::move(link)), host_(std::make_unique<ReferenceHost>()) {
     host_->RegisterCatalogue();
-    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, pollingAddress);
+    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, target_);
     reader_ = std::make_unique<DeviceReader>(*host_, connection_->master());
 }
 
 void OnlineSession::Connect() {
     if (!connection_->Connect()) {
         const auto& result = connection_->identification();
-        if (!result.answered) throw HostError("the device does not answer: " + result.error);
-        throw HostError("the device refused identification with response code " + std::to_string(result.responseCode));
+        if (!result.answered) throw HostError(target_.Describe() + " does not answer: " + result.error);
+        throw HostError(target_.Describe() + " refused identification with response code " +
+                        std::to_string(result.responseCode));
     }
     reader_->Identified();
 }
@@ -26,7 +27,7 @@ void OnlineSession::Reconnect(std::shared_ptr<hart::Link> link) {
     reader_.reset();
     connection_.reset();
     link_ = std::move(link);
-    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, pollingAddress_);
+    connection_ = std::make_unique<DeviceConnection>(*host_, *link_, target_);
     reader_ = std::make_unique<DeviceReader>(*host_, connection_->master());
     Connect();
 }

@@ -15,7 +15,7 @@ namespace dd::host {
 
 class OnlineSession {
 public:
-    explicit OnlineSession(std::shared_ptr<hart::Link> link, std::uint8_t pollingAddress = 0);
+    explicit OnlineSession(std::shared_ptr<hart::Link> link, DeviceTarget target = {});
 
     // A HostError when the device does not answer or refuses.
     void Connect();
@@ -34,7 +34,7 @@ public:
     DeviceReader& reader() { return *reader_; }
 
 private:
-    std::uint8_t pollingAddress_;
+    DeviceTarget target_;
     std::shared_ptr<hart::Link> link_;
     std::unique_ptr<ReferenceHost> host_;
     std::unique_ptr<DeviceConnection> connection_;

@@ -4,13 +4,16 @@
 #include "tools/ddhost/cli/device_link.h"
 
 #include "device/simulated_link.h"
+#include "tools/ddhost/cli/device_target.h"
 
 namespace dd::ddhost {
 
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command, const LinkTuning&) {
-    const auto kind = arguments.Text("--device");
-    if (!kind) throw UsageError(command + " needs --device sim");
-    if (*kind != "sim") throw UsageError("unknown device '" + *kind + "' (this build knows only sim)");
+    const auto device = arguments.Text("--device");
+    if (!device) throw UsageError(command + " needs --device sim");
+    if (SplitDeviceAddress(*device).link != "sim") {
+        throw UsageError("unknown device '" + *device + "' (this build knows only sim)");
+    }
     auto link = std::make_shared<device::SimulatedLink>();
     for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
     return link;

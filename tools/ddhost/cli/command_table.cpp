@@ -11,7 +11,9 @@ constexpr CommandOption kDevice =
                "the device to talk to: sim (a new simulated transmitter in this process), "
                "hart-ip://HOST[:PORT][?transport=udp|tcp] (HART-IP, UDP and port 5094 by default), "
                "serial:PATH[?preambles=N&rts=1] (a HART modem: 1200 baud 8O1, 5 preambles by default, "
-               "rts=1 keys RTS while sending)");
+               "rts=1 keys RTS while sending); on a loop of several devices, ?address=N (polling address "
+               "0 to 63), ?id=HEX (the unique address scan shows) or ?tag=TAG picks one, joined to other keys "
+               "with &, for example serial:/dev/ttyUSB0?address=3");
 constexpr CommandOption kCapture =
     TextOption("--capture", "FILE",
                "writes every transaction with the device as HART-IP messages (UDP port 5094) into a pcap "

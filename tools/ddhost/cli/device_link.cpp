@@ -1,5 +1,7 @@
 #include "tools/ddhost/cli/device_link.h"
 
+#include "tools/ddhost/cli/device_target.h"
+
 #include "device/simulated_link.h"
 #include "links/capturing_link.h"
 #include "links/hart_ip_link.h"
@@ -42,27 +44,28 @@ auto Parsed(Parse parse, const std::string& address) {
 
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
                                      const LinkTuning& tuning) {
-    const auto kind = arguments.Text("--device");
-    if (!kind) throw UsageError(command + " needs --device sim");
+    const auto device = arguments.Text("--device");
+    if (!device) throw UsageError(command + " needs --device sim");
+    const auto kind = SplitDeviceAddress(*device).link;
     auto capture = OpenCapture(arguments);
-    if (*kind == "sim") {
+    if (kind == "sim") {
         auto link = std::make_shared<device::SimulatedLink>();
         for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
         return Captured(std::move(link), std::move(capture));
     }
     if (!arguments.deviceAssignments.empty()) throw UsageError("--device-set needs --device sim");
-    if (kind->rfind("hart-ip://", 0) == 0) {
-        auto options = Parsed(links::ParseHartIpAddress, *kind);
+    if (kind.rfind("hart-ip://", 0) == 0) {
+        auto options = Parsed(links::ParseHartIpAddress, kind);
         if (tuning.retries) options.retries = *tuning.retries;
         options.capture = std::move(capture);  // what goes on the wire, as it goes
         return std::make_shared<links::HartIpLink>(options);
     }
-    if (kind->rfind("serial:", 0) == 0) {
-        auto options = Parsed(links::ParseSerialAddress, *kind);
+    if (kind.rfind("serial:", 0) == 0) {
+        auto options = Parsed(links::ParseSerialAddress, kind);
         if (tuning.retries) options.retries = *tuning.retries;
         return Captured(std::make_shared<links::SerialLink>(std::move(options)), std::move(capture));
     }
-    throw UsageError("unknown device '" + *kind +
+    throw UsageError("unknown device '" + kind +
                      "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
 }
 

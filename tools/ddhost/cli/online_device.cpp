@@ -14,13 +14,14 @@
 #include "host/jobs/value_text.h"
 #include "model/host_error.h"
 #include "tools/ddhost/cli/device_link.h"
+#include "tools/ddhost/cli/device_target.h"
 #include "tools/ddhost/cli/terminal_prompt.h"
 
 namespace dd::ddhost {
 std::unique_ptr<host::OnlineSession> OpenDevice(const Arguments& arguments) {
     if (!arguments.Text("--device")) throw UsageError("--device sim is needed: the command talks to a device");
     if (!arguments.assignments.empty()) throw UsageError("--set is not taken here; --device-set fills the device");
-    auto session = std::make_unique<host::OnlineSession>(OpenLink(arguments, "the command"));
+    auto session = std::make_unique<host::OnlineSession>(OpenLink(arguments, "the command"), TargetOf(arguments));
     session->Connect();
     return session;
 }

@@ -11,6 +11,7 @@
 #include "tools/ddhost/app/inspect.h"
 #include "tools/ddhost/cli/command_line.h"
 #include "tools/ddhost/cli/device_link.h"
+#include "tools/ddhost/cli/device_target.h"
 #include "tools/ddhost/cli/online_device.h"
 #include "tools/ddhost/cli/subcommands.h"
 
@@ -61,7 +62,7 @@ int RunMethod(const Arguments& arguments) {
             throw UsageError("--abort-at-send and --response-code script a run without a device");
         }
         link = OpenLink(arguments, "run");
-        device = std::make_unique<host::DeviceConnection>(host, *link);
+        device = std::make_unique<host::DeviceConnection>(host, *link, TargetOf(arguments));
         device->master().onTransaction = [](const host::TransactionRecord& record) {
             Json tx{{"command", record.command}};
             if (record.transaction) tx["transaction"] = *record.transaction;

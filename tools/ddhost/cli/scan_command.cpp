@@ -17,6 +17,7 @@
 #include "host/jobs/data_set_file.h"
 #include "host/jobs/json_text.h"
 #include "tools/ddhost/cli/device_link.h"
+#include "tools/ddhost/cli/device_target.h"
 #include "tools/ddhost/cli/subcommands.h"
 
 namespace dd::ddhost {
@@ -117,6 +118,9 @@ std::string FoundLine(const Json& device) {
 int RunScan(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("scan takes no --set");
+    if (const auto device = arguments.Text("--device"); device && SplitDeviceAddress(*device).link != *device) {
+        throw UsageError("scan asks every polling address: --device takes no address=, id= or tag= here");
+    }
     const auto retries = static_cast<int>(arguments.WholeNumber("--retries").value_or(0));
     const auto link = OpenLink(arguments, "scan", LinkTuning{.retries = retries});
     hart::Master master(*link);

@@ -21,6 +21,7 @@
 #include "tools/ddhost/app/upload_target.h"
 #include "tools/ddhost/cli/command_line.h"
 #include "tools/ddhost/cli/device_link.h"
+#include "tools/ddhost/cli/device_target.h"
 #include "tools/ddhost/cli/interrupt_guard.h"
 #include "tools/ddhost/cli/online_device.h"
 #include "tools/ddhost/cli/subcommands.h"
@@ -117,7 +118,7 @@ int RunUpload(const Arguments& arguments) {
     host::ReferenceHost host;
     host.RegisterCatalogue();
     AnswerPrompts(host, arguments);
-    host::DeviceConnection connection(host, *link);
+    host::DeviceConnection connection(host, *link, TargetOf(arguments));
 
     ProgressLine progress("upload");
     // Held until the summary is out: once the new file is in place, a
@@ -193,7 +194,7 @@ int RunDownload(const Arguments& arguments) {
         return 1;
     }
     AnswerPrompts(host, arguments);
-    host::DeviceConnection connection(host, *link);
+    host::DeviceConnection connection(host, *link, TargetOf(arguments));
 
     ProgressLine progress("download");
     // Held until the summary is out: once the last write is done, a Ctrl-C
