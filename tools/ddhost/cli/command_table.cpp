@@ -411,7 +411,8 @@ const std::vector<Subcommand>& Subcommands() {
          RunScan},
         {"simulate",
          "serve one simulated transmitter over HART-IP until stopped",
-         "ddhost simulate [--listen HOST:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]...",
+         "ddhost simulate [--listen HOST:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]... "
+         "[--address N] [--devices N]",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
@@ -423,7 +424,7 @@ const std::vector<Subcommand>& Subcommands() {
          "  socat pty,raw,echo=0,link=/tmp/hart-dev pty,raw,echo=0,link=/tmp/hart-host\n"
          "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
          "Prints one JSON line {\"simulate\":\"serving\",\"hartIp\",\"transports\",\"port\"}\n"
-         "(and \"serial\" with --serial)\n"
+         "(and \"serial\" with --serial, \"pollingAddresses\" away from address 0)\n"
          "once it listens, then serves until SIGINT or SIGTERM.\n"
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
@@ -435,7 +436,16 @@ const std::vector<Subcommand>& Subcommands() {
           TextOption("--state", "FILE",
                      "keeps the device's memory in FILE between runs: read at the start when it exists, written "
                      "through a temporary file and a rename at most once a second while values change and at the end"),
-          SettingsOption("--device-set", "puts the value into the device's memory at the start (repeatable)")},
+          SettingsOption("--device-set", "puts the value into the device's memory at the start (repeatable)"),
+          WholeNumberOption("--address", "N",
+                            "the transmitter's polling address (default 0; with --devices, the first one's, "
+                            "default 1)",
+                            0, 15),
+          WholeNumberOption("--devices", "N",
+                            "serves N transmitters on one loop (multidrop), at consecutive polling addresses, each "
+                            "with a device id of its own and the tag LT- and its address (LT-01); picked with "
+                            "--device ...?address=N",
+                            1, 15)},
          RunSimulate},
         {"serve",
          "serve the device to a browser: menus, editing, methods, trend, table",

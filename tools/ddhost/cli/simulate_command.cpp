@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "device/simulated_device.h"
+#include "device/simulated_loop.h"
 #include "hart/link.h"
 #include "links/hart_ip_server.h"
 #include "links/serial_device_server.h"
@@ -20,6 +20,7 @@ namespace dd::ddhost {
 namespace {
 
 constexpr auto kStateSaveInterval = std::chrono::seconds(1);
+constexpr int kLastHart5Address = 15;
 
 // Loopback only unless --listen says otherwise; the port HART-IP is given.
 const hart::IpEndpoint kDefaultListen{"127.0.0.1", 5094};
@@ -35,14 +36,27 @@ int RunSimulate(const Arguments& arguments) {
     options.port = listen.port;
     const auto statePath = arguments.Text("--state");
 
-    device::SimulatedDevice device;
+    const int count = static_cast<int>(arguments.WholeNumber("--devices").value_or(1));
+    const int first = static_cast<int>(arguments.WholeNumber("--address").value_or(count > 1 ? 1 : 0));
+    if (first + count - 1 > kLastHart5Address) {
+        throw UsageError("--address " + std::to_string(first) + " with --devices " + std::to_string(count) +
+                         " goes beyond polling address " + std::to_string(kLastHart5Address) +
+                         ", the last a HART 5 transmitter takes");
+    }
+    if (statePath && count > 1) throw UsageError("--state keeps one transmitter; it is not taken with --devices");
+    device::SimulatedLoop loop(count, static_cast<std::uint8_t>(first));
+    device::SimulatedDevice& device = *loop.devices().front();
     if (statePath) {
         RemoveLeftTemporaries(*statePath);
         LoadDeviceState(*statePath, device);
     }
     auto settings = arguments.deviceAssignments;
     CheckDeviceSettings(settings, device.memory());
-    for (const auto& [name, value] : settings) device.memory().Set(name, value);
+    for (const auto& each : loop.devices()) {
+        for (const auto& [name, value] : settings) each->memory().Set(name, value);
+    }
+    // The address asked for wins over a state file's.
+    if (arguments.Has("--address")) device.memory().Set("polling_address", Variant(first));
 
     asio::io_context io;
     // A failed save neither stops the device nor is said every second.
@@ -58,7 +72,7 @@ int RunSimulate(const Arguments& arguments) {
     if (statePath) saves.Changed();
     const auto answer = [&](std::span<const std::uint8_t> request) {
         saves.Changed();
-        return device.Handle(request);
+        return loop.Handle(request);
     };
     std::optional<links::HartIpServer> server;
     try {
@@ -104,8 +118,13 @@ int RunSimulate(const Arguments& arguments) {
               << (serialPath
                       ? ",\"serial\":" +
                             nlohmann::json(*serialPath).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                      : std::string())
-              << "}" << std::endl;
+                      : std::string());
+    if (count > 1 || first != 0) {
+        std::cout << ",\"pollingAddresses\":[";
+        for (int i = 0; i < count; ++i) std::cout << (i ? "," : "") << first + i;
+        std::cout << "]";
+    }
+    std::cout << "}" << std::endl;
     io.run();
     if (statePath && !saves.Last()) {
         std::cerr << "ddhost simulate: stopped; the last state was not kept in " << *statePath << "\n";
