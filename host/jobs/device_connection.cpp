@@ -28,15 +28,11 @@ std::string DeviceTarget::Describe() const {
     return "the device at polling address " + std::to_string(pollingAddress);
 }
 
-namespace {
-
 bool IsDescribedKind(const hart::Identity& identity) {
     const auto described = DescribedDevice();
     return identity.manufacturer == described.manufacturer &&
            identity.expandedDeviceType == (described.manufacturer << 8 | described.deviceType);
 }
-
-}  // namespace
 
 bool DeviceConnection::Connect() {
     host_.methods().SetDeviceLink(deviceLink_);

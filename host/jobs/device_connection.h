@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "hart/identity.h"
 #include "hart/link.h"
 #include "hart/master.h"
 #include "host/core/hart_device_link.h"
@@ -33,6 +34,10 @@ struct DeviceTarget {
     // E35D0A17C3", "the device tagged "LT-101"".
     std::string Describe() const;
 };
+
+// Whether a device is of this description, by what its command 0 reply
+// says in any HART revision.
+bool IsDescribedKind(const hart::Identity& identity);
 
 class DeviceConnection {
 public:

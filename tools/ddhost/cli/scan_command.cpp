@@ -15,6 +15,7 @@
 #include "hart/identity.h"
 #include "hart/master.h"
 #include "host/jobs/data_set_file.h"
+#include "host/jobs/device_connection.h"
 #include "host/jobs/json_text.h"
 #include "tools/ddhost/cli/device_link.h"
 #include "tools/ddhost/cli/device_target.h"
@@ -43,11 +44,6 @@ std::optional<std::vector<std::uint8_t>> Ask(hart::Master& master, const hart::A
     } catch (const hart::HartError&) {
         return std::nullopt;
     }
-}
-
-bool IsDescribedKind(const hart::Identity& identity, const host::DeviceIdentity& described) {
-    return identity.manufacturer == described.manufacturer &&
-           identity.expandedDeviceType == (described.manufacturer << 8 | described.deviceType);
 }
 
 // What answers command 0 at one polling address; none when nothing does.
@@ -90,7 +86,7 @@ std::optional<Json> Identify(hart::Master& master, int address, const host::Devi
     } catch (const hart::HartError&) {
         // A tag too short to read is left out; the identity stands.
     }
-    const bool ours = IsDescribedKind(identity, described);
+    const bool ours = host::IsDescribedKind(identity);
     device["described"] = ours;
     if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
     return device;
