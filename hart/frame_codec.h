@@ -44,6 +44,10 @@ struct Frame {
 
 inline constexpr int kDefaultPreambles = 5;
 
+// Set in a reply's first status byte when it reports a communication error
+// in the request rather than a response code.
+inline constexpr std::uint8_t kCommunicationErrorBit = 0x80;
+
 std::vector<std::uint8_t> EncodeFrame(const Frame& frame, int preambles = kDefaultPreambles);
 
 // Reads one frame; raises HartError for a short frame, a missing delimiter,

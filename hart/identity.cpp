@@ -31,9 +31,12 @@ Address Identity::LongAddress(bool primaryMaster) const {
                          static_cast<std::uint8_t>(expandedDeviceType & 0xFF), deviceId, primaryMaster);
 }
 
-std::string Identity::UniqueId() const {
+std::string Identity::UniqueId() const { return UniqueIdText(LongAddress().unique); }
+
+std::string UniqueIdText(const std::array<std::uint8_t, 5>& unique) {
     char text[11];
-    std::snprintf(text, sizeof text, "%04X%06X", expandedDeviceType & 0x3FFF, deviceId & 0xFFFFFF);
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X", unique[0] & 0x3F, unique[1], unique[2], unique[3],
+                  unique[4]);
     return text;
 }
 

@@ -22,6 +22,7 @@
 //   bytes 19-20  private label distributor code                 (HART 7)
 //   byte  21     device profile                                 (HART 7)
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -63,6 +64,10 @@ struct Identity {
     // The 5 bytes of the unique address as upper-case hex, "E35D00D431".
     std::string UniqueId() const;
 };
+
+// The 5 bytes of a unique address as upper-case hex, "235D00D431", without
+// the master and burst-mode bits a frame's first address byte carries.
+std::string UniqueIdText(const std::array<std::uint8_t, 5>& unique);
 
 // The data of a command 0, 11 or 21 reply, after response code and device
 // status. A HartError when it holds fewer than 12 bytes or does not start

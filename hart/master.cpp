@@ -26,4 +26,15 @@ std::optional<Frame> Master::Transact(const Frame& request) {
     }
 }
 
+std::optional<std::vector<std::uint8_t>> Master::Ask(const Address& address, std::uint8_t command,
+                                                     std::vector<std::uint8_t> data) {
+    Frame request;
+    request.address = address;
+    request.command = command;
+    request.data = std::move(data);
+    const auto reply = Transact(request);
+    if (!reply || reply->data[0] != 0) return std::nullopt;
+    return std::vector<std::uint8_t>(reply->data.begin() + 2, reply->data.end());
+}
+
 }  // namespace dd::hart

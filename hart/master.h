@@ -40,6 +40,12 @@ public:
     // returned as it is.
     std::optional<Frame> Transact(const Frame& request);
 
+    // The data after the two status bytes of the reply of the device at
+    // `address` to `command`; none when it stays silent or answers with
+    // anything but success. Errors as Transact.
+    std::optional<std::vector<std::uint8_t>> Ask(const Address& address, std::uint8_t command,
+                                                 std::vector<std::uint8_t> data = {});
+
     // Called with each exchange as it went on the wire, before the reply
     // is checked; the reply is empty when the device stayed silent.
     std::function<void(const std::vector<std::uint8_t>& request, const std::vector<std::uint8_t>& reply)> onExchange;

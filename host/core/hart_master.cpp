@@ -5,12 +5,6 @@
 #include "host/core/reference_host.h"
 
 namespace dd::host {
-namespace {
-
-constexpr std::uint8_t kCommunicationErrorBit = 0x80;
-
-}  // namespace
-
 bool IsWarningResponseCode(std::uint8_t code) {
     return code == 8 || code == 14 || (code >= 24 && code <= 27) || code == 30 || code == 31 ||
            (code >= 96 && code <= 111);
@@ -64,19 +58,15 @@ SendResult HartMaster::Identify(const hart::Address& address, std::uint8_t comma
 }
 
 std::optional<std::vector<std::uint8_t>> HartMaster::AskUniversal(std::uint8_t command) {
-    hart::Frame request;
-    request.address = address_;
-    request.command = command;
     if (onTransaction) {
         master_.onExchange = [&](const std::vector<std::uint8_t>& sent, const std::vector<std::uint8_t>& received) {
             onTransaction(TransactionRecord{command, std::nullopt, sent, received});
         };
     }
     try {
-        const auto reply = master_.Transact(request);
+        auto data = master_.Ask(address_, command);
         master_.onExchange = nullptr;
-        if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
-        return std::vector<std::uint8_t>(reply->data.begin() + 2, reply->data.end());
+        return data;
     } catch (const hart::HartError&) {
     } catch (const hart::LinkError&) {
     }
@@ -131,7 +121,7 @@ SendResult HartMaster::Exchange(std::int32_t command, std::optional<std::int32_t
         result.responseCode = reply->data[0];
         result.deviceStatus = reply->data[1];
         result.answered = true;
-        if (result.responseCode & kCommunicationErrorBit) {
+        if (result.responseCode & hart::kCommunicationErrorBit) {
             result.communicationError = true;
             return result;
         }

@@ -19,12 +19,7 @@ DeviceConnection::DeviceConnection(ReferenceHost& host, hart::Link& link, Device
 
 std::string DeviceTarget::Describe() const {
     if (tag) return "the device tagged \"" + *tag + "\"";
-    if (uniqueId) {
-        std::string hex;
-        constexpr char kDigits[] = "0123456789ABCDEF";
-        for (const auto byte : *uniqueId) hex += {kDigits[byte >> 4], kDigits[byte & 0x0F]};
-        return "the device with unique id " + hex;
-    }
+    if (uniqueId) return "the device with unique id " + hart::UniqueIdText(*uniqueId);
     return "the device at polling address " + std::to_string(pollingAddress);
 }
 

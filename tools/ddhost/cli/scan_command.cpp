@@ -28,19 +28,12 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kLastHart5Address = 15;
 constexpr int kLastAddress = 63;
-constexpr std::uint8_t kCommunicationErrorBit = 0x80;
-
-// The data after the status bytes of a universal command's reply from the
-// device at `address`; none unless it answers with success.
+// A universal command's reply data, none unless the device answers it with
+// success in a frame that reads.
 std::optional<std::vector<std::uint8_t>> Ask(hart::Master& master, const hart::Address& address,
                                              std::uint8_t command) {
-    hart::Frame request;
-    request.address = address;
-    request.command = command;
     try {
-        const auto reply = master.Transact(request);
-        if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
-        return std::vector<std::uint8_t>(reply->data.begin() + 2, reply->data.end());
+        return master.Ask(address, command);
     } catch (const hart::HartError&) {
         return std::nullopt;
     }
@@ -60,7 +53,7 @@ std::optional<Json> Identify(hart::Master& master, int address, const host::Devi
         device["error"] = std::string("a broken reply: ") + error.what();
         return device;
     }
-    if (!reply || (reply->data[0] & kCommunicationErrorBit)) return std::nullopt;
+    if (!reply || (reply->data[0] & hart::kCommunicationErrorBit)) return std::nullopt;
     if (reply->data[0] != 0) {
         device["responseCode"] = reply->data[0];
         return device;
