@@ -58,7 +58,9 @@ void HartIpAgainstInProcess(benchmark::State& state) {
     // The served device and the server's whole thread count as the device.
     device::SimulatedDevice remote(options);
     asio::io_context io;
-    links::HartIpServer server(io, {"127.0.0.1", 0},
+    links::HartIpServerOptions served;
+    served.port = 0;
+    links::HartIpServer server(io, served,
                                [&](std::span<const std::uint8_t> request) { return remote.Handle(request); });
     std::thread serving([&] { io.run(); });
     clockid_t serverClock{};

@@ -24,11 +24,6 @@ const DeviceCommand* FindCommand(std::uint8_t number) {
     return nullptr;
 }
 
-bool Broadcast(const hart::Address& address) {
-    return (address.unique[0] & 0x3F) == 0 && address.unique[1] == 0 && address.unique[2] == 0 &&
-           address.unique[3] == 0 && address.unique[4] == 0;
-}
-
 }  // namespace
 
 SimulatedDevice::SimulatedDevice(DeviceOptions options)
@@ -63,7 +58,7 @@ std::uint8_t SimulatedDevice::PollingAddress() const {
 
 bool SimulatedDevice::Addressed(const hart::Frame& request) const {
     if (!request.address.isLong) return request.address.pollingAddress == PollingAddress();
-    if (request.command == kReadUniqueIdentifierWithTag && Broadcast(request.address)) return true;
+    if (request.command == kReadUniqueIdentifierWithTag && request.address.IsBroadcast()) return true;
     return request.address.SameDevice(LongAddress());
 }
 

@@ -44,6 +44,10 @@ Address Address::Short(std::uint8_t pollingAddress, bool primaryMaster) {
     return address;
 }
 
+bool Address::IsBroadcast() const {
+    return isLong && (unique[0] & 0x3F) == 0 && unique[1] == 0 && unique[2] == 0 && unique[3] == 0 && unique[4] == 0;
+}
+
 bool Address::SameDevice(const Address& other) const {
     if (isLong != other.isLong) return false;
     if (!isLong) return pollingAddress == other.pollingAddress;

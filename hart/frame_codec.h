@@ -31,6 +31,9 @@ struct Address {
                         bool primaryMaster = true);
     static Address Short(std::uint8_t pollingAddress, bool primaryMaster = true);
     bool SameDevice(const Address& other) const;
+    // The long address of zeros, to which command 11 and 21 go to find a
+    // device by its tag.
+    bool IsBroadcast() const;
 };
 
 struct Frame {

@@ -72,6 +72,33 @@ Identity DecodeIdentity(std::span<const std::uint8_t> data) {
     return identity;
 }
 
+std::vector<std::uint8_t> EncodeIdentity(const Identity& identity) {
+    const auto word = [](std::vector<std::uint8_t>& data, unsigned value) {
+        data.push_back(static_cast<std::uint8_t>(value >> 8));
+        data.push_back(static_cast<std::uint8_t>(value));
+    };
+    std::vector<std::uint8_t> data{kExpansionCode};
+    word(data, identity.expandedDeviceType);
+    data.push_back(static_cast<std::uint8_t>(identity.requestPreambles));
+    data.push_back(static_cast<std::uint8_t>(identity.protocolRevision));
+    data.push_back(static_cast<std::uint8_t>(identity.deviceRevision));
+    data.push_back(static_cast<std::uint8_t>(identity.softwareRevision));
+    data.push_back(static_cast<std::uint8_t>((identity.hardwareRevision & 0x1F) << 3 | (identity.physicalSignalling & 0x07)));
+    data.push_back(identity.flags);
+    data.push_back(static_cast<std::uint8_t>(identity.deviceId >> 16));
+    word(data, identity.deviceId & 0xFFFF);
+    if (identity.protocolRevision < 6) return data;
+    data.push_back(static_cast<std::uint8_t>(identity.responsePreambles.value_or(identity.requestPreambles)));
+    data.push_back(static_cast<std::uint8_t>(identity.lastDeviceVariable.value_or(0)));
+    word(data, identity.configurationChangeCounter.value_or(0));
+    data.push_back(identity.extendedStatus.value_or(0));
+    if (identity.protocolRevision < 7) return data;
+    word(data, identity.manufacturer);
+    word(data, identity.privateLabel.value_or(identity.manufacturer));
+    data.push_back(identity.deviceProfile.value_or(0));
+    return data;
+}
+
 std::string DecodeTag(std::span<const std::uint8_t> data) {
     if (data.size() < 6) throw HartError("a tag needs 6 data bytes, the reply holds " + std::to_string(data.size()));
     return WithoutFill(UnpackAscii(data.first(6)));

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hart/frame_codec.h"
 
@@ -73,6 +74,10 @@ std::string UniqueIdText(const std::array<std::uint8_t, 5>& unique);
 // status. A HartError when it holds fewer than 12 bytes or does not start
 // with 254.
 Identity DecodeIdentity(std::span<const std::uint8_t> data);
+
+// The data of a command 0 reply for `identity`: 22 bytes from HART 7 on,
+// 17 for HART 6, 12 before.
+std::vector<std::uint8_t> EncodeIdentity(const Identity& identity);
 
 // The tag of a command 13 reply (8 packed characters) and the long tag of a
 // command 20 reply (32 Latin-1 characters, as UTF-8), without the blanks

@@ -69,6 +69,8 @@ public:
         sessions_.clear();
         for (const auto& connection : connections_) connection->Close();
         connections_.clear();
+        for (const auto& timer : delayed_) timer->cancel();
+        delayed_.clear();
     }
 
 private:
@@ -76,16 +78,21 @@ private:
     // and the timers for opening a session and for the write.
     struct Connection {
         explicit Connection(tcp::socket s)
-            : socket(std::move(s)), opening(socket.get_executor()), writing(socket.get_executor()) {}
+            : socket(std::move(s)),
+              opening(socket.get_executor()),
+              writing(socket.get_executor()),
+              delaying(socket.get_executor()) {}
         void Close() {
             asio::error_code ignored;
             opening.cancel();
             writing.cancel();
+            delaying.cancel();
             socket.close(ignored);
         }
         tcp::socket socket;
         ServerTimer opening;
         ServerTimer writing;
+        ServerTimer delaying;  // holds a reply back while its loop is busy
         std::vector<std::uint8_t> inbox;
         std::vector<std::uint8_t> outgoing;
         bool hangUpWhenSent = false;
@@ -112,8 +119,10 @@ private:
     }
 
     // The answer to one message; none when it is dropped.
+    // `delay`: how long the answer waits before it leaves.
     std::optional<ip::Message> Answer(const Key& key, std::span<const std::uint8_t> bytes,
-                                      const ConnectionPtr& connection, bool& closeAfter) {
+                                      const ConnectionPtr& connection, bool& closeAfter,
+                                      ServerClock::duration* delay = nullptr) {
         const auto decoded = ip::DecodeMessage(bytes);
         if (!decoded.header) return std::nullopt;  // not even a header to answer
         if (!decoded.message) {
@@ -136,6 +145,7 @@ private:
         if (request.Is(ip::MessageId::TokenPassingPdu)) {
             if (request.body.empty()) return AnswerTo(request, ip::status::kTooFewDataBytes);
             const auto reply = device_(ip::WithPreambles(request.body));
+            if (delay && options_.replyDelay) *delay = options_.replyDelay();
             return AnswerTo(request, ip::status::kSuccess,
                             reply.empty() ? std::vector<std::uint8_t>{} : ip::WithoutPreambles(reply));
         }
@@ -222,14 +232,32 @@ private:
                 if (!error) {
                     const Key key = UdpKey(sender_);
                     bool closeAfter = false;
-                    if (const auto answer = Answer(key, std::span(datagram_).first(size), nullptr, closeAfter)) {
-                        asio::error_code ignored;
-                        udp_.send_to(asio::buffer(ip::EncodeMessage(*answer)), sender_, 0, ignored);
+                    ServerClock::duration delay{};
+                    if (const auto answer =
+                            Answer(key, std::span(datagram_).first(size), nullptr, closeAfter, &delay)) {
+                        SendDatagram(ip::EncodeMessage(*answer), sender_, delay);
                     }
                     if (closeAfter) Close(key);
                 }
                 ReceiveDatagram();
             });
+    }
+
+    void SendDatagram(std::vector<std::uint8_t> bytes, const udp::endpoint& peer, ServerClock::duration delay) {
+        asio::error_code ignored;
+        if (delay <= ServerClock::duration::zero()) {
+            udp_.send_to(asio::buffer(bytes), peer, 0, ignored);
+            return;
+        }
+        auto timer = std::make_shared<ServerTimer>(io_);
+        delayed_.insert(timer);
+        timer->expires_after(delay);
+        timer->async_wait([this, timer, bytes = std::move(bytes), peer](const asio::error_code& error) {
+            if (error) return;  // stopped: the server may be gone
+            delayed_.erase(timer);
+            asio::error_code ignored;
+            if (udp_.is_open()) udp_.send_to(asio::buffer(bytes), peer, 0, ignored);
+        });
     }
 
     void Accept() {
@@ -296,7 +324,9 @@ private:
                          [this, connection](const asio::error_code& error, std::size_t) {
                              if (error) return Drop(connection);
                              bool closeAfter = false;
-                             const auto answer = Answer(TcpKey(*connection), connection->inbox, connection, closeAfter);
+                             ServerClock::duration delay{};
+                             const auto answer =
+                                 Answer(TcpKey(*connection), connection->inbox, connection, closeAfter, &delay);
                              if (closeAfter) {
                                  // The session ends with the request, not when
                                  // the reply has left: a client holding the
@@ -305,7 +335,14 @@ private:
                                  return HangUpAfter(connection, answer);
                              }
                              if (!answer) return ReadHeader(connection);
-                             Reply(connection, ip::EncodeMessage(*answer));
+                             if (delay <= ServerClock::duration::zero()) {
+                                 return Reply(connection, ip::EncodeMessage(*answer));
+                             }
+                             connection->delaying.expires_after(delay);
+                             connection->delaying.async_wait(
+                                 [this, connection, bytes = ip::EncodeMessage(*answer)](const asio::error_code& error) {
+                                     if (!error && connections_.count(connection)) Reply(connection, bytes);
+                                 });
                          });
     }
 
@@ -361,6 +398,7 @@ private:
     udp::endpoint sender_;
     std::map<Key, std::unique_ptr<Session>> sessions_;
     std::set<ConnectionPtr> connections_;
+    std::set<std::shared_ptr<ServerTimer>> delayed_;  // UDP replies held back
 };
 
 HartIpServer::HartIpServer(asio::io_context& io, HartIpServerOptions options, Device device)

@@ -40,6 +40,11 @@ struct HartIpServerOptions {
     // Time a reply may take to leave; a client that does not read its
     // replies is cut off after it.
     std::chrono::milliseconds writeTimeout{5000};
+    // Asked right after the device has answered a pass-through request: how
+    // long the reply waits before it leaves, as it would while the exchange
+    // crosses a slow loop behind the server. Other sessions are served
+    // meanwhile. None: replies leave at once.
+    std::function<std::chrono::steady_clock::duration()> replyDelay;
 };
 
 class HartIpServer {

@@ -56,6 +56,7 @@ TEST(Identity, AHart7ReplyIsReadFieldByField) {
     const Address address = identity.LongAddress();
     EXPECT_TRUE(address.isLong);
     EXPECT_EQ(address.unique, (std::array<std::uint8_t, 5>{0x24, 0xA1, 0x12, 0x34, 0x56}));
+    EXPECT_EQ(EncodeIdentity(identity), kHart7Identity) << "what a simulated HART 7 device sends";
 }
 
 TEST(Identity, EarlierRevisionsCarryWhatTheyHave) {

@@ -410,9 +410,9 @@ const std::vector<Subcommand>& Subcommands() {
                             "sends of command 0 after the first to an address that stays silent (default 0)", 0, 10)},
          RunScan},
         {"simulate",
-         "serve one simulated transmitter over HART-IP until stopped",
+         "serve simulated transmitters over HART-IP until stopped: one, a multidrop loop, or a gateway",
          "ddhost simulate [--listen HOST:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]... "
-         "[--address N] [--devices N]",
+         "[--address N] [--devices N] [--gateway] [--fsk-timing]",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
@@ -423,9 +423,25 @@ const std::vector<Subcommand>& Subcommands() {
          "example one end of a pty pair made with\n"
          "  socat pty,raw,echo=0,link=/tmp/hart-dev pty,raw,echo=0,link=/tmp/hart-host\n"
          "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
+         "With --devices N the transmitters share one loop (multidrop) at polling\n"
+         "addresses from --address on (default 1), tags LT-01, LT-02, ...; reach one\n"
+         "with --device ...?address=N.\n"
+         "With --gateway the server is a HART-IP gateway (an I/O system, a HART 7\n"
+         "device at polling address 0) with N transmitters behind it, each on a\n"
+         "channel of its own (16 to an I/O card), tags LT-001, LT-002, ...; it answers\n"
+         "commands 74 and 84 (ddhost scan lists the devices behind it), routes a\n"
+         "request addressed to a device's unique address to that device, and passes\n"
+         "command 77 to a card and channel. Reach a device with\n"
+         "--device hart-ip://HOST:PORT?id=UNIQUEID or ?card=C&channel=N.\n"
+         "With --fsk-timing every reply of a transmitter leaves only when it would\n"
+         "have crossed a 1200 bit/s FSK loop (11 bits a byte, preambles included, a\n"
+         "turnaround of 2 character times, the 28-character slave time-out where a\n"
+         "device stays silent), each loop carrying one exchange at a time.\n"
+         "With --state every transmitter's values are kept in FILE.\n"
          "Prints one JSON line {\"simulate\":\"serving\",\"hartIp\",\"transports\",\"port\"}\n"
-         "(and \"serial\" with --serial, \"pollingAddresses\" away from address 0)\n"
-         "once it listens, then serves until SIGINT or SIGTERM.\n"
+         "(and \"serial\" with --serial, \"pollingAddresses\" away from address 0,\n"
+         "\"gateway\":{\"uniqueId\",\"devices\"} with --gateway) once it listens, then\n"
+         "serves until SIGINT or SIGTERM.\n"
          "Talk to it with, for example:\n"
          "  ddhost upload --device hart-ip://127.0.0.1:5094 --yes\n",
          nullptr,
@@ -434,18 +450,20 @@ const std::vector<Subcommand>& Subcommands() {
                          "stands for its first IPv4 address"),
           TextOption("--serial", "PATH", "also answers as a HART field device on this serial port (1200 baud, 8O1)"),
           TextOption("--state", "FILE",
-                     "keeps the device's memory in FILE between runs: read at the start when it exists, written "
+                     "keeps every device's memory in FILE between runs: read at the start when it exists, written "
                      "through a temporary file and a rename at most once a second while values change and at the end"),
-          SettingsOption("--device-set", "puts the value into the device's memory at the start (repeatable)"),
+          SettingsOption("--device-set", "puts the value into every device's memory at the start (repeatable)"),
           WholeNumberOption("--address", "N",
                             "the transmitter's polling address (default 0; with --devices, the first one's, "
                             "default 1)",
                             0, 15),
           WholeNumberOption("--devices", "N",
-                            "serves N transmitters on one loop (multidrop), at consecutive polling addresses, each "
-                            "with a device id of its own and the tag LT- and its address (LT-01); picked with "
-                            "--device ...?address=N",
-                            1, 15)},
+                            "serves N transmitters: on one loop (multidrop, up to 15), each with a device id of its "
+                            "own and the tag LT- and its address (LT-01); with --gateway behind the gateway (up to "
+                            "4080)",
+                            1, 4080),
+          FlagOption("--gateway", "serves a HART-IP gateway with the --devices transmitters behind it"),
+          FlagOption("--fsk-timing", "replies leave when they would have crossed a 1200 bit/s FSK loop")},
          RunSimulate},
         {"serve",
          "serve the device to a browser: menus, editing, methods, trend, table",

@@ -27,6 +27,8 @@ namespace {
 using Json = nlohmann::json;
 constexpr const char* kFormat = "ddhost simulated device state";
 constexpr int kVersion = 1;
+// Several devices, each with its values, in the order they are served.
+constexpr int kSeveralDevicesVersion = 2;
 // Files written before the texts were kept as UTF-8 hold U+FFFD (the
 // replacement character) for each byte of a text that was no UTF-8.
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -163,22 +165,68 @@ Checked StoredValue(const Json& json, const std::optional<device::WireField>& fi
 
 }  // namespace
 
-std::optional<std::string> SaveDeviceState(const std::string& path, const device::DeviceMemory& memory) {
-    // Written out by hand: a JSON object that keeps the order of its keys
-    // looks each one up as it is added.
+namespace {
+
+// One device's values as a JSON object, indented under `indent`. Written
+// out by hand: a JSON object that keeps the order of its keys looks each
+// one up as it is added.
+std::string ValuesText(const device::DeviceMemory& memory, const std::string& indent) {
     std::string values;
     for (const auto& [name, value] : memory.values().values()) {
         values += values.empty() ? "{\n" : ",\n";
-        values += "  " + host::JsonText(Json(name)) + ": " + ValueText(value);
+        values += indent + "  " + host::JsonText(Json(name)) + ": " + ValueText(value);
     }
-    values += values.empty() ? "{}" : "\n }";
-    const std::string text = "{\n \"format\": " + host::JsonText(Json(kFormat)) +
-                             ",\n \"version\": " + std::to_string(kVersion) + ",\n \"values\": " + values + "\n}\n";
+    return values.empty() ? "{}" : values + "\n" + indent + "}";
+}
+
+using StoredValues = std::vector<std::pair<std::string, Variant>>;
+
+// The file's values of one device as its memory holds them; a HostError
+// naming the first that it cannot hold.
+StoredValues CheckedValues(const std::string& path, const std::string& where, const Json& values,
+                           device::SimulatedDevice& device) {
+    const auto& memory = device.memory();
+    StoredValues stored;
+    for (const auto& [name, value] : values.items()) {
+        const auto declared = device.description().Declaration(name);
+        if (!memory.Has(name) && !declared) {
+            throw HostError(path + ": " + where + name + ": the simulated device has no value of this name");
+        }
+        auto checked = StoredValue(value, declared, memory.Get(name));
+        if (!checked.value) throw HostError(path + ": " + where + name + ": " + checked.problem);
+        stored.emplace_back(name, std::move(*checked.value));
+    }
+    return stored;
+}
+
+void Store(const StoredValues& values, device::SimulatedDevice& device) {
+    for (const auto& [name, value] : values) device.memory().Set(name, value);
+}
+
+}  // namespace
+
+std::optional<std::string> SaveDeviceStates(const std::string& path,
+                                            const std::vector<const device::DeviceMemory*>& memories) {
+    std::string text = "{\n \"format\": " + host::JsonText(Json(kFormat));
+    if (memories.size() == 1) {
+        text += ",\n \"version\": " + std::to_string(kVersion) + ",\n \"values\": " + ValuesText(*memories.front(), " ");
+    } else {
+        text += ",\n \"version\": " + std::to_string(kSeveralDevicesVersion) + ",\n \"devices\": [";
+        for (std::size_t i = 0; i < memories.size(); ++i) {
+            text += std::string(i ? "," : "") + "\n  {\"values\": " + ValuesText(*memories[i], "  ") + "}";
+        }
+        text += "\n ]";
+    }
+    text += "\n}\n";
     if (const auto problem = OutputFile(path).Write(text)) return "cannot keep the device state: " + *problem;
     return std::nullopt;
 }
 
-bool LoadDeviceState(const std::string& path, device::SimulatedDevice& device) {
+std::optional<std::string> SaveDeviceState(const std::string& path, const device::DeviceMemory& memory) {
+    return SaveDeviceStates(path, {&memory});
+}
+
+bool LoadDeviceStates(const std::string& path, const std::vector<device::SimulatedDevice*>& devices) {
     std::error_code missing;
     if (!std::filesystem::exists(path, missing)) return false;
     Json json;
@@ -190,23 +238,39 @@ bool LoadDeviceState(const std::string& path, device::SimulatedDevice& device) {
     const auto field = [&](const char* key) { return json.is_object() && json.contains(key) ? &json[key] : nullptr; };
     const auto* format = field("format");
     const auto* version = field("version");
-    const auto* values = field("values");
-    if (!format || *format != kFormat || !version || *version != kVersion || !values || !values->is_object()) {
+    if (!format || *format != kFormat || !version) throw HostError(path + " is not a simulated device state file");
+    if (*version == kVersion) {
+        const auto* values = field("values");
+        if (!values || !values->is_object()) throw HostError(path + " is not a simulated device state file");
+        Store(CheckedValues(path, "values.", *values, *devices.front()), *devices.front());
+        return true;
+    }
+    const auto* several = field("devices");
+    if (*version != kSeveralDevicesVersion || !several || !several->is_array()) {
         throw HostError(path + " is not a simulated device state file");
     }
-    auto& memory = device.memory();
-    std::vector<std::pair<std::string, Variant>> stored;
-    for (const auto& [name, value] : values->items()) {
-        const auto declared = device.description().Declaration(name);
-        if (!memory.Has(name) && !declared) {
-            throw HostError(path + ": values." + name + ": the simulated device has no value of this name");
-        }
-        auto checked = StoredValue(value, declared, memory.Get(name));
-        if (!checked.value) throw HostError(path + ": values." + name + ": " + checked.problem);
-        stored.emplace_back(name, std::move(*checked.value));
+    if (several->size() > devices.size()) {
+        throw HostError(path + " keeps " + std::to_string(several->size()) + " devices and this run serves " +
+                        std::to_string(devices.size()) + "; --devices " + std::to_string(several->size()) +
+                        " serves them all");
     }
-    for (const auto& [name, value] : stored) memory.Set(name, value);
+    // Checked whole before any device takes a value: a bad value anywhere
+    // leaves every device as it was.
+    std::vector<StoredValues> stored;
+    for (std::size_t i = 0; i < several->size(); ++i) {
+        const Json& entry = (*several)[i];
+        const std::string where = "devices[" + std::to_string(i) + "].values.";
+        if (!entry.is_object() || !entry.contains("values") || !entry["values"].is_object()) {
+            throw HostError(path + ": devices[" + std::to_string(i) + "] holds no values");
+        }
+        stored.push_back(CheckedValues(path, where, entry["values"], *devices[i]));
+    }
+    for (std::size_t i = 0; i < stored.size(); ++i) Store(stored[i], *devices[i]);
     return true;
+}
+
+bool LoadDeviceState(const std::string& path, device::SimulatedDevice& device) {
+    return LoadDeviceStates(path, {&device});
 }
 
 int RemoveLeftTemporaries(const std::string& path) {

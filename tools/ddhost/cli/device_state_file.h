@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "device/device_memory.h"
 
@@ -31,6 +32,14 @@ std::optional<std::string> SaveDeviceState(const std::string& path, const device
 // beyond its field, a text longer than its field). A missing file leaves the
 // memory as it is and returns false.
 bool LoadDeviceState(const std::string& path, device::SimulatedDevice& device);
+
+// The same for several devices, in the order they are served: a file of
+// one device is as above; a file of several keeps each one's values. A file
+// of one device fills the first of several; a file of more devices than
+// `devices` is refused (saving would lose the others).
+std::optional<std::string> SaveDeviceStates(const std::string& path,
+                                            const std::vector<const device::DeviceMemory*>& memories);
+bool LoadDeviceStates(const std::string& path, const std::vector<device::SimulatedDevice*>& devices);
 
 // Removes the temporary files that saves of a simulator killed in the middle
 // of one left beside the state file: only files of this user named as the
