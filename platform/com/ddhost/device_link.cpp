@@ -4,6 +4,7 @@
 #include "tools/ddhost/cli/device_link.h"
 
 #include "device/simulated_link.h"
+#include "hart/sub_device_link.h"
 #include "tools/ddhost/cli/device_target.h"
 
 namespace dd::ddhost {
@@ -11,12 +12,12 @@ namespace dd::ddhost {
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command, const LinkTuning&) {
     const auto device = arguments.Text("--device");
     if (!device) throw UsageError(command + " needs --device sim");
-    if (SplitDeviceAddress(*device).link != "sim") {
-        throw UsageError("unknown device '" + *device + "' (this build knows only sim)");
-    }
+    const auto split = SplitDeviceAddress(*device);
+    if (split.link != "sim") throw UsageError("unknown device '" + *device + "' (this build knows only sim)");
     auto link = std::make_shared<device::SimulatedLink>();
     for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
-    return link;
+    if (!split.route) return link;
+    return std::make_shared<hart::SubDeviceLink>(std::move(link), *split.route);
 }
 
 }  // namespace dd::ddhost

@@ -3,6 +3,7 @@
 #include "tools/ddhost/cli/device_target.h"
 
 #include "device/simulated_link.h"
+#include "hart/sub_device_link.h"
 #include "links/capturing_link.h"
 #include "links/hart_ip_link.h"
 #include "links/pcap_capture.h"
@@ -40,14 +41,9 @@ auto Parsed(Parse parse, const std::string& address) {
     }
 }
 
-}  // namespace
-
-std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
-                                     const LinkTuning& tuning) {
-    const auto device = arguments.Text("--device");
-    if (!device) throw UsageError(command + " needs --device sim");
-    const auto kind = SplitDeviceAddress(*device).link;
-    auto capture = OpenCapture(arguments);
+// The link of --device without what picks a device on it.
+std::shared_ptr<hart::Link> OpenBareLink(const Arguments& arguments, const std::string& kind,
+                                         std::shared_ptr<links::PcapCapture> capture, const LinkTuning& tuning) {
     if (kind == "sim") {
         auto link = std::make_shared<device::SimulatedLink>();
         for (const auto& [name, value] : arguments.deviceAssignments) link->device().memory().Set(name, value);
@@ -67,6 +63,18 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
     }
     throw UsageError("unknown device '" + kind +
                      "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
+}
+
+}  // namespace
+
+std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
+                                     const LinkTuning& tuning) {
+    const auto device = arguments.Text("--device");
+    if (!device) throw UsageError(command + " needs --device sim");
+    const auto split = SplitDeviceAddress(*device);
+    auto link = OpenBareLink(arguments, split.link, OpenCapture(arguments), tuning);
+    if (!split.route) return link;
+    return std::make_shared<hart::SubDeviceLink>(std::move(link), *split.route);
 }
 
 }  // namespace dd::ddhost

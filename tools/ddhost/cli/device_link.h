@@ -7,7 +7,8 @@
 //   hart-ip://HOST[:PORT][?transport=udp|tcp]  a HART-IP device or gateway, UDP and port 5094 by default
 //   serial:PATH[?preambles=N&rts=1]            a HART modem on a serial port
 //
-// and in the query of any of them the device of the loop (device_target.h).
+// and in the query of any of them the device of the loop, or behind a
+// gateway or multiplexer (device_target.h).
 //
 // With --capture FILE every transaction is recorded as HART-IP messages in
 // a pcap file, written when the link goes.

@@ -37,6 +37,16 @@ std::uint8_t PollingAddress(const std::string& text) {
     return static_cast<std::uint8_t>(value);
 }
 
+std::uint8_t RouteNumber(const std::string& key, const std::string& text) {
+    int value = -1;
+    const auto end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end || value < 0 || value > 255) {
+        throw UsageError("--device: " + key + "= takes a number from 0 to 255, not '" + text + "'");
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
 std::array<std::uint8_t, 5> UniqueId(const std::string& text) {
     std::array<std::uint8_t, 5> unique{};
     bool good = text.size() == 10;
@@ -62,6 +72,8 @@ SplitDevice SplitDeviceAddress(const std::string& device) {
     }
     std::string kept;
     int picks = 0;
+    std::optional<std::uint8_t> card;
+    std::optional<std::uint8_t> channel;
     std::size_t from = query + 1;
     while (from <= device.size()) {
         const auto to = std::min(device.find('&', from), device.size());
@@ -80,6 +92,12 @@ SplitDevice SplitDeviceAddress(const std::string& device) {
                 throw UsageError("--device: tag= takes the device's tag, 1 to 8 characters, not '" + tag + "'");
             }
             split.target.tag = tag;
+        } else if (key == "card") {
+            card = RouteNumber(key, value);
+            continue;
+        } else if (key == "channel") {
+            channel = RouteNumber(key, value);
+            continue;
         } else {
             kept += (kept.empty() ? "" : "&") + parameter;
             continue;
@@ -87,6 +105,11 @@ SplitDevice SplitDeviceAddress(const std::string& device) {
         ++picks;
     }
     if (picks > 1) throw UsageError("--device: address=, id= and tag= each pick the device; give one of them");
+    split.picked = picks > 0;
+    if (card.has_value() != channel.has_value()) {
+        throw UsageError("--device: card= and channel= name a device behind a multiplexer together; give both");
+    }
+    if (card) split.route = hart::SubDeviceRoute{*card, *channel};
     split.link = device.substr(0, query) + (kept.empty() ? "" : "?" + kept);
     return split;
 }

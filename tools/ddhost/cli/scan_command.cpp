@@ -13,6 +13,7 @@
 
 #include "hart/hart_error.h"
 #include "hart/identity.h"
+#include "hart/io_system.h"
 #include "hart/master.h"
 #include "host/jobs/data_set_file.h"
 #include "host/jobs/device_connection.h"
@@ -31,9 +32,9 @@ constexpr int kLastAddress = 63;
 // A universal command's reply data, none unless the device answers it with
 // success in a frame that reads.
 std::optional<std::vector<std::uint8_t>> Ask(hart::Master& master, const hart::Address& address,
-                                             std::uint8_t command) {
+                                             std::uint8_t command, std::vector<std::uint8_t> data = {}) {
     try {
-        return master.Ask(address, command);
+        return master.Ask(address, command, std::move(data));
     } catch (const hart::HartError&) {
         return std::nullopt;
     }
@@ -41,7 +42,104 @@ std::optional<std::vector<std::uint8_t>> Ask(hart::Master& master, const hart::A
 
 // What answers command 0 at one polling address; none when nothing does.
 // A LinkError when the link itself fails.
-std::optional<Json> Identify(hart::Master& master, int address, const host::DeviceIdentity& described) {
+// What a device found is, in words.
+std::string DeviceText(const Json& device) {
+    std::string line;
+    if (device.contains("hartRevision")) {
+        line += "HART " + std::to_string(device["hartRevision"].get<int>()) + ", manufacturer " +
+                std::to_string(device["manufacturer"].get<int>()) + ", device type " +
+                std::to_string(device["deviceType"].get<int>()) + ", unique id " +
+                device["uniqueId"].get<std::string>();
+        if (device.contains("tag")) line += ", tag \"" + device["tag"].get<std::string>() + "\"";
+        if (device.contains("longTag")) line += ", long tag \"" + device["longTag"].get<std::string>() + "\"";
+    } else if (device.contains("responseCode")) {
+        line += "response code " + std::to_string(device["responseCode"].get<int>());
+    } else {
+        line += device.value("error", std::string("an answer"));
+    }
+    return line;
+}
+
+// One line on standard error for a device found at a polling address.
+std::string FoundLine(const Json& device) {
+    return "scan: at polling address " + std::to_string(device["address"].get<int>()) + ": " + DeviceText(device);
+}
+
+// One line on standard error for a device behind an I/O system.
+std::string SubDeviceLine(const Json& device) {
+    std::string where = "scan:   behind it, device " + std::to_string(device["index"].get<int>());
+    if (device.contains("ioCard")) {
+        where += " on I/O card " + std::to_string(device["ioCard"].get<int>()) + ", channel " +
+                 std::to_string(device["channel"].get<int>());
+    }
+    return where + ": " + DeviceText(device);
+}
+
+// The identity fields scan lists of any device, found at an address or
+// behind an I/O system.
+void PutIdentity(Json& device, const hart::Identity& identity) {
+    device["hartRevision"] = identity.protocolRevision;
+    device["manufacturer"] = identity.manufacturer;
+    device["deviceType"] = identity.DeviceType();
+    device["deviceId"] = identity.deviceId;
+    device["uniqueId"] = identity.UniqueId();
+}
+
+void PutKind(Json& device, const hart::Identity& identity, const host::DeviceIdentity& described) {
+    const bool ours = host::IsDescribedKind(identity);
+    device["described"] = ours;
+    if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
+}
+
+// The devices behind an I/O system (a gateway or multiplexer) as it lists
+// them (command 84), or none when the device at `at` is no I/O system (it
+// does not answer command 74). Each is reached later by its unique id.
+std::optional<Json> SubDevices(hart::Master& master, const hart::Address& at, const host::DeviceIdentity& described,
+                               bool terminal) {
+    const auto data = Ask(master, at, hart::kReadIoSystemCapabilities);
+    if (!data) return std::nullopt;
+    hart::IoSystemCapabilities capabilities;
+    try {
+        capabilities = hart::DecodeIoSystemCapabilities(*data);
+    } catch (const hart::HartError&) {
+        return std::nullopt;
+    }
+    Json found = Json::array();
+    const int count = capabilities.SubDevices();
+    for (int index = 1; index <= count; ++index) {
+        if (terminal) std::cerr << "\rscan: device " << index << " of " << count << " behind the I/O system " << std::flush;
+        Json device{{"index", index}};
+        const auto summary = Ask(master, at, hart::kReadSubDeviceIdentitySummary,
+                                 hart::EncodeSubDeviceIndex(static_cast<std::uint16_t>(index)));
+        if (!summary) {
+            device["error"] = "no identity summary (command 84)";
+        } else {
+            try {
+                const auto read = hart::DecodeSubDeviceSummary(*summary);
+                device["ioCard"] = read.route.ioCard;
+                device["channel"] = read.route.channel;
+                PutIdentity(device, read.identity);
+                if (!read.longTag.empty()) device["longTag"] = read.longTag;
+                PutKind(device, read.identity, described);
+            } catch (const hart::HartError& error) {
+                device["error"] = std::string("a broken identity summary: ") + error.what();
+            }
+        }
+        if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r";
+        std::cerr << SubDeviceLine(device) << "\n";
+        found.push_back(std::move(device));
+    }
+    return Json{{"ioCards", capabilities.ioCards},
+                {"channelsPerCard", capabilities.channelsPerCard},
+                {"subDevices", std::move(found)}};
+}
+
+struct Found {
+    Json device;
+    std::optional<hart::Identity> identity;  // none when its reply held none
+};
+
+std::optional<Found> Identify(hart::Master& master, int address, const host::DeviceIdentity& described) {
     hart::Frame request;
     request.address = hart::Address::Short(static_cast<std::uint8_t>(address));
     request.command = hart::kReadUniqueIdentifier;
@@ -51,25 +149,21 @@ std::optional<Json> Identify(hart::Master& master, int address, const host::Devi
         reply = master.Transact(request);
     } catch (const hart::HartError& error) {
         device["error"] = std::string("a broken reply: ") + error.what();
-        return device;
+        return Found{std::move(device), std::nullopt};
     }
     if (!reply || (reply->data[0] & hart::kCommunicationErrorBit)) return std::nullopt;
     if (reply->data[0] != 0) {
         device["responseCode"] = reply->data[0];
-        return device;
+        return Found{std::move(device), std::nullopt};
     }
     hart::Identity identity;
     try {
         identity = hart::DecodeIdentity(std::span(reply->data).subspan(2));
     } catch (const hart::HartError& error) {
         device["error"] = std::string("no identity in the reply to command 0: ") + error.what();
-        return device;
+        return Found{std::move(device), std::nullopt};
     }
-    device["hartRevision"] = identity.protocolRevision;
-    device["manufacturer"] = identity.manufacturer;
-    device["deviceType"] = identity.DeviceType();
-    device["deviceId"] = identity.deviceId;
-    device["uniqueId"] = identity.UniqueId();
+    PutIdentity(device, identity);
     const auto at = identity.LongAddress();
     try {
         if (const auto data = Ask(master, at, hart::kReadTagDescriptorDate)) device["tag"] = hart::DecodeTag(*data);
@@ -79,27 +173,8 @@ std::optional<Json> Identify(hart::Master& master, int address, const host::Devi
     } catch (const hart::HartError&) {
         // A tag too short to read is left out; the identity stands.
     }
-    const bool ours = host::IsDescribedKind(identity);
-    device["described"] = ours;
-    if (!ours) device["note"] = "not a " + described.deviceName + "; the jobs of this host refuse it";
-    return device;
-}
-
-// One line on standard error for a device found.
-std::string FoundLine(const Json& device) {
-    std::string line = "scan: at polling address " + std::to_string(device["address"].get<int>()) + ": ";
-    if (device.contains("hartRevision")) {
-        line += "HART " + std::to_string(device["hartRevision"].get<int>()) + ", manufacturer " +
-                std::to_string(device["manufacturer"].get<int>()) + ", device type " +
-                std::to_string(device["deviceType"].get<int>()) + ", unique id " +
-                device["uniqueId"].get<std::string>();
-        if (device.contains("tag")) line += ", tag \"" + device["tag"].get<std::string>() + "\"";
-    } else if (device.contains("responseCode")) {
-        line += "response code " + std::to_string(device["responseCode"].get<int>());
-    } else {
-        line += device.value("error", std::string("an answer"));
-    }
-    return line;
+    PutKind(device, identity, described);
+    return Found{std::move(device), identity};
 }
 
 }  // namespace
@@ -126,12 +201,19 @@ int RunScan(const Arguments& arguments) {
             std::cerr << "\rscan: polling address " << address << " of " << kLastAddress << ", " << found.size()
                       << " found " << std::flush;
         }
-        auto device = Identify(master, address, described);
-        if (!device) continue;
-        if (device->value("hartRevision", 5) > 5) onlyHart5 = false;
+        auto answered = Identify(master, address, described);
+        if (!answered) continue;
+        Json& device = answered->device;
+        if (device.value("hartRevision", 5) > 5) onlyHart5 = false;
         if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r";
-        std::cerr << FoundLine(*device) << "\n";
-        found.push_back(std::move(*device));
+        std::cerr << FoundLine(device) << "\n";
+        // I/O systems answer command 74 from HART 6 on.
+        if (answered->identity && answered->identity->protocolRevision >= 6) {
+            if (auto behind = SubDevices(master, answered->identity->LongAddress(), described, terminal)) {
+                device["ioSystem"] = std::move(*behind);
+            }
+        }
+        found.push_back(std::move(device));
     }
     if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r" << std::flush;
     std::cout << host::JsonText(Json{{"scan", found}}, 2) << "\n";
