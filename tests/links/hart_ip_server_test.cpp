@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <asio.hpp>
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -59,6 +60,9 @@ public:
         const auto answer = Ask(probe);
         return answer && answer->sequence == kProbeSequence;
     }
+
+    void Send(const Bytes& bytes) { socket_.send(asio::buffer(bytes)); }
+    std::optional<ip::Message> Receive() { return Next(); }
 
     void OpenSession() {
         const auto answer = Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
@@ -248,8 +252,16 @@ public:
         return error == asio::error::eof || error == asio::error::connection_reset;
     }
     std::optional<ip::Message> Ask(const Bytes& bytes) {
+        Send(bytes);
+        return Receive();
+    }
+    void Send(const Bytes& bytes) {
         asio::error_code error;
         asio::write(socket_, asio::buffer(bytes), error);
+    }
+    std::size_t Available() { return socket_.available(); }
+    std::optional<ip::Message> Receive() {
+        asio::error_code error;
         Bytes header(ip::kHeaderSize);
         asio::read(socket_, asio::buffer(header), error);
         if (error) return std::nullopt;
@@ -330,6 +342,47 @@ TEST(HartIpServer, AClientThatDoesNotReadHoldsUpNobody) {
     const auto answer = other.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000)));
     ASSERT_TRUE(answer) << "the server waits on a client that does not read";
     EXPECT_EQ(answer->status, ip::status::kSuccess);
+}
+
+// A reply held back for the time its exchange takes on a slow loop behind
+// the server leaves when that time has passed on the server's clock, and
+// not before; meanwhile the server answers everything else.
+TEST(HartIpServer, AHeldBackReplyLeavesWhenItsTimeHasPassed) {
+    links::ManualServerClock clock;
+    std::atomic<int> held{0};
+    links::HartIpServerOptions options;
+    options.replyDelay = [&] {
+        ++held;
+        return std::chrono::milliseconds(300);
+    };
+    ServedDevice served(options);
+
+    Peer udp(served.port());
+    udp.OpenSession();
+    udp.Send(Message(ip::MessageId::TokenPassingPdu, 2, Command0Pdu()));
+    const auto probe = Message(ip::MessageId::KeepAlive, kProbeSequence);
+    EXPECT_EQ(udp.Ask(probe)->sequence, kProbeSequence) << "the keep-alive is answered first";
+    clock.Advance(std::chrono::milliseconds(299));
+    EXPECT_EQ(udp.Ask(probe)->sequence, kProbeSequence) << "1 ms short: still held";
+    clock.Advance(std::chrono::milliseconds(1));
+    const auto reply = udp.Receive();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->sequence, 2);
+    EXPECT_EQ(reply->status, ip::status::kSuccess);
+    EXPECT_FALSE(reply->body.empty()) << "the device's answer";
+
+    TcpPeer tcp(served.port());
+    ASSERT_TRUE(tcp.Ask(Message(ip::MessageId::SessionInitiate, 1, ip::SessionInitiateBody(true, 60000))));
+    tcp.Send(Message(ip::MessageId::TokenPassingPdu, 3, Command0Pdu()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (held < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(held, 2);
+    EXPECT_EQ(udp.Ask(probe)->sequence, kProbeSequence) << "other sessions are served meanwhile";
+    EXPECT_EQ(tcp.Available(), 0u) << "nothing before its time";
+    clock.Advance(std::chrono::milliseconds(300));
+    const auto overTcp = tcp.Receive();
+    ASSERT_TRUE(overTcp);
+    EXPECT_EQ(overTcp->sequence, 3);
 }
 
 }  // namespace

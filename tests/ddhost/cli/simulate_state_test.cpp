@@ -136,6 +136,44 @@ TEST_F(SimulatedState, FilesOfEarlierRunsStillLoad) {
     EXPECT_EQ(Get(simulator, "parEmptyCalibration"), "    7.500");
 }
 
+// Several devices keep their values each; a file of more devices than a run
+// serves is refused (saving would lose the others), and a bad value of any
+// device leaves every one as it was.
+TEST_F(SimulatedState, SeveralDevicesKeepTheirValuesEach) {
+    const auto several = [](const std::vector<std::string>& tags) {
+        std::string devices;
+        for (const auto& tag : tags) {
+            devices += std::string(devices.empty() ? "" : ",") + "{\"values\": {\"parTagNumber\": \"" + tag + "\"}}";
+        }
+        return "{\"format\": \"ddhost simulated device state\", \"version\": 2, \"devices\": [" + devices + "]}\n";
+    };
+    std::ofstream(state, std::ios::trunc) << several({"FIRST", "SECOND"});
+    {
+        Simulator simulator({"--devices", "3", "--state", state});
+        ASSERT_TRUE(simulator.serving()) << simulator.Errors();
+        const auto tagAt = [&](int address) {
+            const auto run = RunDdhostProcess("get parTagNumber --device " + simulator.Device() +
+                                              "?address=" + std::to_string(address));
+            return run.exitCode == 0 ? Json::parse(run.out)["values"][0]["text"].get<std::string>() : run.out;
+        };
+        EXPECT_EQ(tagAt(1), "FIRST");
+        EXPECT_EQ(tagAt(2), "SECOND");
+        EXPECT_NE(tagAt(3), "SECOND") << "a device the file does not keep starts as new";
+        EXPECT_EQ(simulator.Stop(), 0);
+    }
+    const Json saved = Json::parse(ReadText(state));
+    EXPECT_EQ(saved["version"], 2);
+    EXPECT_EQ(saved["devices"].size(), 3u);
+
+    Simulator fewer({"--devices", "2", "--state", state});
+    EXPECT_FALSE(fewer.serving());
+    EXPECT_THAT(fewer.Errors(), HasSubstr("keeps 3 devices and this run serves 2; --devices 3 serves them all"));
+    std::ofstream(state, std::ios::trunc) << several({"FINE", std::string(17, 'x')});
+    Simulator bad({"--devices", "2", "--state", state});
+    EXPECT_FALSE(bad.serving());
+    EXPECT_THAT(bad.Errors(), HasSubstr("devices[1].values.parTagNumber: a text of 17 characters for a field of 16"));
+}
+
 // A save that fails leaves the device serving; the problem is said as it
 // comes up, and again when the last save at the end fails too.
 TEST_F(SimulatedState, AFailedSaveIsSaidAndTheDeviceGoesOnServing) {

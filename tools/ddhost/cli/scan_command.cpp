@@ -182,7 +182,7 @@ std::optional<Found> Identify(hart::Master& master, int address, const host::Dev
 int RunScan(const Arguments& arguments) {
     if (!arguments.positional.empty()) throw UsageError("unexpected '" + arguments.positional.front() + "'");
     if (!arguments.assignments.empty()) throw UsageError("scan takes no --set");
-    if (const auto device = arguments.Text("--device"); device && SplitDeviceAddress(*device).link != *device) {
+    if (const auto device = arguments.Text("--device"); device && SplitDeviceAddress(*device).picked) {
         throw UsageError("scan asks every polling address: --device takes no address=, id= or tag= here");
     }
     const auto retries = static_cast<int>(arguments.WholeNumber("--retries").value_or(0));
