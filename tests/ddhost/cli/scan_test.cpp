@@ -108,6 +108,23 @@ TEST(ScanOfAnyRevision, ALoopOfHart5DevicesEndsAtAddress15) {
     EXPECT_EQ(nobody.highestAsked, 15);
 }
 
+// A link that fails partway (the server goes away after the transmitter at
+// 0 has answered): what was found is listed, with where the scan stopped.
+TEST(ScanOfAnyRevision, ALinkThatFailsPartwayKeepsWhatWasFound) {
+    testing::ServedDevice served;
+    served.beforeAnswer = [&](int frames) {
+        if (frames == 3) served.StopServingNow();  // commands 0 and 13 at address 0 went through
+    };
+    const auto scan = RunDdhostHere("scan --device " + served.Address("tcp"), ErrorStream::Keep);
+    EXPECT_EQ(scan.exitCode, 1) << "the scan did not finish";
+    const Json result = Json::parse(scan.out);
+    ASSERT_EQ(result["scan"].size(), 1u) << scan.out;
+    EXPECT_EQ(result["scan"][0]["address"], 0);
+    EXPECT_NE(result["stopped"].get<std::string>().find("stopped at polling address 1: "), std::string::npos)
+        << scan.out;
+    EXPECT_NE(scan.err.find("ddhost scan: stopped at polling address 1"), std::string::npos) << scan.err;
+}
+
 TEST(ScanOfAnyRevision, AJobRefusesAHart7DeviceNamingWhatItIs) {
     testing::ServedDevice served;
     Hart7Device foreign(0);

@@ -391,7 +391,7 @@ const std::vector<Subcommand>& Subcommands() {
           FlagOption("--all", "also variables that are not valid under the values (marked)"), kYes},
          RunReport},
         {"scan",
-         "list the devices that answer at the polling addresses of a link",
+         "list the devices that answer at the polling addresses of a link, and those behind a gateway",
          "ddhost scan --device DEVICE [--retries N]",
          "Sends command 0 to each polling address and lists what answers, of any kind\n"
          "and HART revision 5, 6 or 7, as JSON {\"scan\":[{\"address\",\"hartRevision\",\n"
@@ -401,9 +401,16 @@ const std::vector<Subcommand>& Subcommands() {
          "that is not of this description (manufacturer 227, device type 93), which the\n"
          "other jobs refuse. Addresses 0 to 63; where every device that answered at 0\n"
          "to 15 is HART 5, the scan ends there, as HART 5 devices use no other address.\n"
+         "A device that answers command 74 is an I/O system (a gateway or multiplexer):\n"
+         "its entry gains \"ioSystem\":{\"ioCards\",\"channelsPerCard\",\"subDevices\":\n"
+         "[{\"index\",\"ioCard\",\"channel\",...}]} with each device behind it as its\n"
+         "command 84 names it; reach one with --device ...?id=UNIQUEID (or\n"
+         "?card=C&channel=N where the I/O system wants command 77). With card= and\n"
+         "channel= in --device the scan walks the polling addresses of that channel.\n"
          "A silent address is asked once (--retries asks it again); each device is\n"
          "named on standard error as it is found, with the address reached while\n"
-         "standard error is a terminal.\n",
+         "standard error is a terminal. When the link fails partway, what was found is\n"
+         "still listed, with \"stopped\" saying where and why, and the exit code is 1.\n",
          nullptr,
          {kDevice, kCapture, kDeviceSet,
           WholeNumberOption("--retries", "N",
@@ -425,7 +432,8 @@ const std::vector<Subcommand>& Subcommands() {
          "and ddhost upload --device serial:/tmp/hart-host on the other end.\n"
          "With --devices N the transmitters share one loop (multidrop) at polling\n"
          "addresses from --address on (default 1), tags LT-01, LT-02, ...; reach one\n"
-         "with --device ...?address=N.\n"
+         "with --device ...?address=N. --devices 0 serves an empty loop, silent at\n"
+         "every address, to time what a host does with silence.\n"
          "With --gateway the server is a HART-IP gateway (an I/O system, a HART 7\n"
          "device at polling address 0) with N transmitters behind it, each on a\n"
          "channel of its own (16 to an I/O card), tags LT-001, LT-002, ...; it answers\n"
@@ -460,8 +468,8 @@ const std::vector<Subcommand>& Subcommands() {
           WholeNumberOption("--devices", "N",
                             "serves N transmitters: on one loop (multidrop, up to 15), each with a device id of its "
                             "own and the tag LT- and its address (LT-01); with --gateway behind the gateway (up to "
-                            "4080)",
-                            1, 4080),
+                            "4080); 0 serves an empty loop, silent at every address",
+                            0, 4080),
           FlagOption("--gateway", "serves a HART-IP gateway with the --devices transmitters behind it"),
           FlagOption("--fsk-timing", "replies leave when they would have crossed a 1200 bit/s FSK loop")},
          RunSimulate},

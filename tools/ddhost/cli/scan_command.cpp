@@ -193,7 +193,10 @@ int RunScan(const Arguments& arguments) {
 
     Json found = Json::array();
     bool onlyHart5 = true;
-    for (int address = 0; address <= kLastAddress; ++address) {
+    // When the link itself fails partway (a gateway that stops answering),
+    // what was found is still listed, with where and why the scan stopped.
+    std::optional<std::string> stopped;
+    for (int address = 0; address <= kLastAddress && !stopped; ++address) {
         // A HART 5 device answers only at 0 to 15: a loop whose devices
         // there are all HART 5 has none beyond.
         if (address == kLastHart5Address + 1 && !found.empty() && onlyHart5) break;
@@ -201,7 +204,14 @@ int RunScan(const Arguments& arguments) {
             std::cerr << "\rscan: polling address " << address << " of " << kLastAddress << ", " << found.size()
                       << " found " << std::flush;
         }
-        auto answered = Identify(master, address, described);
+        std::optional<Found> answered;
+        try {
+            answered = Identify(master, address, described);
+        } catch (const hart::LinkError& error) {
+            if (found.empty()) throw;  // nothing to keep: the link's own error says it all
+            stopped = "stopped at polling address " + std::to_string(address) + ": " + error.what();
+            continue;
+        }
         if (!answered) continue;
         Json& device = answered->device;
         if (device.value("hartRevision", 5) > 5) onlyHart5 = false;
@@ -209,15 +219,25 @@ int RunScan(const Arguments& arguments) {
         std::cerr << FoundLine(device) << "\n";
         // I/O systems answer command 74 from HART 6 on.
         if (answered->identity && answered->identity->protocolRevision >= 6) {
-            if (auto behind = SubDevices(master, answered->identity->LongAddress(), described, terminal)) {
-                device["ioSystem"] = std::move(*behind);
+            try {
+                if (auto behind = SubDevices(master, answered->identity->LongAddress(), described, terminal)) {
+                    device["ioSystem"] = std::move(*behind);
+                }
+            } catch (const hart::LinkError& error) {
+                stopped = "stopped behind the I/O system at polling address " + std::to_string(address) + ": " +
+                          error.what();
             }
         }
         found.push_back(std::move(device));
     }
     if (terminal) std::cerr << "\r" << std::string(60, ' ') << "\r" << std::flush;
-    std::cout << host::JsonText(Json{{"scan", found}}, 2) << "\n";
-    return 0;
+    Json result{{"scan", found}};
+    if (stopped) {
+        result["stopped"] = *stopped;
+        std::cerr << "ddhost scan: " << *stopped << "\n";
+    }
+    std::cout << host::JsonText(result, 2) << "\n";
+    return stopped ? 1 : 0;
 }
 
 }  // namespace dd::ddhost

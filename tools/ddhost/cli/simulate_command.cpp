@@ -81,7 +81,15 @@ int RunSimulate(const Arguments& arguments) {
 
     const int count = static_cast<int>(arguments.WholeNumber("--devices").value_or(1));
     const int first = static_cast<int>(arguments.WholeNumber("--address").value_or(count > 1 ? 1 : 0));
+    if (count == 0) {
+        // An empty loop: a HART-IP server behind which every address stays
+        // silent, for timing what a host does with silence.
+        if (gateway || statePath || !arguments.deviceAssignments.empty()) {
+            throw UsageError("--devices 0 serves an empty loop; --gateway, --state and --device-set need a device");
+        }
+    }
     if (gateway) {
+        if (count == 0) throw UsageError("--gateway needs --devices 1 or more");
         if (arguments.Has("--address")) {
             throw UsageError("--address is not taken with --gateway: each device behind it is at polling address 0 "
                              "of its own channel");
@@ -99,7 +107,7 @@ int RunSimulate(const Arguments& arguments) {
         LoadDeviceStates(*statePath, devices);
     }
     auto settings = arguments.deviceAssignments;
-    CheckDeviceSettings(settings, devices.front()->memory());
+    if (!devices.empty()) CheckDeviceSettings(settings, devices.front()->memory());
     for (auto* each : devices) {
         for (const auto& [name, value] : settings) each->memory().Set(name, value);
     }
@@ -186,7 +194,7 @@ int RunSimulate(const Arguments& arguments) {
     if (gateway) {
         std::cout << ",\"gateway\":{\"uniqueId\":\"" << served.GatewayIdentity()->UniqueId() << "\",\"devices\":" << count
                   << "}";
-    } else if (count > 1 || first != 0) {
+    } else if (count != 1 || first != 0) {
         std::cout << ",\"pollingAddresses\":[";
         for (int i = 0; i < count; ++i) std::cout << (i ? "," : "") << first + i;
         std::cout << "]";
