@@ -1,5 +1,6 @@
 #include "device/simulated_gateway.h"
 
+#include <algorithm>
 #include <string>
 
 #include "hart/hart_error.h"
@@ -36,8 +37,11 @@ std::vector<std::uint8_t> Framed(const hart::Frame& request, std::uint8_t code, 
     reply.type = hart::FrameType::Reply;
     reply.address = request.address;
     reply.command = request.command;
-    reply.data = {code, 0};
-    reply.data.insert(reply.data.end(), data.begin(), data.end());
+    // Sized first and copied into: GCC 12 warns falsely of an insert into
+    // a two-byte vector.
+    reply.data.resize(2 + data.size());
+    reply.data[0] = code;
+    std::copy(data.begin(), data.end(), reply.data.begin() + 2);
     return hart::EncodeFrame(reply);
 }
 

@@ -1,5 +1,7 @@
 #include "hart/io_system.h"
 
+#include <algorithm>
+
 #include "hart/hart_error.h"
 #include "hart/latin1_text.h"
 
@@ -41,10 +43,15 @@ Frame Dressed(std::span<const std::uint8_t> data, std::size_t at) {
 }
 
 std::vector<std::uint8_t> Wrapped(const SubDeviceRoute& route, std::optional<int> preambles, const Frame& frame) {
-    std::vector<std::uint8_t> data{route.ioCard, route.channel};
-    if (preambles) data.push_back(static_cast<std::uint8_t>(*preambles));
     const auto bare = Bare(frame);
-    data.insert(data.end(), bare.begin(), bare.end());
+    const std::size_t head = preambles ? 3 : 2;
+    // Sized first and copied into: GCC 12 warns falsely of an insert into
+    // a short vector.
+    std::vector<std::uint8_t> data(head + bare.size());
+    data[0] = route.ioCard;
+    data[1] = route.channel;
+    if (preambles) data[2] = static_cast<std::uint8_t>(*preambles);
+    std::copy(bare.begin(), bare.end(), data.begin() + static_cast<long>(head));
     if (data.size() > 255) {
         throw HartError("a frame of " + std::to_string(frame.data.size()) +
                         " data bytes does not fit into command 77 for a sub-device");
