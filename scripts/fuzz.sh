@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${DD_FUZZ_SECONDS:-30}
 targets=("$@")
-((${#targets[@]})) || targets=(frame_decoder device_request master_reply data_set_file value_text hart_ip_message
+((${#targets[@]})) || targets=(frame_decoder device_request master_reply data_set_file value_text hart_ip_message io_system
   serial_frame_scan)
 
 scripts/install-dependencies.sh
