@@ -4,12 +4,11 @@
 
 namespace dd::device {
 
-SimulatedLoop::SimulatedLoop(int count, std::uint8_t firstAddress) {
-    const DeviceOptions defaults;
+SimulatedLoop::SimulatedLoop(int count, std::uint8_t firstAddress, std::uint32_t firstDeviceId) {
     for (int i = 0; i < count; ++i) {
         DeviceOptions options;
         options.pollingAddress = static_cast<std::uint8_t>(firstAddress + i);
-        options.deviceId = defaults.deviceId + static_cast<std::uint32_t>(i);
+        options.deviceId = (firstDeviceId + static_cast<std::uint32_t>(i)) & 0xFFFFFF;
         auto& device = devices_.emplace_back(std::make_unique<SimulatedDevice>(options));
         if (count == 1) continue;  // one transmitter keeps its own tag
         const int address = options.pollingAddress;

@@ -17,9 +17,9 @@ namespace dd::device {
 class SimulatedLoop {
 public:
     // `count` transmitters at polling addresses first, first + 1, ...; each
-    // with a device id of its own and, when there are several, the tag "LT-"
-    // and its address ("LT-01").
-    SimulatedLoop(int count, std::uint8_t firstAddress);
+    // with a device id of its own, counting up from `firstDeviceId`, and,
+    // when there are several, the tag "LT-" and its address ("LT-01").
+    SimulatedLoop(int count, std::uint8_t firstAddress, std::uint32_t firstDeviceId = DeviceOptions{}.deviceId);
 
     // The reply of the device the request is for; empty when none answers.
     std::vector<std::uint8_t> Handle(std::span<const std::uint8_t> requestFrame);

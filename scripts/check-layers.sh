@@ -13,6 +13,7 @@
 #   hart                          HART frames and commands
 #   host/core                     the reference host's objects and master
 #   host/jobs                     the reference host's jobs
+#   host/history                  stored uploads (SQLite)
 #   links                         HART-IP and serial links
 #   device                        the simulated transmitter
 #   tools/ddhost/app              what the command line and browser share
@@ -43,13 +44,14 @@ rules=(
   "hart/|model/ base/ hart/"
   "host/core/|model/ base/ hart/ host/core/"
   "host/jobs/|$host"
+  "host/history/|$host host/history/"
   "links/|model/ base/ hart/ links/"
   "device/|model/ base/ hart/ host/core/ device/"
   "tools/ddhost/app/|$host links/ device/ tools/ddhost/app/"
   "tools/ddhost/serve/http/|$host links/ tools/ddhost/serve/http/"
   "tools/ddhost/serve/page/|$host links/ tools/ddhost/app/ tools/ddhost/serve/http/ tools/ddhost/serve/page/"
   "tools/ddhost/serve/api/|$host links/ device/ tools/ddhost/app/ tools/ddhost/serve/"
-  "tools/ddhost/cli/|$host links/ device/ tools/ddhost/"
+  "tools/ddhost/cli/|$host host/history/ links/ device/ tools/ddhost/"
 )
 
 checked=0

@@ -14,6 +14,8 @@ namespace {
 
 int RunSimulate(const Arguments&) { Unavailable("simulate"); }
 int RunScan(const Arguments&) { Unavailable("scan"); }
+int RunFleet(const Arguments&) { Unavailable("fleet"); }
+int RunHistory(const Arguments&) { Unavailable("history"); }
 int RunServe(const Arguments&) { Unavailable("serve"); }
 
 }  // namespace dd::ddhost

@@ -51,6 +51,7 @@ std::variant<OptionValue, std::string> ReadOptionValue(const CommandOption& opti
         case OptionKind::Flag:
             return OptionValue(true);
         case OptionKind::Text:
+        case OptionKind::Texts:
             return OptionValue(text);
         case OptionKind::Settings:
             if (!SplitAssignment(text)) return "malformed value '" + text + "': expected NAME=VALUE";

@@ -39,6 +39,7 @@ enum class OptionKind {
     Flag,         // no value; true when given
     Text,         // a word as given: a file, a device
     Settings,     // NAME=VALUE, repeatable
+    Texts,        // a word as given, repeatable; every one kept in order
     Language,     // two lower-case letters such as de
     WholeNumber,  // from `lowest` to `highest`
     Seconds,      // a number of seconds, decimals allowed, from `lowest` to `highest`
@@ -67,6 +68,9 @@ constexpr CommandOption TextOption(const char* name, const char* value, const ch
 }
 constexpr CommandOption SettingsOption(const char* name, const char* description) {
     return {name, "NAME=VALUE", description, OptionKind::Settings};
+}
+constexpr CommandOption TextsOption(const char* name, const char* value, const char* description) {
+    return {name, value, description, OptionKind::Texts};
 }
 constexpr CommandOption LanguageCodeOption(const char* name, const char* description) {
     return {name, "xx", description, OptionKind::Language};
@@ -101,10 +105,17 @@ struct Arguments {
     // --device-set NAME=VALUE: values put into the simulated device's memory.
     std::vector<Setting> deviceAssignments;
     std::map<std::string, OptionValue> options;  // the options given (a flag only when true)
+    // Repeatable words (OptionKind::Texts), in the order given; the last
+    // one is in `options` as well.
+    std::map<std::string, std::vector<std::string>> texts;
 
     bool Has(const std::string& option) const { return options.count(option) != 0; }
     bool Flag(const std::string& option) const { return Typed<bool>(option).value_or(false); }
     std::optional<std::string> Text(const std::string& option) const { return Typed<std::string>(option); }
+    std::vector<std::string> Texts(const std::string& option) const {
+        const auto it = texts.find(option);
+        return it == texts.end() ? std::vector<std::string>{} : it->second;
+    }
     std::optional<std::int64_t> WholeNumber(const std::string& option) const { return Typed<std::int64_t>(option); }
     std::optional<double> Seconds(const std::string& option) const { return Typed<double>(option); }
     std::optional<hart::IpEndpoint> Endpoint(const std::string& option) const {

@@ -416,10 +416,53 @@ const std::vector<Subcommand>& Subcommands() {
           WholeNumberOption("--retries", "N",
                             "sends of command 0 after the first to an address that stays silent (default 0)", 0, 10)},
          RunScan},
+        {"fleet",
+         "upload every transmitter of this description behind gateways and links at once, keep a history, show drift",
+         "ddhost fleet upload --device DEVICE [--device DEVICE]... --db FILE [--jobs N] [--per-gateway N] "
+         "[--capture FILE]\n"
+         "       ddhost fleet drift --db FILE",
+         "fleet upload searches each --device as scan does (the devices at its polling\n"
+         "addresses and those behind a gateway; a --device with address=, id= or tag=\n"
+         "is that one device) and uploads every device of this description, --jobs at\n"
+         "a time (default 4), at most --per-gateway (default 4) through one gateway\n"
+         "and one transaction at a time on each HART loop. A method's question is\n"
+         "answered with continue, as with --yes. Each upload is stored whole in the\n"
+         "history --db FILE (SQLite, made when missing; one transaction per upload,\n"
+         "so that a run stopped at any moment leaves every stored upload whole). Each\n"
+         "device is named on standard error as it is done; at the end one JSON\n"
+         "{\"fleet\":\"upload\",\"db\",\"uploaded\",\"unchanged\",\"refused\",\"unreachable\",\n"
+         "\"seconds\",\"devices\":[{\"name\",\"uniqueId\",\"link\",\"outcome\",\"reason\",\n"
+         "\"upload\",\"transactions\",\"seconds\"}]}. \"unchanged\": no setting differs from\n"
+         "the device's previous stored upload (it is stored again all the same);\n"
+         "\"refused\": a device of another kind, named by what it is. Exit code 0 when\n"
+         "every device of this description was uploaded, 1 when one was unreachable,\n"
+         "failed or the run was stopped (Ctrl-C stops at the next transaction).\n"
+         "fleet drift lists, for every device in the history, the settings that\n"
+         "differ between its last two uploads, compared as diff compares them.\n",
+         "upload|drift",
+         {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
+          TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
+          WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4)", 1, 64),
+          WholeNumberOption("--per-gateway", "N", "devices uploaded at once through one gateway (default 4)", 1, 64)},
+         RunFleet},
+        {"history",
+         "list the stored uploads of one device, or what differs between two of them",
+         "ddhost history DEVICE --db FILE [--from ID] [--to ID]",
+         "DEVICE is a device's unique id (as scan shows it) or its tag. Lists its\n"
+         "uploads in the history, oldest first, as {\"history\",\"uploads\":[{\"upload\",\n"
+         "\"time\",\"link\",\"tag\"}]}; with --from or --to, the settings that differ\n"
+         "between two of them (by default its last two) as {\"from\",\"to\",\"compared\",\n"
+         "\"differences\":[{\"variable\",\"label\",\"from\",\"to\"}]}. Exit code 1 when the\n"
+         "history holds no upload of the device.\n",
+         "DEVICE",
+         {TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
+          WholeNumberOption("--from", "ID", "the older upload to compare", 1, kNoUpperLimit),
+          WholeNumberOption("--to", "ID", "the newer upload to compare", 1, kNoUpperLimit)},
+         RunHistory},
         {"simulate",
          "serve simulated transmitters over HART-IP until stopped: one, a multidrop loop, or a gateway",
          "ddhost simulate [--listen HOST:PORT] [--serial PATH] [--state FILE] [--device-set NAME=VALUE]... "
-         "[--address N] [--devices N] [--gateway] [--fsk-timing]",
+         "[--address N] [--devices N] [--gateway] [--device-id N] [--fsk-timing]",
          "Serves one simulated transmitter over HART-IP on UDP and TCP at once, on the\n"
          "address given and nothing else (default 127.0.0.1:5094; port 0 picks a free\n"
          "one). Any HART-IP client may open a session as primary or secondary master;\n"
@@ -471,6 +514,10 @@ const std::vector<Subcommand>& Subcommands() {
                             "4080); 0 serves an empty loop, silent at every address",
                             0, 4080),
           FlagOption("--gateway", "serves a HART-IP gateway with the --devices transmitters behind it"),
+          WholeNumberOption("--device-id", "N",
+                            "the first transmitter's device id, the others counting up (default 661443), so that "
+                            "several simulators serve devices of unique addresses of their own",
+                            0, 16777215),
           FlagOption("--fsk-timing", "replies leave when they would have crossed a 1200 bit/s FSK loop")},
          RunSimulate},
         {"serve",

@@ -115,6 +115,7 @@ void Register(CLI::App& root, Registered& registered) {
                 slot.option = app->add_flag(declared.name, slot.flag, declared.description);
                 continue;
             case OptionKind::Settings:
+            case OptionKind::Texts:
                 slot.option =
                     app->add_option(declared.name, slot.settings, declared.description)->check(Rule(declared));
                 break;
@@ -134,8 +135,9 @@ void Register(CLI::App& root, Registered& registered) {
         }
         slot.option->type_name(declared.value)
             ->expected(1)
-            ->multi_option_policy(declared.kind == OptionKind::Settings ? CLI::MultiOptionPolicy::TakeAll
-                                                                        : CLI::MultiOptionPolicy::TakeLast);
+            ->multi_option_policy(declared.kind == OptionKind::Settings || declared.kind == OptionKind::Texts
+                                      ? CLI::MultiOptionPolicy::TakeAll
+                                      : CLI::MultiOptionPolicy::TakeLast);
     }
 }
 
@@ -161,6 +163,10 @@ Arguments CollectArguments(const Registered& registered) {
                 for (const auto& text : slot.settings) list.push_back(ParseAssignment(text, name + " value"));
                 break;
             }
+            case OptionKind::Texts:
+                arguments.texts[name] = slot.settings;
+                if (!slot.settings.empty()) arguments.options[name] = slot.settings.back();
+                break;
             case OptionKind::WholeNumber:
                 arguments.options[name] = slot.wholeNumber;
                 break;

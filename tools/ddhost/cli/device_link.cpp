@@ -77,4 +77,14 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
     return std::make_shared<hart::SubDeviceLink>(std::move(link), *split.route);
 }
 
+std::shared_ptr<links::PcapCapture> OpenCaptureFile(const Arguments& arguments) { return OpenCapture(arguments); }
+
+std::shared_ptr<hart::Link> OpenDeviceLink(const std::string& device, const LinkTuning& tuning,
+                                           std::shared_ptr<links::PcapCapture> capture) {
+    const auto split = SplitDeviceAddress(device);
+    auto link = OpenBareLink(Arguments{}, split.link, std::move(capture), tuning);
+    if (!split.route) return link;
+    return std::make_shared<hart::SubDeviceLink>(std::move(link), *split.route);
+}
+
 }  // namespace dd::ddhost

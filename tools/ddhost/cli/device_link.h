@@ -20,6 +20,10 @@
 #include "hart/link.h"
 #include "tools/ddhost/cli/command_line.h"
 
+namespace dd::links {
+class PcapCapture;
+}
+
 namespace dd::ddhost {
 
 // What a command may change of how a link waits for a device.
@@ -33,5 +37,15 @@ struct LinkTuning {
 // of the forms above, and for --device-set with anything but sim.
 std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::string& command,
                                      const LinkTuning& tuning = {});
+
+// The capture of --capture, for a command that shares one among the links
+// it opens; none without --capture.
+std::shared_ptr<links::PcapCapture> OpenCaptureFile(const Arguments& arguments);
+
+// The link one --device text names, for a command that reaches several
+// devices (no --device-set), recording into `capture` when there is one. A
+// usage error as above.
+std::shared_ptr<hart::Link> OpenDeviceLink(const std::string& device, const LinkTuning& tuning = {},
+                                           std::shared_ptr<links::PcapCapture> capture = nullptr);
 
 }  // namespace dd::ddhost

@@ -33,12 +33,12 @@ const hart::IpEndpoint kDefaultListen{"127.0.0.1", 5094};
 // gateway, and what the last request did on their loops.
 class ServedDevices {
 public:
-    ServedDevices(bool gateway, int count, std::uint8_t firstAddress) {
+    ServedDevices(bool gateway, int count, std::uint8_t firstAddress, std::uint32_t firstDeviceId) {
         if (gateway) {
-            gateway_.emplace(count);
+            gateway_.emplace(count, firstDeviceId);
             for (const auto& each : gateway_->devices()) devices_.push_back(each.get());
         } else {
-            loop_.emplace(count, firstAddress);
+            loop_.emplace(count, firstAddress, firstDeviceId);
             for (const auto& each : loop_->devices()) devices_.push_back(each.get());
         }
     }
@@ -100,7 +100,13 @@ int RunSimulate(const Arguments& arguments) {
                          " goes beyond polling address " + std::to_string(kLastHart5Address) +
                          ", the last a HART 5 transmitter takes (--gateway serves more)");
     }
-    ServedDevices served(gateway, count, static_cast<std::uint8_t>(first));
+    const auto firstDeviceId =
+        static_cast<std::uint32_t>(arguments.WholeNumber("--device-id").value_or(device::DeviceOptions{}.deviceId));
+    if (firstDeviceId + static_cast<std::uint32_t>(count) > 0x1000000) {
+        throw UsageError("--device-id " + std::to_string(firstDeviceId) + " with --devices " + std::to_string(count) +
+                         " goes beyond the last device id, 16777215");
+    }
+    ServedDevices served(gateway, count, static_cast<std::uint8_t>(first), firstDeviceId);
     const auto& devices = served.devices();
     if (statePath) {
         RemoveLeftTemporaries(*statePath);

@@ -37,6 +37,8 @@ int RunUpload(const Arguments& arguments);
 int RunDownload(const Arguments& arguments);
 int RunSimulate(const Arguments& arguments);
 int RunScan(const Arguments& arguments);
+int RunFleet(const Arguments& arguments);
+int RunHistory(const Arguments& arguments);
 int RunServe(const Arguments& arguments);
 int RunGet(const Arguments& arguments);
 int RunDescribe(const Arguments& arguments);

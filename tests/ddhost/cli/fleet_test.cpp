@@ -1,0 +1,80 @@
+// ddhost fleet and history against simulators in processes of their own: a
+// gateway with three transmitters and a multidrop loop of two, with device
+// ids of their own, and a link where nobody listens.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tests/support/ddhost_in_process.h"
+#include "tests/support/simulator_process.h"
+#include "tests/support/temporary_folder.h"
+
+namespace dd::testing {
+namespace {
+
+using Json = nlohmann::json;
+
+TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
+    Simulator gateway({"--gateway", "--devices", "3", "--device-id", "4096"});
+    Simulator loop({"--devices", "2", "--device-id", "8192"});
+    ASSERT_TRUE(gateway.serving()) << gateway.Errors();
+    ASSERT_TRUE(loop.serving()) << loop.Errors();
+    TemporaryFolder folder;
+    const std::string db = " --db " + folder.File("plant.db");
+    // TCP to a port nobody listens on: refused at once.
+    const std::string nobody = "hart-ip://127.0.0.1:1?transport=tcp";
+
+    const auto first = RunDdhostHere("fleet upload --device " + gateway.Device() + " --device " + loop.Device() +
+                                         " --device " + nobody + db,
+                                     ErrorStream::Keep);
+    EXPECT_EQ(first.exitCode, 1) << "one link was unreachable\n" << first.err;
+    const Json summary = Json::parse(first.out);
+    EXPECT_EQ(summary["uploaded"], 5) << first.out;
+    EXPECT_EQ(summary["unreachable"], 1);
+    std::set<std::string> ids;
+    for (const auto& device : summary["devices"]) {
+        if (device["outcome"] == "uploaded") ids.insert(device["uniqueId"].get<std::string>());
+        if (device["outcome"] == "unreachable") {
+            EXPECT_EQ(device["link"], nobody);
+        }
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"235D001000", "235D001001", "235D001002", "235D002000", "235D002001"}));
+    EXPECT_NE(first.err.find("fleet: [5/5] "), std::string::npos) << "each device said as it is done\n" << first.err;
+
+    // One device changes; the next run finds it and the others unchanged.
+    const auto set = RunDdhostHere("set parOperationCode=412 parEmptyCalibration=12.5 --yes --device " +
+                                       gateway.Device() + "?id=235D001001",
+                                   ErrorStream::Merge);
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+    const auto second = RunDdhostHere("fleet upload --device " + gateway.Device() + db, ErrorStream::Keep);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    const Json again = Json::parse(second.out);
+    EXPECT_EQ(again["uploaded"], 1) << second.out;
+    EXPECT_EQ(again["unchanged"], 2);
+
+    const auto drift = RunDdhostHere("fleet drift" + db);
+    ASSERT_EQ(drift.exitCode, 0);
+    const Json drifted = Json::parse(drift.out);
+    EXPECT_EQ(drifted["drifted"], 1) << drift.out;
+    for (const auto& device : drifted["devices"]) {
+        if (device["uniqueId"] != "235D001001") continue;
+        std::set<std::string> changed;
+        for (const auto& each : device["changes"]["differences"]) changed.insert(each["variable"].get<std::string>());
+        EXPECT_EQ(changed, (std::set<std::string>{"parEmptyCalibration", "parOperationCode"})) << device.dump();
+    }
+
+    const auto history = RunDdhostHere("history 235D001001" + db);
+    ASSERT_EQ(history.exitCode, 0);
+    const Json uploads = Json::parse(history.out)["uploads"];
+    ASSERT_EQ(uploads.size(), 2u) << history.out;
+    EXPECT_EQ(uploads[0]["link"], gateway.Device());
+    const auto compared = RunDdhostHere("history 235D001001" + db + " --from " +
+                                        std::to_string(uploads[0]["upload"].get<int>()));
+    EXPECT_EQ(Json::parse(compared.out)["differences"].size(), 2u) << compared.out;
+    EXPECT_EQ(RunDdhostHere("history LT-999" + db).exitCode, 1) << "no such device";
+}
+
+}  // namespace
+}  // namespace dd::testing

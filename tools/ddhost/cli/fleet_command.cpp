@@ -1,0 +1,430 @@
+// ddhost fleet upload: every transmitter of this description on the links
+// given, found as scan finds them (behind gateways too), uploaded at once
+// as far as the loops allow, and each upload stored in a history database.
+// ddhost fleet drift: what changed on each device between its last two
+// stored uploads. ddhost history: one device's stored uploads, and what
+// differs between any two of them.
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "hart/identity.h"
+#include "hart/master.h"
+#include "host/core/reference_host.h"
+#include "host/history/history_store.h"
+#include "host/jobs/device_connection.h"
+#include "host/jobs/device_discovery.h"
+#include "host/jobs/json_text.h"
+#include "host/jobs/menu_tree.h"
+#include "host/jobs/transfer.h"
+#include "host/jobs/upload.h"
+#include "model/host_error.h"
+#include "tools/ddhost/app/data_set_compare.h"
+#include "tools/ddhost/cli/device_link.h"
+#include "tools/ddhost/cli/device_target.h"
+#include "tools/ddhost/cli/interrupt_guard.h"
+#include "tools/ddhost/cli/subcommands.h"
+
+namespace dd::ddhost {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A device of this description found on a link.
+struct Member {
+    std::string link;      // the --device it was found through, without keys
+    std::string loop;      // the HART loop it is on: one transaction at a time there
+    std::string gateway;   // the link again for a device behind a gateway; empty else
+    host::DeviceTarget target;
+    std::string name;      // its tag, long tag or unique id
+};
+
+// What became of one device, or of a link that could not be searched.
+struct Outcome {
+    std::string name;
+    std::string uniqueId;
+    std::string link;
+    std::string outcome;  // uploaded, unchanged, refused, unreachable
+    std::string reason;
+    std::optional<std::int64_t> upload;
+    double seconds = 0;
+    int transactions = 0;
+};
+
+Outcome Said(std::string name, std::string uniqueId, std::string link, std::string outcome, std::string reason) {
+    Outcome said;
+    said.name = std::move(name);
+    said.uniqueId = std::move(uniqueId);
+    said.link = std::move(link);
+    said.outcome = std::move(outcome);
+    said.reason = std::move(reason);
+    return said;
+}
+
+Json OutcomeJson(const Outcome& outcome) {
+    Json json{{"name", outcome.name}, {"uniqueId", outcome.uniqueId}, {"link", outcome.link},
+              {"outcome", outcome.outcome}};
+    if (!outcome.reason.empty()) json["reason"] = outcome.reason;
+    if (outcome.upload) json["upload"] = *outcome.upload;
+    if (outcome.transactions) {
+        json["transactions"] = outcome.transactions;
+        json["seconds"] = std::round(outcome.seconds * 10) / 10;
+    }
+    return json;
+}
+
+std::string NameOf(const host::DiscoveredDevice& device) {
+    if (device.tag && !device.tag->empty()) return *device.tag;
+    if (device.longTag && !device.longTag->empty()) return *device.longTag;
+    return device.identity ? device.identity->UniqueId() : "?";
+}
+
+std::string KindText(const hart::Identity& identity) {
+    return "a HART " + std::to_string(identity.protocolRevision) + " device of manufacturer " +
+           std::to_string(identity.manufacturer) + ", device type " + std::to_string(identity.DeviceType()) +
+           ", not a " + host::DescribedDevice().deviceName;
+}
+
+// The devices of this description on one link, and what else was found
+// there that cannot be uploaded.
+void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& capture, std::vector<Member>& members,
+            std::vector<Outcome>& outcomes, const std::function<void(const std::string&)>& say) {
+    const auto split = SplitDeviceAddress(link);
+    if (split.picked) {
+        // One device named outright: nothing to search. Its loop is the
+        // link's (and channel's) whatever device of it is picked.
+        std::string loop = split.link;
+        if (split.route) {
+            loop += " card " + std::to_string(split.route->ioCard) + " channel " + std::to_string(split.route->channel);
+        }
+        members.push_back({link, loop, "", split.target, link});
+        return;
+    }
+    host::Discovery discovery;
+    try {
+        const auto opened = OpenDeviceLink(link, LinkTuning{.retries = 0}, capture);
+        hart::Master master(*opened);
+        discovery = host::DiscoverDevices(master);
+    } catch (const hart::LinkError& error) {
+        outcomes.push_back(Said(link, "", link, "unreachable", error.what()));
+        say(link + ": unreachable: " + error.what());
+        return;
+    }
+    const auto take = [&](const host::DiscoveredDevice& device, const std::string& loop, const std::string& gateway) {
+        if (!device.identity) {
+            outcomes.push_back(Said(NameOf(device), "", link, "unreachable",
+                                    device.error.value_or("response code " +
+                                                          std::to_string(device.responseCode.value_or(0)))));
+            return;
+        }
+        if (!device.described) {
+            outcomes.push_back(Said(NameOf(device), device.identity->UniqueId(), link, "refused",
+                                    KindText(*device.identity)));
+            return;
+        }
+        host::DeviceTarget target;
+        target.uniqueId = device.identity->LongAddress().unique;
+        members.push_back({link, loop, gateway, target, NameOf(device)});
+    };
+    for (const auto& device : discovery.devices) {
+        if (device.ioSystem) {
+            for (const auto& behind : device.behind) {
+                const std::string channel =
+                    behind.route ? " card " + std::to_string(behind.route->ioCard) + " channel " +
+                                       std::to_string(behind.route->channel)
+                                 : " device " + std::to_string(behind.index.value_or(0));
+                take(behind, link + channel, link);
+            }
+            continue;  // the gateway itself is no transmitter, nor a device refused
+        }
+        take(device, link, "");
+    }
+    if (discovery.stopped) outcomes.push_back(Said(link, "", link, "unreachable", *discovery.stopped));
+    say(link + ": " + std::to_string(discovery.devices.size()) + " answered, " + std::to_string(members.size()) +
+        " of this description so far");
+}
+
+// Runs the loops' uploads on `jobs` threads, at most `perGateway` at once
+// through one gateway; the devices of one loop one after another.
+class FleetRun {
+public:
+    FleetRun(host::HistoryStore& history, std::vector<Member> members, int jobs, int perGateway,
+             const std::atomic<bool>* stop, std::shared_ptr<links::PcapCapture> capture)
+        : history_(history), jobs_(jobs), perGateway_(perGateway), stop_(stop), capture_(std::move(capture)) {
+        total_ = members.size();
+        for (auto& member : members) loops_[member.loop].push_back(std::move(member));
+        for (auto& [loop, devices] : loops_) pending_.push_back(&devices);
+    }
+
+    std::vector<Outcome> Run() {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < jobs_; ++i) workers.emplace_back([this] { Work(); });
+        for (auto& worker : workers) worker.join();
+        return std::move(outcomes_);
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::vector<Member>* loop = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                for (;;) {
+                    if (pending_.empty()) return;
+                    const auto ready = std::find_if(pending_.begin(), pending_.end(), [&](const auto* devices) {
+                        const auto& gateway = devices->front().gateway;
+                        return gateway.empty() || busy_[gateway] < perGateway_;
+                    });
+                    if (ready != pending_.end()) {
+                        loop = *ready;
+                        pending_.erase(ready);
+                        break;
+                    }
+                    freed_.wait(lock);
+                }
+                const auto& gateway = loop->front().gateway;
+                if (!gateway.empty()) ++busy_[gateway];
+            }
+            UploadLoop(*loop);
+            {
+                std::lock_guard lock(mutex_);
+                const auto& gateway = loop->front().gateway;
+                if (!gateway.empty()) --busy_[gateway];
+            }
+            freed_.notify_all();
+        }
+    }
+
+    void UploadLoop(const std::vector<Member>& devices) {
+        std::shared_ptr<hart::Link> link;
+        std::string opening;
+        try {
+            link = OpenDeviceLink(devices.front().link, {}, capture_);
+        } catch (const std::exception& error) {
+            opening = error.what();
+        }
+        for (const auto& member : devices) {
+            Outcome outcome = Said(member.name, "", member.link, "unreachable", opening);
+            if (link && !(stop_ && stop_->load())) outcome = UploadOne(*link, member);
+            if (stop_ && stop_->load() && outcome.reason.empty()) outcome.reason = "stopped (Ctrl-C)";
+            Finish(std::move(outcome));
+        }
+    }
+
+    Outcome UploadOne(hart::Link& link, const Member& member) {
+        Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            host::ReferenceHost host;
+            host.RegisterCatalogue();
+            // Nobody is there to answer a method's question: each goes on.
+            host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+            host.methods().display = [](std::int32_t, std::int32_t) {};
+            host::DeviceConnection connection(host, link, member.target);
+            host::TransferControl control;
+            control.stop = stop_;
+            auto report = host::Upload(host, connection, control);
+            const auto& device = report.dataSet.device;
+            outcome.uniqueId = hart::UniqueIdText(
+                hart::Address::Long(static_cast<std::uint8_t>(device.manufacturer),
+                                    static_cast<std::uint8_t>(device.deviceType),
+                                    static_cast<std::uint32_t>(device.deviceId))
+                    .unique);
+            const auto tag = report.dataSet.values.count("tag") ? report.dataSet.values.at("tag").AsString() : "";
+            if (!tag.empty()) outcome.name = host::TrimEnd(tag);
+            outcome.transactions = report.figures.transactions;
+            bool changed = true;
+            std::lock_guard lock(historyMutex_);
+            const auto before = history_.Uploads(outcome.uniqueId);
+            if (!before.empty()) {
+                const auto previous = history_.Load(before.back().id);
+                const auto comparison =
+                    app::CompareDataSets(host, &report.dataSet.values, nullptr, previous.values, "en");
+                changed = !comparison.diff.differences.empty();
+            }
+            outcome.upload = history_.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+            outcome.outcome = changed ? "uploaded" : "unchanged";
+        } catch (const host::TransferInterrupted& stop) {
+            outcome.reason = std::string("stopped: ") + stop.what();
+        } catch (const host::HistoryError& error) {
+            outcome.reason = std::string("not stored: ") + error.what();
+        } catch (const HostError& error) {
+            // The device at that address is of another kind than found.
+            outcome.outcome = "refused";
+            outcome.reason = error.what();
+        } catch (const std::exception& error) {
+            outcome.reason = error.what();
+        }
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return outcome;
+    }
+
+    void Finish(Outcome outcome) {
+        std::lock_guard lock(mutex_);
+        ++done_;
+        std::cerr << "fleet: [" << done_ << "/" << total_ << "] " << outcome.name
+                  << (outcome.uniqueId.empty() ? "" : " (" + outcome.uniqueId + ")") << ": " << outcome.outcome
+                  << (outcome.reason.empty() ? "" : ": " + outcome.reason);
+        if (outcome.transactions) {
+            std::cerr << " (" << outcome.transactions << " transactions, " << std::round(outcome.seconds * 10) / 10
+                      << " s)";
+        }
+        std::cerr << std::endl;
+        outcomes_.push_back(std::move(outcome));
+    }
+
+    host::HistoryStore& history_;
+    const int jobs_;
+    const int perGateway_;
+    const std::atomic<bool>* stop_;
+    std::shared_ptr<links::PcapCapture> capture_;
+    std::map<std::string, std::vector<Member>> loops_;
+    std::vector<std::vector<Member>*> pending_;
+    std::map<std::string, int> busy_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::mutex historyMutex_;
+    std::vector<Outcome> outcomes_;
+    std::size_t total_ = 0;
+    std::size_t done_ = 0;
+};
+
+std::string DatabaseOf(const Arguments& arguments, const std::string& command) {
+    const auto db = arguments.Text("--db");
+    if (!db) throw UsageError(command + " needs --db FILE (the history of uploads)");
+    return *db;
+}
+
+int FleetUpload(const Arguments& arguments) {
+    const auto links = arguments.Texts("--device");
+    if (links.empty()) throw UsageError("fleet upload needs --device (repeatable): the links to search");
+    const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet upload"));
+    const int jobs = static_cast<int>(arguments.WholeNumber("--jobs").value_or(4));
+    const int perGateway = static_cast<int>(arguments.WholeNumber("--per-gateway").value_or(4));
+    const auto say = [](const std::string& line) { std::cerr << "fleet: " << line << std::endl; };
+
+    const auto capture = OpenCaptureFile(arguments);
+    std::vector<Member> members;
+    std::vector<Outcome> outcomes;
+    for (const auto& link : links) Search(link, capture, members, outcomes, say);
+    say(std::to_string(members.size()) + " devices of this description to upload");
+
+    InterruptGuard guard;
+    const auto started = std::chrono::steady_clock::now();
+    auto uploaded = FleetRun(*history, std::move(members), jobs, perGateway, guard.stopFlag(), capture).Run();
+    guard.WorkDone();
+    outcomes.insert(outcomes.end(), std::make_move_iterator(uploaded.begin()), std::make_move_iterator(uploaded.end()));
+
+    std::map<std::string, int> counts{{"uploaded", 0}, {"unchanged", 0}, {"refused", 0}, {"unreachable", 0}};
+    Json results = Json::array();
+    for (const auto& outcome : outcomes) {
+        ++counts[outcome.outcome];
+        results.push_back(OutcomeJson(outcome));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << host::JsonText(Json{{"fleet", "upload"},
+                                     {"db", *arguments.Text("--db")},
+                                     {"uploaded", counts["uploaded"]},
+                                     {"unchanged", counts["unchanged"]},
+                                     {"refused", counts["refused"]},
+                                     {"unreachable", counts["unreachable"]},
+                                     {"seconds", std::round(seconds * 10) / 10},
+                                     {"devices", results}},
+                                2)
+              << "\n";
+    return counts["unreachable"] == 0 && !guard.Interrupted() ? 0 : 1;
+}
+
+// The settings that differ between two stored uploads of one device, for
+// drift and history.
+Json Differences(host::HistoryStore& history, std::int64_t from, std::int64_t to) {
+    const auto left = history.Load(from);
+    const auto right = history.Load(to);
+    host::ReferenceHost host;
+    host.RegisterCatalogue();
+    for (const auto& [name, value] : left.values) host.values().Set(name, value);
+    const auto comparison = app::CompareDataSets(host, &left.values, nullptr, right.values, "en");
+    Json differences = Json::array();
+    for (const auto& difference : comparison.diff.differences) {
+        const auto side = [](const host::SideValue& value) {
+            std::string text = host::TrimEnd(value.text);
+            const auto first = text.find_first_not_of(' ');
+            text = first == std::string::npos ? "" : text.substr(first);
+            return value.unit.empty() ? text : text + " " + value.unit;
+        };
+        differences.push_back(Json{{"variable", difference.variable},
+                                   {"label", difference.label},
+                                   {"from", side(difference.left)},
+                                   {"to", side(difference.right)}});
+    }
+    return Json{{"from", from}, {"to", to}, {"compared", comparison.diff.compared}, {"differences", differences}};
+}
+
+int FleetDrift(const Arguments& arguments) {
+    const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet drift"));
+    Json devices = Json::array();
+    int drifted = 0;
+    for (const auto& latest : history->Latest()) {
+        const auto uploads = history->Uploads(latest.uniqueId);
+        Json device{{"uniqueId", latest.uniqueId}, {"name", latest.tag}, {"uploads", uploads.size()}};
+        if (uploads.size() >= 2) {
+            auto changes = Differences(*history, uploads[uploads.size() - 2].id, uploads.back().id);
+            if (!changes["differences"].empty()) ++drifted;
+            device["since"] = uploads[uploads.size() - 2].time;
+            device["changes"] = std::move(changes);
+        }
+        devices.push_back(std::move(device));
+    }
+    std::cout << host::JsonText(Json{{"fleet", "drift"}, {"drifted", drifted}, {"devices", devices}}, 2) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunFleet(const Arguments& arguments) {
+    if (arguments.positional.size() != 1) throw UsageError("expected upload or drift");
+    const std::string& action = arguments.positional.front();
+    if (action == "upload") return FleetUpload(arguments);
+    if (arguments.Has("--device")) throw UsageError("fleet " + action + " reads the history only; --device is not taken");
+    if (action == "drift") return FleetDrift(arguments);
+    throw UsageError("unknown fleet action '" + action + "' (upload or drift)");
+}
+
+int RunHistory(const Arguments& arguments) {
+    if (arguments.positional.size() != 1) throw UsageError("expected the device: its unique id or tag");
+    const auto history = host::OpenHistory(DatabaseOf(arguments, "history"));
+    const auto uploads = history->Uploads(arguments.positional.front());
+    if (uploads.empty()) {
+        std::cerr << "ddhost history: no upload of " << arguments.positional.front() << " in "
+                  << *arguments.Text("--db") << "\n";
+        return 1;
+    }
+    const auto from = arguments.WholeNumber("--from");
+    const auto to = arguments.WholeNumber("--to");
+    if (from || to) {
+        const auto known = [&](std::int64_t id) {
+            return std::any_of(uploads.begin(), uploads.end(), [&](const auto& each) { return each.id == id; });
+        };
+        const std::int64_t left = from.value_or(uploads.size() >= 2 ? uploads[uploads.size() - 2].id : uploads[0].id);
+        const std::int64_t right = to.value_or(uploads.back().id);
+        for (const auto id : {left, right}) {
+            if (!known(id)) throw UsageError("upload " + std::to_string(id) + " is not one of this device's");
+        }
+        std::cout << host::JsonText(Differences(*history, left, right), 2) << "\n";
+        return 0;
+    }
+    Json list = Json::array();
+    for (const auto& upload : uploads) {
+        list.push_back(Json{{"upload", upload.id}, {"time", upload.time}, {"link", upload.link}, {"tag", upload.tag}});
+    }
+    std::cout << host::JsonText(Json{{"history", uploads.front().uniqueId}, {"uploads", list}}, 2) << "\n";
+    return 0;
+}
+
+}  // namespace dd::ddhost
