@@ -54,6 +54,18 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
     EXPECT_EQ(again["uploaded"], 1) << second.out;
     EXPECT_EQ(again["unchanged"], 2);
 
+    // The changed device says so in its status; the others are clear.
+    const auto status = RunDdhostHere("fleet status --device " + gateway.Device(), ErrorStream::Keep);
+    EXPECT_EQ(status.exitCode, 1) << "a device reports a problem\n" << status.err;
+    const Json statuses = Json::parse(status.out);
+    EXPECT_EQ(statuses["clear"], 2) << status.out;
+    EXPECT_EQ(statuses["problems"], 1);
+    for (const auto& device : statuses["devices"]) {
+        if (device["outcome"] != "problems") continue;
+        EXPECT_EQ(device["uniqueId"], "235D001001");
+        EXPECT_NE(device["reason"].get<std::string>().find("configuration"), std::string::npos) << device.dump();
+    }
+
     const auto drift = RunDdhostHere("fleet drift" + db);
     ASSERT_EQ(drift.exitCode, 0);
     const Json drifted = Json::parse(drift.out);

@@ -417,9 +417,10 @@ const std::vector<Subcommand>& Subcommands() {
                             "sends of command 0 after the first to an address that stays silent (default 0)", 0, 10)},
          RunScan},
         {"fleet",
-         "upload every transmitter of this description behind gateways and links at once, keep a history, show drift",
+         "every transmitter of this description behind gateways and links at once: upload into a history, status, drift",
          "ddhost fleet upload --device DEVICE [--device DEVICE]... --db FILE [--jobs N] [--per-gateway N] "
          "[--capture FILE]\n"
+         "       ddhost fleet status --device DEVICE [--device DEVICE]... [--jobs N] [--per-gateway N]\n"
          "       ddhost fleet drift --db FILE",
          "fleet upload searches each --device as scan does (the devices at its polling\n"
          "addresses and those behind a gateway; a --device with address=, id= or tag=\n"
@@ -437,9 +438,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refused\": a device of another kind, named by what it is. Exit code 0 when\n"
          "every device of this description was uploaded, 1 when one was unreachable,\n"
          "failed or the run was stopped (Ctrl-C stops at the next transaction).\n"
+         "fleet status reads every device's status as status does (a few transactions\n"
+         "each) and lists the problems: {\"fleet\":\"status\",\"clear\",\"problems\",\n"
+         "\"refused\",\"unreachable\",\"seconds\",\"devices\":[...\"reason\" naming each status\n"
+         "set]}; exit code 0 when every device is clear, 1 otherwise.\n"
          "fleet drift lists, for every device in the history, the settings that\n"
          "differ between its last two uploads, compared as diff compares them.\n",
-         "upload|drift",
+         "upload|status|drift",
          {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
           TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
           WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4)", 1, 64),

@@ -20,6 +20,8 @@
 #include "host/history/history_store.h"
 #include "host/jobs/device_connection.h"
 #include "host/jobs/device_discovery.h"
+#include "host/jobs/device_observation.h"
+#include "host/jobs/online_session.h"
 #include "host/jobs/json_text.h"
 #include "host/jobs/menu_tree.h"
 #include "host/jobs/transfer.h"
@@ -150,13 +152,17 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
         " of this description so far");
 }
 
-// Runs the loops' uploads on `jobs` threads, at most `perGateway` at once
-// through one gateway; the devices of one loop one after another.
+// What is done with one device over the link to its loop.
+using DeviceJob = std::function<Outcome(const std::shared_ptr<hart::Link>& link, const Member& member)>;
+
+// Runs a job for every device on `jobs` threads, at most `perGateway` at
+// once through one gateway, the devices of one loop one after another over
+// one link.
 class FleetRun {
 public:
-    FleetRun(host::HistoryStore& history, std::vector<Member> members, int jobs, int perGateway,
-             const std::atomic<bool>* stop, std::shared_ptr<links::PcapCapture> capture)
-        : history_(history), jobs_(jobs), perGateway_(perGateway), stop_(stop), capture_(std::move(capture)) {
+    FleetRun(DeviceJob job, std::vector<Member> members, int jobs, int perGateway, const std::atomic<bool>* stop,
+             std::shared_ptr<links::PcapCapture> capture)
+        : job_(std::move(job)), jobs_(jobs), perGateway_(perGateway), stop_(stop), capture_(std::move(capture)) {
         total_ = members.size();
         for (auto& member : members) loops_[member.loop].push_back(std::move(member));
         for (auto& [loop, devices] : loops_) pending_.push_back(&devices);
@@ -211,58 +217,10 @@ private:
         }
         for (const auto& member : devices) {
             Outcome outcome = Said(member.name, "", member.link, "unreachable", opening);
-            if (link && !(stop_ && stop_->load())) outcome = UploadOne(*link, member);
+            if (link && !(stop_ && stop_->load())) outcome = job_(link, member);
             if (stop_ && stop_->load() && outcome.reason.empty()) outcome.reason = "stopped (Ctrl-C)";
             Finish(std::move(outcome));
         }
-    }
-
-    Outcome UploadOne(hart::Link& link, const Member& member) {
-        Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
-        const auto started = std::chrono::steady_clock::now();
-        try {
-            host::ReferenceHost host;
-            host.RegisterCatalogue();
-            // Nobody is there to answer a method's question: each goes on.
-            host.methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
-            host.methods().display = [](std::int32_t, std::int32_t) {};
-            host::DeviceConnection connection(host, link, member.target);
-            host::TransferControl control;
-            control.stop = stop_;
-            auto report = host::Upload(host, connection, control);
-            const auto& device = report.dataSet.device;
-            outcome.uniqueId = hart::UniqueIdText(
-                hart::Address::Long(static_cast<std::uint8_t>(device.manufacturer),
-                                    static_cast<std::uint8_t>(device.deviceType),
-                                    static_cast<std::uint32_t>(device.deviceId))
-                    .unique);
-            const auto tag = report.dataSet.values.count("tag") ? report.dataSet.values.at("tag").AsString() : "";
-            if (!tag.empty()) outcome.name = host::TrimEnd(tag);
-            outcome.transactions = report.figures.transactions;
-            bool changed = true;
-            std::lock_guard lock(historyMutex_);
-            const auto before = history_.Uploads(outcome.uniqueId);
-            if (!before.empty()) {
-                const auto previous = history_.Load(before.back().id);
-                const auto comparison =
-                    app::CompareDataSets(host, &report.dataSet.values, nullptr, previous.values, "en");
-                changed = !comparison.diff.differences.empty();
-            }
-            outcome.upload = history_.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
-            outcome.outcome = changed ? "uploaded" : "unchanged";
-        } catch (const host::TransferInterrupted& stop) {
-            outcome.reason = std::string("stopped: ") + stop.what();
-        } catch (const host::HistoryError& error) {
-            outcome.reason = std::string("not stored: ") + error.what();
-        } catch (const HostError& error) {
-            // The device at that address is of another kind than found.
-            outcome.outcome = "refused";
-            outcome.reason = error.what();
-        } catch (const std::exception& error) {
-            outcome.reason = error.what();
-        }
-        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        return outcome;
     }
 
     void Finish(Outcome outcome) {
@@ -279,7 +237,7 @@ private:
         outcomes_.push_back(std::move(outcome));
     }
 
-    host::HistoryStore& history_;
+    DeviceJob job_;
     const int jobs_;
     const int perGateway_;
     const std::atomic<bool>* stop_;
@@ -289,11 +247,110 @@ private:
     std::map<std::string, int> busy_;
     std::mutex mutex_;
     std::condition_variable freed_;
-    std::mutex historyMutex_;
     std::vector<Outcome> outcomes_;
     std::size_t total_ = 0;
     std::size_t done_ = 0;
 };
+
+// Whether a job's error is the refusal of a device of another kind (as the
+// first contact words it), not a failure to reach it.
+bool IsRefusal(const HostError& error) {
+    return std::string(error.what()).find("nothing of this description is sent") != std::string::npos;
+}
+
+// Where uploads go: the history, one writer at a time.
+struct HistoryWriter {
+    host::HistoryStore& store;
+    std::mutex mutex;
+};
+
+// A host of its own for one device, answering a method's questions with
+// continue: nobody is there to answer them.
+std::unique_ptr<host::ReferenceHost> UnattendedHost() {
+    auto host = std::make_unique<host::ReferenceHost>();
+    host->RegisterCatalogue();
+    host->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+    host->methods().display = [](std::int32_t, std::int32_t) {};
+    return host;
+}
+
+std::string UniqueIdOf(const host::DeviceIdentity& device) {
+    return hart::UniqueIdText(hart::Address::Long(static_cast<std::uint8_t>(device.manufacturer),
+                                                  static_cast<std::uint8_t>(device.deviceType),
+                                                  static_cast<std::uint32_t>(device.deviceId))
+                                  .unique);
+}
+
+// Uploads one device and stores the upload.
+Outcome UploadOne(HistoryWriter& history, const std::atomic<bool>* stop, hart::Link& link, const Member& member) {
+    Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const auto host = UnattendedHost();
+        host::DeviceConnection connection(*host, link, member.target);
+        host::TransferControl control;
+        control.stop = stop;
+        auto report = host::Upload(*host, connection, control);
+        outcome.uniqueId = UniqueIdOf(report.dataSet.device);
+        const auto tag = report.dataSet.values.count("tag") ? report.dataSet.values.at("tag").AsString() : "";
+        if (!tag.empty()) outcome.name = host::TrimEnd(tag);
+        outcome.transactions = report.figures.transactions;
+        bool changed = true;
+        std::lock_guard lock(history.mutex);
+        const auto before = history.store.Uploads(outcome.uniqueId);
+        if (!before.empty()) {
+            const auto previous = history.store.Load(before.back().id);
+            const auto comparison =
+                app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous.values, "en");
+            changed = !comparison.diff.differences.empty();
+        }
+        outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+        outcome.outcome = changed ? "uploaded" : "unchanged";
+    } catch (const host::TransferInterrupted& stop) {
+        outcome.reason = std::string("stopped: ") + stop.what();
+    } catch (const host::HistoryError& error) {
+        outcome.reason = std::string("not stored: ") + error.what();
+    } catch (const HostError& error) {
+        outcome.outcome = IsRefusal(error) ? "refused" : "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return outcome;
+}
+
+
+// Reads one device's status: "clear", or "problems" naming each status
+// byte or error that is set.
+Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member) {
+    Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
+    try {
+        host::OnlineSession session(link, member.target);
+        session.host().methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+        session.Connect();
+        auto& host = session.host();
+        outcome.uniqueId = UniqueIdOf(host::IdentifiedDevice(host));
+        const auto tag = host.values().Get("tag");
+        if (tag.IsString() && !host::TrimEnd(tag.AsString()).empty()) outcome.name = host::TrimEnd(tag.AsString());
+        const auto variables = host::StatusVariables(host);
+        const auto read = session.reader().Read(variables);
+        std::string problems;
+        for (const auto& refusal : read.refusals) problems += (problems.empty() ? "" : "; ") + ("not read: " + refusal);
+        for (const auto& item : host::DescribeStatus(host, variables, "en")) {
+            if (!item.clear) problems += (problems.empty() ? "" : "; ") + item.label + ": " + item.text;
+        }
+        outcome.outcome = problems.empty() ? "clear" : "problems";
+        outcome.reason = problems;
+        outcome.transactions = session.master().statistics().transactions;
+    } catch (const HostError& error) {
+        outcome.outcome = IsRefusal(error) ? "refused" : "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    return outcome;
+}
 
 std::string DatabaseOf(const Arguments& arguments, const std::string& command) {
     const auto db = arguments.Text("--db");
@@ -301,10 +358,15 @@ std::string DatabaseOf(const Arguments& arguments, const std::string& command) {
     return *db;
 }
 
-int FleetUpload(const Arguments& arguments) {
+// Searches the links of --device, runs `job` for every device of this
+// description found, and prints one JSON summary: the count of each of
+// `kinds` of outcome and every device's. Exit code 0 when every outcome is
+// one of `good` and the run was not stopped.
+int RunOnFleet(const Arguments& arguments, const std::string& action, const std::vector<std::string>& kinds,
+               const std::vector<std::string>& good, Json head,
+               const std::function<DeviceJob(const std::atomic<bool>* stop)>& makeJob) {
     const auto links = arguments.Texts("--device");
-    if (links.empty()) throw UsageError("fleet upload needs --device (repeatable): the links to search");
-    const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet upload"));
+    if (links.empty()) throw UsageError("fleet " + action + " needs --device (repeatable): the links to search");
     const int jobs = static_cast<int>(arguments.WholeNumber("--jobs").value_or(4));
     const int perGateway = static_cast<int>(arguments.WholeNumber("--per-gateway").value_or(4));
     const auto say = [](const std::string& line) { std::cerr << "fleet: " << line << std::endl; };
@@ -313,32 +375,51 @@ int FleetUpload(const Arguments& arguments) {
     std::vector<Member> members;
     std::vector<Outcome> outcomes;
     for (const auto& link : links) Search(link, capture, members, outcomes, say);
-    say(std::to_string(members.size()) + " devices of this description to upload");
+    say(std::to_string(members.size()) + " devices of this description");
 
     InterruptGuard guard;
     const auto started = std::chrono::steady_clock::now();
-    auto uploaded = FleetRun(*history, std::move(members), jobs, perGateway, guard.stopFlag(), capture).Run();
+    auto done = FleetRun(makeJob(guard.stopFlag()), std::move(members), jobs, perGateway, guard.stopFlag(), capture)
+                    .Run();
     guard.WorkDone();
-    outcomes.insert(outcomes.end(), std::make_move_iterator(uploaded.begin()), std::make_move_iterator(uploaded.end()));
+    outcomes.insert(outcomes.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
 
-    std::map<std::string, int> counts{{"uploaded", 0}, {"unchanged", 0}, {"refused", 0}, {"unreachable", 0}};
+    std::map<std::string, int> counts;
+    for (const auto& kind : kinds) counts[kind] = 0;
+    bool allGood = !guard.Interrupted();
     Json results = Json::array();
     for (const auto& outcome : outcomes) {
         ++counts[outcome.outcome];
+        if (std::find(good.begin(), good.end(), outcome.outcome) == good.end()) allGood = false;
         results.push_back(OutcomeJson(outcome));
     }
+    Json summary{{"fleet", action}};
+    summary.update(head);
+    for (const auto& kind : kinds) summary[kind] = counts[kind];
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << host::JsonText(Json{{"fleet", "upload"},
-                                     {"db", *arguments.Text("--db")},
-                                     {"uploaded", counts["uploaded"]},
-                                     {"unchanged", counts["unchanged"]},
-                                     {"refused", counts["refused"]},
-                                     {"unreachable", counts["unreachable"]},
-                                     {"seconds", std::round(seconds * 10) / 10},
-                                     {"devices", results}},
-                                2)
-              << "\n";
-    return counts["unreachable"] == 0 && !guard.Interrupted() ? 0 : 1;
+    summary["seconds"] = std::round(seconds * 10) / 10;
+    summary["devices"] = std::move(results);
+    std::cout << host::JsonText(summary, 2) << "\n";
+    return allGood ? 0 : 1;
+}
+
+int FleetUpload(const Arguments& arguments) {
+    const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet upload"));
+    HistoryWriter writer{*history, {}};
+    // Devices of another kind are listed, not failures: they are not this
+    // fleet's.
+    return RunOnFleet(arguments, "upload", {"uploaded", "unchanged", "refused", "unreachable"},
+                      {"uploaded", "unchanged", "refused"}, Json{{"db", *arguments.Text("--db")}},
+                      [&](const std::atomic<bool>* stop) -> DeviceJob {
+                          return [&writer, stop](const std::shared_ptr<hart::Link>& link, const Member& member) {
+                              return UploadOne(writer, stop, *link, member);
+                          };
+                      });
+}
+
+int FleetStatus(const Arguments& arguments) {
+    return RunOnFleet(arguments, "status", {"clear", "problems", "refused", "unreachable"}, {"clear", "refused"},
+                      Json::object(), [](const std::atomic<bool>*) -> DeviceJob { return StatusOne; });
 }
 
 // The settings that differ between two stored uploads of one device, for
@@ -388,12 +469,13 @@ int FleetDrift(const Arguments& arguments) {
 }  // namespace
 
 int RunFleet(const Arguments& arguments) {
-    if (arguments.positional.size() != 1) throw UsageError("expected upload or drift");
+    if (arguments.positional.size() != 1) throw UsageError("expected upload, status or drift");
     const std::string& action = arguments.positional.front();
     if (action == "upload") return FleetUpload(arguments);
+    if (action == "status") return FleetStatus(arguments);
     if (arguments.Has("--device")) throw UsageError("fleet " + action + " reads the history only; --device is not taken");
     if (action == "drift") return FleetDrift(arguments);
-    throw UsageError("unknown fleet action '" + action + "' (upload or drift)");
+    throw UsageError("unknown fleet action '" + action + "' (upload, status or drift)");
 }
 
 int RunHistory(const Arguments& arguments) {
