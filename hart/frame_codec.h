@@ -51,6 +51,11 @@ inline constexpr int kDefaultPreambles = 5;
 // in the request rather than a response code.
 inline constexpr std::uint8_t kCommunicationErrorBit = 0x80;
 
+// Set in a reply's field device status byte while the device's
+// configuration has changed since a master last reset the flag (command 38).
+inline constexpr std::uint8_t kConfigurationChangedBit = 0x40;
+inline constexpr std::uint8_t kResetConfigurationChangedFlag = 38;
+
 std::vector<std::uint8_t> EncodeFrame(const Frame& frame, int preambles = kDefaultPreambles);
 
 // Reads one frame; raises HartError for a short frame, a missing delimiter,

@@ -38,6 +38,10 @@ public:
     // Stores one upload; its id.
     virtual std::int64_t Record(const std::string& uniqueId, const std::string& tag, const std::string& link,
                                 const DataSetFile& dataSet) = 0;
+    // A check that found the device unchanged without uploading it.
+    virtual void RecordCheck(const std::string& uniqueId, const std::string& link, const std::string& time) = 0;
+    // The checks of the device since its last upload.
+    virtual int ChecksSinceUpload(const std::string& uniqueId) = 0;
     // The uploads of the device with this unique id or tag, oldest first.
     virtual std::vector<StoredUpload> Uploads(const std::string& uniqueIdOrTag) = 0;
     // The last upload of every device, by unique id.

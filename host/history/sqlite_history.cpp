@@ -15,7 +15,7 @@ namespace {
 constexpr int kBusyMilliseconds = 10000;
 
 // The schema, one step per version: step N brings version N-1 to N.
-constexpr std::array<const char*, 1> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     R"(CREATE TABLE devices (
            id INTEGER PRIMARY KEY,
            unique_id TEXT NOT NULL UNIQUE,
@@ -30,6 +30,14 @@ constexpr std::array<const char*, 1> kMigrations{
            link TEXT NOT NULL,
            data_set TEXT NOT NULL);
        CREATE INDEX uploads_by_device ON uploads(device, id);)",
+    // Checks that found a device unchanged (fleet upload --changed-only).
+    // Each against the upload that was the device's last at the time.
+    R"(CREATE TABLE checks (
+           id INTEGER PRIMARY KEY,
+           upload INTEGER NOT NULL REFERENCES uploads(id),
+           time TEXT NOT NULL,
+           link TEXT NOT NULL);
+       CREATE INDEX checks_by_upload ON checks(upload);)",
 };
 
 class Statement {
@@ -113,6 +121,26 @@ public:
             id = sqlite3_last_insert_rowid(db_);
         });
         return id;
+    }
+
+    void RecordCheck(const std::string& uniqueId, const std::string& link, const std::string& time) override {
+        InTransaction([&] {
+            Statement check(db_,
+                            "INSERT INTO checks (upload, time, link) SELECT max(uploads.id), ?2, ?3 FROM uploads "
+                            "JOIN devices ON devices.id = uploads.device WHERE unique_id = ?1 "
+                            "HAVING max(uploads.id) IS NOT NULL");
+            check.Bind(1, uniqueId).Bind(2, time).Bind(3, link).Step();
+            if (sqlite3_changes(db_) != 1) throw HistoryError("no upload of " + uniqueId + " to check against");
+        });
+    }
+
+    int ChecksSinceUpload(const std::string& uniqueId) override {
+        Statement query(db_,
+                        "SELECT count(*) FROM checks WHERE upload = (SELECT max(uploads.id) FROM uploads "
+                        "JOIN devices ON devices.id = uploads.device WHERE unique_id = ?1)");
+        query.Bind(1, uniqueId);
+        query.Step();
+        return static_cast<int>(query.Number(0));
     }
 
     std::vector<StoredUpload> Uploads(const std::string& uniqueIdOrTag) override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <set>
 
 #include "tests/support/ddhost_in_process.h"
@@ -86,6 +87,56 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
                                         std::to_string(uploads[0]["upload"].get<int>()));
     EXPECT_EQ(Json::parse(compared.out)["differences"].size(), 2u) << compared.out;
     EXPECT_EQ(RunDdhostHere("history LT-999" + db).exitCode, 1) << "no such device";
+}
+
+// With --changed-only a device whose configuration changed flag is clear
+// costs its identification alone; one that changed is uploaded (and its
+// flag reset); every --full-every Nth run uploads all the same.
+TEST(Fleet, ChangedOnlyChecksUnchangedDevicesWithAFewTransactions) {
+    Simulator gateway({"--gateway", "--devices", "2", "--device-id", "12288"});
+    ASSERT_TRUE(gateway.serving()) << gateway.Errors();
+    TemporaryFolder folder;
+    const std::string run =
+        "fleet upload --changed-only --full-every 3 --device " + gateway.Device() + " --db " + folder.File("plant.db");
+    struct Outcomes {
+        std::map<std::string, std::string> outcome;  // by unique id
+        std::map<std::string, int> transactions;
+    };
+    const auto upload = [&] {
+        const auto result = RunDdhostHere(run);
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        Outcomes outcomes;
+        const Json summary = Json::parse(result.out);
+        for (const auto& device : summary["devices"]) {
+            const auto id = device["uniqueId"].get<std::string>();
+            outcomes.outcome[id] = device["outcome"];
+            outcomes.transactions[id] = device.value("transactions", 0);
+        }
+        return outcomes;
+    };
+    const std::string first = "235D003000";
+    const std::string second = "235D003001";
+
+    const auto full = upload();
+    EXPECT_EQ(full.outcome.at(first), "uploaded");
+    EXPECT_GT(full.transactions.at(first), 100);
+
+    const auto checked = upload();
+    EXPECT_EQ(checked.outcome.at(first), "unchanged");
+    EXPECT_LE(checked.transactions.at(first) * 50, full.transactions.at(first)) << "under 1/50 of an upload";
+
+    const auto set = RunDdhostHere("set parOperationCode=412 parEmptyCalibration=9 --yes --device " +
+                                       gateway.Device() + "?id=" + second,
+                                   ErrorStream::Merge);
+    ASSERT_EQ(set.exitCode, 0) << set.out;
+    const auto afterChange = upload();
+    EXPECT_EQ(afterChange.outcome.at(second), "uploaded") << "its flag says it changed";
+    EXPECT_LE(afterChange.transactions.at(first), 2) << "the other is still only checked";
+
+    const auto due = upload();  // the first's third run since its upload
+    EXPECT_GT(due.transactions.at(first), 100) << "--full-every 3: uploaded in full";
+    EXPECT_EQ(due.outcome.at(first), "unchanged") << "nothing differs from the stored upload";
+    EXPECT_LE(due.transactions.at(second), 2) << "the second was uploaded one run ago and its flag reset";
 }
 
 }  // namespace

@@ -419,7 +419,7 @@ const std::vector<Subcommand>& Subcommands() {
         {"fleet",
          "every transmitter of this description behind gateways and links at once: upload into a history, status, drift",
          "ddhost fleet upload --device DEVICE [--device DEVICE]... --db FILE [--jobs N] [--per-gateway N] "
-         "[--capture FILE]\n"
+         "[--changed-only [--full-every N]] [--capture FILE]\n"
          "       ddhost fleet status --device DEVICE [--device DEVICE]... [--jobs N] [--per-gateway N]\n"
          "       ddhost fleet drift --db FILE",
          "fleet upload searches each --device as scan does (the devices at its polling\n"
@@ -438,6 +438,13 @@ const std::vector<Subcommand>& Subcommands() {
          "\"refused\": a device of another kind, named by what it is. Exit code 0 when\n"
          "every device of this description was uploaded, 1 when one was unreachable,\n"
          "failed or the run was stopped (Ctrl-C stops at the next transaction).\n"
+         "With --changed-only a device with an upload stored whose configuration\n"
+         "changed flag (in the status of every reply) is clear is checked with its\n"
+         "identification alone, a couple of transactions, and listed as unchanged; each\n"
+         "full upload resets the flag (command 38), so that the flag says whether\n"
+         "anything changed since. Another master that resets the flag (a second host,\n"
+         "a handheld) hides a change from this until the next full upload: every\n"
+         "--full-every Nth run (default 7) uploads each device in full all the same.\n"
          "fleet status reads every device's status as status does (a few transactions\n"
          "each) and lists the problems: {\"fleet\":\"status\",\"clear\",\"problems\",\n"
          "\"refused\",\"unreachable\",\"seconds\",\"devices\":[...\"reason\" naming each status\n"
@@ -448,7 +455,12 @@ const std::vector<Subcommand>& Subcommands() {
          {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
           TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
           WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4)", 1, 64),
-          WholeNumberOption("--per-gateway", "N", "devices uploaded at once through one gateway (default 4)", 1, 64)},
+          WholeNumberOption("--per-gateway", "N", "devices uploaded at once through one gateway (default 4)", 1, 64),
+          FlagOption("--changed-only",
+                     "a device whose configuration changed flag is clear is checked, not uploaded; each upload "
+                     "resets the flag"),
+          WholeNumberOption("--full-every", "N", "with --changed-only, every Nth run uploads a device all the same "
+                                                 "(default 7)", 1, 1000)},
          RunFleet},
         {"history",
          "list the stored uploads of one device, or what differs between two of them",

@@ -281,13 +281,51 @@ std::string UniqueIdOf(const host::DeviceIdentity& device) {
                                   .unique);
 }
 
+// How fleet upload treats a device whose configuration has not changed.
+struct UploadPolicy {
+    // Checked with its identification alone while its configuration
+    // changed flag stays clear and it has an upload stored; each full
+    // upload resets the flag (command 38).
+    bool changedOnly = false;
+    // With changedOnly, every so many runs a device is uploaded in full
+    // all the same.
+    int fullEvery = 7;
+};
+
+// Whether the device, just identified, can be taken as unchanged since its
+// last stored upload: its flag is clear and a full upload is not due.
+bool UnchangedSinceStored(HistoryWriter& history, const host::DeviceConnection& connection,
+                          const std::string& uniqueId, const UploadPolicy& policy) {
+    if ((connection.identification().deviceStatus & hart::kConfigurationChangedBit) != 0) return false;
+    std::lock_guard lock(history.mutex);
+    if (history.store.Uploads(uniqueId).empty()) return false;
+    return history.store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+}
+
 // Uploads one device and stores the upload.
-Outcome UploadOne(HistoryWriter& history, const std::atomic<bool>* stop, hart::Link& link, const Member& member) {
+Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
+                  hart::Link& link, const Member& member) {
     Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
     const auto started = std::chrono::steady_clock::now();
     try {
         const auto host = UnattendedHost();
         host::DeviceConnection connection(*host, link, member.target);
+        if (policy.changedOnly) {
+            if (!connection.Connect()) {
+                const auto& reply = connection.identification();
+                outcome.reason = reply.error.empty() ? "response code " + std::to_string(reply.responseCode) : reply.error;
+                return outcome;
+            }
+            outcome.uniqueId = UniqueIdOf(host::IdentifiedDevice(*host));
+            if (UnchangedSinceStored(history, connection, outcome.uniqueId, policy)) {
+                std::lock_guard lock(history.mutex);
+                history.store.RecordCheck(outcome.uniqueId, member.link, host::UtcNow());
+                outcome.outcome = "unchanged";
+                outcome.reason = "configuration changed flag clear; checked, not uploaded";
+                outcome.transactions = connection.master().statistics().transactions;
+                return outcome;
+            }
+        }
         host::TransferControl control;
         control.stop = stop;
         auto report = host::Upload(*host, connection, control);
@@ -306,6 +344,18 @@ Outcome UploadOne(HistoryWriter& history, const std::atomic<bool>* stop, hart::L
         }
         outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
         outcome.outcome = changed ? "uploaded" : "unchanged";
+        if (policy.changedOnly) {
+            // From now on the flag says whether anything changed since
+            // this upload.
+            const auto reset = connection.master().Send(hart::kResetConfigurationChangedFlag);
+            if (!reset.answered || reset.responseCode != 0) {
+                outcome.reason = "the configuration changed flag was not reset (" +
+                                 (reset.error.empty() ? "response code " + std::to_string(reset.responseCode)
+                                                      : reset.error) +
+                                 "): the next run uploads it again";
+            }
+            outcome.transactions = connection.master().statistics().transactions;
+        }
     } catch (const host::TransferInterrupted& stop) {
         outcome.reason = std::string("stopped: ") + stop.what();
     } catch (const host::HistoryError& error) {
@@ -406,13 +456,18 @@ int RunOnFleet(const Arguments& arguments, const std::string& action, const std:
 int FleetUpload(const Arguments& arguments) {
     const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet upload"));
     HistoryWriter writer{*history, {}};
+    UploadPolicy policy;
+    policy.changedOnly = arguments.Flag("--changed-only");
+    policy.fullEvery = static_cast<int>(arguments.WholeNumber("--full-every").value_or(policy.fullEvery));
+    if (arguments.Has("--full-every") && !policy.changedOnly) throw UsageError("--full-every goes with --changed-only");
     // Devices of another kind are listed, not failures: they are not this
     // fleet's.
     return RunOnFleet(arguments, "upload", {"uploaded", "unchanged", "refused", "unreachable"},
                       {"uploaded", "unchanged", "refused"}, Json{{"db", *arguments.Text("--db")}},
                       [&](const std::atomic<bool>* stop) -> DeviceJob {
-                          return [&writer, stop](const std::shared_ptr<hart::Link>& link, const Member& member) {
-                              return UploadOne(writer, stop, *link, member);
+                          return [&writer, &policy, stop](const std::shared_ptr<hart::Link>& link,
+                                                          const Member& member) {
+                              return UploadOne(writer, policy, stop, *link, member);
                           };
                       });
 }
