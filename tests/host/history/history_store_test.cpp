@@ -95,5 +95,33 @@ TEST_F(History, AFailedWriteLeavesNothingHalfStored) {
     sqlite3_close(db);
 }
 
+// A history written by the first schema (no checks yet) is brought up to
+// date when opened, its uploads kept; checks then count from the device's
+// last upload on.
+TEST_F(History, AnOlderSchemaIsBroughtUpToDateAndChecksCountFromTheLastUpload) {
+    Sql(path,
+        "CREATE TABLE history_schema (version INTEGER NOT NULL); INSERT INTO history_schema VALUES (1);"
+        "CREATE TABLE devices (id INTEGER PRIMARY KEY, unique_id TEXT NOT NULL UNIQUE, manufacturer INTEGER NOT NULL,"
+        " device_type INTEGER NOT NULL, device_id INTEGER NOT NULL, tag TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE uploads (id INTEGER PRIMARY KEY, device INTEGER NOT NULL REFERENCES devices(id),"
+        " time TEXT NOT NULL, link TEXT NOT NULL, data_set TEXT NOT NULL);"
+        "CREATE INDEX uploads_by_device ON uploads(device, id);");
+    {
+        // Stored by the first schema's writer: a device and one upload.
+        const auto store = OpenHistory(path);
+        store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0));
+    }
+    const auto store = OpenHistory(path);
+    EXPECT_EQ(store->Uploads("235D0A17C3").size(), 1u);
+    EXPECT_EQ(store->ChecksSinceUpload("235D0A17C3"), 0);
+    store->RecordCheck("235D0A17C3", "sim", "2026-12-02T00:00:00Z");
+    store->RecordCheck("235D0A17C3", "sim", "2026-12-03T00:00:00Z");
+    EXPECT_EQ(store->ChecksSinceUpload("235D0A17C3"), 2);
+    store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-04T00:00:00Z", 10.0));
+    EXPECT_EQ(store->ChecksSinceUpload("235D0A17C3"), 0) << "a new upload starts the count again";
+    EXPECT_THROW(store->RecordCheck("235D0A17C4", "sim", "2026-12-04T00:00:00Z"), HistoryError)
+        << "nothing to check a device against that was never uploaded";
+}
+
 }  // namespace
 }  // namespace dd::host
