@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The fleet's wall time against the wire-bound ideal: G simulated gateways
+# (simulate --gateway --fsk-timing), N transmitters behind them in all, every
+# one answering at the pace of a 1200 bit/s FSK loop; one `ddhost fleet
+# upload` of all of them, then one with --changed-only with nothing changed.
+# For each run it prints one line of JSON:
+#   wallSeconds        the fleet run, from start to summary
+#   idealSeconds       the wire-bound ideal: every loop runs in parallel, so
+#                      the run takes the longest single loop's work, here one
+#                      device's upload on its own loop (measured: the longest
+#                      device's time in the same run)
+#   ratio              wallSeconds / idealSeconds
+#   hostCpuPerDevice   user + system seconds of the ddhost process / N
+#   cpuShareOfOneCore  (user + system) / wallSeconds
+#   peakMegabytes      the ddhost process's peak resident set
+#
+# usage: bench/fleet-bench.sh N G [BUILD_DIR]   (N divisible by G)
+# Devices per gateway run at once up to --per-gateway, which the simulated
+# gateway's 8 HART-IP sessions bound; a full run of N devices behind one
+# gateway therefore takes ceil(N/8) device times.
+set -euo pipefail
+devices="${1:?N devices}"
+gateways="${2:?G gateways}"
+build="$(realpath "${3:-$(dirname "$0")/../build/default}")"
+ddhost="$build/bin/ddhost"
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+per=$((devices / gateways))
+links=()
+for ((g = 0; g < gateways; g++)); do
+    "$ddhost" simulate --gateway --fsk-timing --devices "$per" --device-id $((4096 * (g + 1))) \
+        --listen 127.0.0.1:0 >"$work/gateway-$g.json" 2>/dev/null &
+    pids+=($!)
+done
+for ((g = 0; g < gateways; g++)); do
+    for _ in $(seq 50); do [[ -s "$work/gateway-$g.json" ]] && break; sleep 0.1; done
+    port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/gateway-$g.json")
+    links+=(--device "hart-ip://127.0.0.1:$port")
+done
+per_gateway=$((per < 8 ? per : 8))
+
+run() {
+    local label="$1"
+    shift
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$ddhost" fleet upload "${links[@]}" --db "$work/plant.db" \
+        --jobs 64 --per-gateway "$per_gateway" "$@" >"$work/summary.json" 2>"$work/progress.txt" || true
+    python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" <<'PY'
+import json, sys
+label, devices, gateways, timing, summary = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+wall, user, system, peak = open(timing).read().split()[-4:]
+wall, cpu = float(wall), float(user) + float(system)
+result = json.load(open(summary))
+ideal = max((d.get("seconds", 0) for d in result["devices"]), default=0) or None
+print(json.dumps({"run": label, "devices": devices, "gateways": gateways,
+                  "uploaded": result["uploaded"], "unchanged": result["unchanged"],
+                  "unreachable": result["unreachable"], "wallSeconds": wall,
+                  "idealSeconds": ideal, "ratio": round(wall / ideal, 2) if ideal else None,
+                  "hostCpuPerDevice": round(cpu / devices, 4), "cpuShareOfOneCore": round(cpu / wall, 4),
+                  "peakMegabytes": round(int(peak) / 1024, 1)}))
+PY
+}
+run full --changed-only
+run nothing-changed --changed-only
