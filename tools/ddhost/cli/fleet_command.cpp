@@ -93,6 +93,11 @@ std::string KindText(const hart::Identity& identity) {
            ", not a " + host::DescribedDevice().deviceName;
 }
 
+// The words that name a loop behind an I/O system, after its link's.
+std::string ChannelText(const hart::SubDeviceRoute& route) {
+    return " card " + std::to_string(route.ioCard) + " channel " + std::to_string(route.channel);
+}
+
 // The devices of this description on one link, and what else was found
 // there that cannot be uploaded.
 void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& capture, std::vector<Member>& members,
@@ -101,10 +106,7 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
     if (split.picked) {
         // One device named outright: nothing to search. Its loop is the
         // link's (and channel's) whatever device of it is picked.
-        std::string loop = split.link;
-        if (split.route) {
-            loop += " card " + std::to_string(split.route->ioCard) + " channel " + std::to_string(split.route->channel);
-        }
+        const std::string loop = split.link + (split.route ? ChannelText(*split.route) : "");
         members.push_back({link, loop, "", split.target, link});
         return;
     }
@@ -137,10 +139,8 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
     for (const auto& device : discovery.devices) {
         if (device.ioSystem) {
             for (const auto& behind : device.behind) {
-                const std::string channel =
-                    behind.route ? " card " + std::to_string(behind.route->ioCard) + " channel " +
-                                       std::to_string(behind.route->channel)
-                                 : " device " + std::to_string(behind.index.value_or(0));
+                const std::string channel = behind.route ? ChannelText(*behind.route)
+                                                         : " device " + std::to_string(behind.index.value_or(0));
                 take(behind, link + channel, link);
             }
             continue;  // the gateway itself is no transmitter, nor a device refused
