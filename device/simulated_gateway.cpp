@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "device/device_state.h"
 #include "hart/hart_error.h"
 #include "hart/latin1_text.h"
 #include "hart/packed_ascii.h"
@@ -17,14 +18,6 @@ constexpr std::uint8_t kGatewayDeviceType = 0xFE;
 constexpr std::uint32_t kGatewayDeviceId = 0xF00001;
 constexpr const char* kGatewayTag = "GW-1";
 constexpr const char* kGatewayLongTag = "simulated HART-IP gateway";
-
-constexpr std::uint8_t kSuccess = 0;
-constexpr std::uint8_t kTooFewDataBytes = 5;
-constexpr std::uint8_t kInvalidSelection = 2;
-constexpr std::uint8_t kInvalidIoCard = 21;
-constexpr std::uint8_t kInvalidChannel = 22;
-constexpr std::uint8_t kNotImplemented = 64;
-constexpr std::uint8_t kReadUniqueIdentifierWithLongTag = 21;
 
 std::string TagOf(std::size_t index, int count) {
     const std::string number = std::to_string(index + 1);
@@ -107,7 +100,7 @@ SimulatedGateway::Reply SimulatedGateway::Handle(std::span<const std::uint8_t> r
                                                    : request.address.pollingAddress == 0;
     if (forGateway) return Answer(request);
     if (request.address.IsBroadcast() &&
-        (request.command == hart::kReadUniqueIdentifierWithTag || request.command == kReadUniqueIdentifierWithLongTag)) {
+        (request.command == hart::kReadUniqueIdentifierWithTag || request.command == hart::kReadUniqueIdentifierWithLongTag)) {
         for (std::size_t i = 0; i < devices_.size(); ++i) {
             auto reply = PassToDevice(i, requestFrame);
             if (!reply.frame.empty()) return reply;
@@ -122,18 +115,18 @@ SimulatedGateway::Reply SimulatedGateway::Handle(std::span<const std::uint8_t> r
 SimulatedGateway::Reply SimulatedGateway::Answer(const hart::Frame& request) {
     switch (request.command) {
         case hart::kReadUniqueIdentifier:
-            return {Framed(request, kSuccess, hart::EncodeIdentity(identity_)), std::nullopt};
+            return {Framed(request, response::kSuccess, hart::EncodeIdentity(identity_)), std::nullopt};
         case hart::kReadTagDescriptorDate: {
             auto data = hart::PackAscii(kGatewayTag, 8);
             const auto descriptor = hart::PackAscii("HART-IP GATEWAY", 16);
             data.insert(data.end(), descriptor.begin(), descriptor.end());
             data.insert(data.end(), {1, 1, 126});  // 1 January 2026
-            return {Framed(request, kSuccess, std::move(data)), std::nullopt};
+            return {Framed(request, response::kSuccess, std::move(data)), std::nullopt};
         }
         case hart::kReadLongTag: {
             auto data = hart::Latin1FromUtf8(kGatewayLongTag);
             data.resize(32, 0);
-            return {Framed(request, kSuccess, std::move(data)), std::nullopt};
+            return {Framed(request, response::kSuccess, std::move(data)), std::nullopt};
         }
         case hart::kReadIoSystemCapabilities: {
             hart::IoSystemCapabilities capabilities;
@@ -141,12 +134,12 @@ SimulatedGateway::Reply SimulatedGateway::Answer(const hart::Frame& request) {
             capabilities.channelsPerCard = kChannelsPerCard;
             capabilities.subDevicesPerChannel = 1;
             capabilities.devicesDetected = static_cast<int>(devices_.size()) + 1;
-            return {Framed(request, kSuccess, hart::EncodeIoSystemCapabilities(capabilities)), std::nullopt};
+            return {Framed(request, response::kSuccess, hart::EncodeIoSystemCapabilities(capabilities)), std::nullopt};
         }
         case hart::kReadSubDeviceIdentitySummary: {
-            if (request.data.size() < 2) return {Framed(request, kTooFewDataBytes), std::nullopt};
+            if (request.data.size() < 2) return {Framed(request, response::kTooFewBytes), std::nullopt};
             const auto index = hart::DecodeSubDeviceIndex(request.data);
-            if (index == 0 || index > devices_.size()) return {Framed(request, kInvalidSelection), std::nullopt};
+            if (index == 0 || index > devices_.size()) return {Framed(request, response::kInvalidSelection), std::nullopt};
             auto& device = *devices_[index - 1];
             hart::SubDeviceSummary summary;
             summary.index = index;
@@ -160,20 +153,20 @@ SimulatedGateway::Reply SimulatedGateway::Answer(const hart::Frame& request) {
             summary.identity.protocolRevision = static_cast<int>(memory.Integer("universal_revision"));
             summary.identity.deviceRevision = static_cast<int>(memory.Integer("transmitter_revision"));
             summary.longTag = memory.Get("tag").AsString();
-            return {Framed(request, kSuccess, hart::EncodeSubDeviceSummary(summary)), std::nullopt};
+            return {Framed(request, response::kSuccess, hart::EncodeSubDeviceSummary(summary)), std::nullopt};
         }
         case hart::kSendCommandToSubDevice: {
             hart::WrappedFrame wrapped;
             try {
                 wrapped = hart::UnwrapSubDeviceRequest(request.data);
             } catch (const hart::HartError&) {
-                return {Framed(request, kTooFewDataBytes), std::nullopt};
+                return {Framed(request, response::kTooFewBytes), std::nullopt};
             }
             const std::size_t cards = (devices_.size() + kChannelsPerCard - 1) / kChannelsPerCard;
-            if (wrapped.route.ioCard >= cards) return {Framed(request, kInvalidIoCard), std::nullopt};
+            if (wrapped.route.ioCard >= cards) return {Framed(request, hart::kInvalidIoCard), std::nullopt};
             const std::size_t index = wrapped.route.ioCard * std::size_t{kChannelsPerCard} + wrapped.route.channel;
             if (wrapped.route.channel >= kChannelsPerCard || index >= devices_.size()) {
-                return {Framed(request, kInvalidChannel), std::nullopt};
+                return {Framed(request, hart::kInvalidChannel), std::nullopt};
             }
             const auto inner = hart::EncodeFrame(wrapped.frame);
             Reply passed = PassToDevice(index, inner);
@@ -181,10 +174,10 @@ SimulatedGateway::Reply SimulatedGateway::Answer(const hart::Frame& request) {
             // channel alone.
             std::vector<std::uint8_t> data{wrapped.route.ioCard, wrapped.route.channel};
             if (!passed.frame.empty()) data = hart::WrapSubDeviceReply(wrapped.route, hart::DecodeFrame(passed.frame));
-            return {Framed(request, kSuccess, std::move(data)), passed.onLoop};
+            return {Framed(request, response::kSuccess, std::move(data)), passed.onLoop};
         }
         default:
-            return {Framed(request, kNotImplemented), std::nullopt};
+            return {Framed(request, response::kNotImplemented), std::nullopt};
     }
 }
 

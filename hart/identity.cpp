@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "hart/big_endian.h"
 #include "hart/hart_error.h"
 #include "hart/latin1_text.h"
 #include "hart/packed_ascii.h"
@@ -14,10 +15,6 @@ constexpr std::size_t kHart5Bytes = 12;
 constexpr std::size_t kHart6Bytes = 17;
 constexpr std::size_t kManufacturerBytes = 19;
 constexpr std::size_t kHart7Bytes = 22;
-
-std::uint16_t Word(std::span<const std::uint8_t> data, std::size_t at) {
-    return static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
-}
 
 std::string WithoutFill(std::string text) {
     text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
@@ -48,7 +45,7 @@ Identity DecodeIdentity(std::span<const std::uint8_t> data) {
         throw HartError("an identity starts with 254, the reply with " + std::to_string(data[0]));
     }
     Identity identity;
-    identity.expandedDeviceType = Word(data, 1);
+    identity.expandedDeviceType = ReadWord(data, 1);
     identity.manufacturer = data[1];
     identity.requestPreambles = data[3];
     identity.protocolRevision = data[4];
@@ -57,44 +54,39 @@ Identity DecodeIdentity(std::span<const std::uint8_t> data) {
     identity.hardwareRevision = data[7] >> 3;
     identity.physicalSignalling = data[7] & 0x07;
     identity.flags = data[8];
-    identity.deviceId = static_cast<std::uint32_t>(data[9] << 16 | data[10] << 8 | data[11]);
+    identity.deviceId = ReadDeviceId(data, 9);
     if (data.size() >= kHart6Bytes) {
         identity.responsePreambles = data[12];
         identity.lastDeviceVariable = data[13];
-        identity.configurationChangeCounter = Word(data, 14);
+        identity.configurationChangeCounter = ReadWord(data, 14);
         identity.extendedStatus = data[16];
     }
-    if (data.size() >= kManufacturerBytes) identity.manufacturer = Word(data, 17);
+    if (data.size() >= kManufacturerBytes) identity.manufacturer = ReadWord(data, 17);
     if (data.size() >= kHart7Bytes) {
-        identity.privateLabel = Word(data, 19);
+        identity.privateLabel = ReadWord(data, 19);
         identity.deviceProfile = data[21];
     }
     return identity;
 }
 
 std::vector<std::uint8_t> EncodeIdentity(const Identity& identity) {
-    const auto word = [](std::vector<std::uint8_t>& data, unsigned value) {
-        data.push_back(static_cast<std::uint8_t>(value >> 8));
-        data.push_back(static_cast<std::uint8_t>(value));
-    };
     std::vector<std::uint8_t> data{kExpansionCode};
-    word(data, identity.expandedDeviceType);
+    AppendWord(data, identity.expandedDeviceType);
     data.push_back(static_cast<std::uint8_t>(identity.requestPreambles));
     data.push_back(static_cast<std::uint8_t>(identity.protocolRevision));
     data.push_back(static_cast<std::uint8_t>(identity.deviceRevision));
     data.push_back(static_cast<std::uint8_t>(identity.softwareRevision));
     data.push_back(static_cast<std::uint8_t>((identity.hardwareRevision & 0x1F) << 3 | (identity.physicalSignalling & 0x07)));
     data.push_back(identity.flags);
-    data.push_back(static_cast<std::uint8_t>(identity.deviceId >> 16));
-    word(data, identity.deviceId & 0xFFFF);
+    AppendDeviceId(data, identity.deviceId);
     if (identity.protocolRevision < 6) return data;
     data.push_back(static_cast<std::uint8_t>(identity.responsePreambles.value_or(identity.requestPreambles)));
     data.push_back(static_cast<std::uint8_t>(identity.lastDeviceVariable.value_or(0)));
-    word(data, identity.configurationChangeCounter.value_or(0));
+    AppendWord(data, identity.configurationChangeCounter.value_or(0));
     data.push_back(identity.extendedStatus.value_or(0));
     if (identity.protocolRevision < 7) return data;
-    word(data, identity.manufacturer);
-    word(data, identity.privateLabel.value_or(identity.manufacturer));
+    AppendWord(data, identity.manufacturer);
+    AppendWord(data, identity.privateLabel.value_or(identity.manufacturer));
     data.push_back(identity.deviceProfile.value_or(0));
     return data;
 }

@@ -37,6 +37,7 @@ inline constexpr std::uint8_t kReadUniqueIdentifier = 0;
 inline constexpr std::uint8_t kReadUniqueIdentifierWithTag = 11;
 inline constexpr std::uint8_t kReadTagDescriptorDate = 13;
 inline constexpr std::uint8_t kReadLongTag = 20;
+inline constexpr std::uint8_t kReadUniqueIdentifierWithLongTag = 21;
 
 struct Identity {
     int protocolRevision = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hart/big_endian.h"
 #include "hart/hart_error.h"
 #include "hart/latin1_text.h"
 
@@ -13,15 +14,6 @@ constexpr std::size_t kSummaryBytes = 44;
 constexpr std::size_t kSummaryWithRevisionBytes = 48;
 constexpr std::size_t kLongTagBytes = 32;
 constexpr std::uint8_t kPreamble = 0xFF;
-
-std::uint16_t Word(std::span<const std::uint8_t> data, std::size_t at) {
-    return static_cast<std::uint16_t>(data[at] << 8 | data[at + 1]);
-}
-
-void PutWord(std::vector<std::uint8_t>& data, unsigned value) {
-    data.push_back(static_cast<std::uint8_t>(value >> 8));
-    data.push_back(static_cast<std::uint8_t>(value));
-}
 
 // A frame from its delimiter to its last data byte: what command 77 carries.
 std::vector<std::uint8_t> Bare(const Frame& frame) {
@@ -61,11 +53,15 @@ std::vector<std::uint8_t> Wrapped(const SubDeviceRoute& route, std::optional<int
 
 }  // namespace
 
+std::string SubDeviceRoute::Text() const {
+    return "I/O card " + std::to_string(ioCard) + ", channel " + std::to_string(channel);
+}
+
 std::vector<std::uint8_t> EncodeIoSystemCapabilities(const IoSystemCapabilities& capabilities) {
     std::vector<std::uint8_t> data{static_cast<std::uint8_t>(capabilities.ioCards),
                                    static_cast<std::uint8_t>(capabilities.channelsPerCard),
                                    static_cast<std::uint8_t>(capabilities.subDevicesPerChannel)};
-    PutWord(data, static_cast<unsigned>(capabilities.devicesDetected));
+    AppendWord(data, static_cast<unsigned>(capabilities.devicesDetected));
     data.push_back(static_cast<std::uint8_t>(capabilities.delayedResponses));
     data.push_back(capabilities.primaryMaster ? 1 : 0);
     data.push_back(static_cast<std::uint8_t>(capabilities.retries));
@@ -80,7 +76,7 @@ IoSystemCapabilities DecodeIoSystemCapabilities(std::span<const std::uint8_t> da
     capabilities.ioCards = data[0];
     capabilities.channelsPerCard = data[1];
     capabilities.subDevicesPerChannel = data[2];
-    capabilities.devicesDetected = Word(data, 3);
+    capabilities.devicesDetected = ReadWord(data, 3);
     capabilities.delayedResponses = data[5];
     capabilities.primaryMaster = data[6] != 0;
     capabilities.retries = data[7];
@@ -89,25 +85,24 @@ IoSystemCapabilities DecodeIoSystemCapabilities(std::span<const std::uint8_t> da
 
 std::vector<std::uint8_t> EncodeSubDeviceIndex(std::uint16_t index) {
     std::vector<std::uint8_t> data;
-    PutWord(data, index);
+    AppendWord(data, index);
     return data;
 }
 
 std::uint16_t DecodeSubDeviceIndex(std::span<const std::uint8_t> data) {
     if (data.size() < 2) throw HartError("a sub-device index takes 2 bytes");
-    return Word(data, 0);
+    return ReadWord(data, 0);
 }
 
 std::vector<std::uint8_t> EncodeSubDeviceSummary(const SubDeviceSummary& summary) {
     const Identity& identity = summary.identity;
     std::vector<std::uint8_t> data;
-    PutWord(data, summary.index);
+    AppendWord(data, summary.index);
     data.push_back(summary.route.ioCard);
     data.push_back(summary.route.channel);
-    PutWord(data, identity.manufacturer);
-    PutWord(data, identity.expandedDeviceType);
-    data.push_back(static_cast<std::uint8_t>(identity.deviceId >> 16));
-    PutWord(data, identity.deviceId & 0xFFFF);
+    AppendWord(data, identity.manufacturer);
+    AppendWord(data, identity.expandedDeviceType);
+    AppendDeviceId(data, identity.deviceId);
     data.push_back(static_cast<std::uint8_t>(identity.protocolRevision));
     auto tag = Latin1FromUtf8(summary.longTag);
     if (tag.size() > kLongTagBytes) throw HartError("the long tag '" + summary.longTag + "' is over 32 characters");
@@ -115,7 +110,7 @@ std::vector<std::uint8_t> EncodeSubDeviceSummary(const SubDeviceSummary& summary
     data.insert(data.end(), tag.begin(), tag.end());
     data.push_back(static_cast<std::uint8_t>(identity.deviceRevision));
     data.push_back(identity.deviceProfile.value_or(0));
-    PutWord(data, identity.privateLabel.value_or(identity.manufacturer));
+    AppendWord(data, identity.privateLabel.value_or(identity.manufacturer));
     return data;
 }
 
@@ -124,18 +119,18 @@ SubDeviceSummary DecodeSubDeviceSummary(std::span<const std::uint8_t> data) {
         throw HartError("a sub-device summary needs 44 data bytes, the reply holds " + std::to_string(data.size()));
     }
     SubDeviceSummary summary;
-    summary.index = Word(data, 0);
+    summary.index = ReadWord(data, 0);
     summary.route = {data[2], data[3]};
     Identity& identity = summary.identity;
-    identity.manufacturer = Word(data, 4);
-    identity.expandedDeviceType = Word(data, 6);
-    identity.deviceId = static_cast<std::uint32_t>(data[8] << 16 | data[9] << 8 | data[10]);
+    identity.manufacturer = ReadWord(data, 4);
+    identity.expandedDeviceType = ReadWord(data, 6);
+    identity.deviceId = ReadDeviceId(data, 8);
     identity.protocolRevision = data[11];
     summary.longTag = DecodeLongTag(data.subspan(12, kLongTagBytes));
     if (data.size() >= kSummaryWithRevisionBytes) {
         identity.deviceRevision = data[44];
         identity.deviceProfile = data[45];
-        identity.privateLabel = Word(data, 46);
+        identity.privateLabel = ReadWord(data, 46);
     }
     return summary;
 }

@@ -47,6 +47,11 @@ inline constexpr std::uint8_t kReadIoSystemCapabilities = 74;
 inline constexpr std::uint8_t kSendCommandToSubDevice = 77;
 inline constexpr std::uint8_t kReadSubDeviceIdentitySummary = 84;
 
+// Response codes of command 77 for a request that never reached a sub-device.
+inline constexpr std::uint8_t kInvalidIoCard = 21;
+inline constexpr std::uint8_t kInvalidChannel = 22;
+inline constexpr std::uint8_t kSubDeviceReplyTooLong = 23;
+
 struct IoSystemCapabilities {
     int ioCards = 0;
     int channelsPerCard = 0;
@@ -69,6 +74,9 @@ struct SubDeviceRoute {
     std::uint8_t ioCard = 0;
     std::uint8_t channel = 0;
     bool operator==(const SubDeviceRoute&) const = default;
+
+    // "I/O card 0, channel 1".
+    std::string Text() const;
 };
 
 struct SubDeviceSummary {

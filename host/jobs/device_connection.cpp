@@ -58,7 +58,7 @@ void DeviceConnection::RequireDescribedKind() const {
     const auto& identity = master_->identity();
     const std::string where = target_.Describe();
     if (!identity) {
-        throw HostError(where + " answers command 0 with no identity of any HART revision; nothing of this "
+        throw OtherKindError(where + " answers command 0 with no identity of any HART revision; nothing of this "
                                 "description is sent to it");
     }
     if (IsDescribedKind(*identity)) return;
@@ -70,7 +70,7 @@ void DeviceConnection::RequireDescribedKind() const {
         } catch (const hart::HartError&) {
         }
     }
-    throw HostError(where + " is a HART " + std::to_string(identity->protocolRevision) + " device (id " +
+    throw OtherKindError(where + " is a HART " + std::to_string(identity->protocolRevision) + " device (id " +
                     std::to_string(identity->deviceId) + tag + ") of manufacturer " +
                     std::to_string(identity->manufacturer) + ", device type " +
                     std::to_string(identity->DeviceType()) + ", not a " + described.deviceName + " (manufacturer " +

@@ -16,6 +16,7 @@
 #include "hart/master.h"
 #include "host/core/hart_device_link.h"
 #include "host/core/hart_master.h"
+#include "model/host_error.h"
 
 namespace dd::host {
 
@@ -39,6 +40,13 @@ struct DeviceTarget {
 // says in any HART revision.
 bool IsDescribedKind(const hart::Identity& identity);
 
+// A device that answers but is not of this description (or tells no
+// identity at all): refused, not unreachable.
+class OtherKindError : public HostError {
+public:
+    using HostError::HostError;
+};
+
 class DeviceConnection {
 public:
     // The host must have registered the catalogue; the link must outlive
@@ -49,8 +57,8 @@ public:
     // Command 0 at the target's polling address or unique address, or
     // command 11 with its tag; false when the device does not answer or
     // refuses. Installs the link for method sends either way. A
-    // device of another kind than this description's is a HostError, so
-    // that no job sends it device-specific commands.
+    // device of another kind than this description's is an OtherKindError,
+    // so that no job sends it device-specific commands.
     bool Connect();
     // The reply to the identification of the last Connect.
     const SendResult& identification() const { return identification_; }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "host/jobs/menu_tree.h"
 #include "host/jobs/value_text.h"
 
 namespace dd::ddhost::app {
@@ -47,6 +48,13 @@ DataSetComparison CompareDataSets(host::ReferenceHost& left, const host::DataSet
     for (const auto& [name, value] : right) rightHost.values().Set(name, value);
     comparison.diff = host::DiffDataSets(left, rightHost, both, language);
     return comparison;
+}
+
+std::string SideText(const host::SideValue& side) {
+    std::string text = host::TrimEnd(side.text);
+    const auto first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? "" : text.substr(first);
+    return side.unit.empty() ? text : text + " " + side.unit;
 }
 
 }  // namespace dd::ddhost::app

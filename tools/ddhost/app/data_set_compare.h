@@ -31,4 +31,7 @@ DataSetComparison CompareDataSets(host::ReferenceHost& left, const host::DataSet
                                   host::DeviceReader* device, const host::DataSetValues& right,
                                   const std::string& language);
 
+// One side of a difference as a person reads it: "12.5 m".
+std::string SideText(const host::SideValue& side);
+
 }  // namespace dd::ddhost::app

@@ -38,13 +38,6 @@ Json SideJson(const host::SideValue& side) {
     return Json{{"value", ValueJson(side.value)}, {"text", side.text}, {"unit", side.unit}};
 }
 
-std::string SideText(const host::SideValue& side) {
-    std::string text = host::TrimEnd(side.text);
-    const auto first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? "" : text.substr(first);
-    return side.unit.empty() ? text : text + " " + side.unit;
-}
-
 int CompareSides(const Arguments& arguments);
 
 }  // namespace
@@ -93,8 +86,8 @@ int CompareSides(const Arguments& arguments) {
     const auto& diff = comparison.diff;
     if (arguments.Flag("--text")) {
         for (const auto& difference : diff.differences) {
-            std::cout << difference.label << " (" << difference.variable << "): " << SideText(difference.left) << " -> "
-                      << SideText(difference.right) << "\n";
+            std::cout << difference.label << " (" << difference.variable << "): " << app::SideText(difference.left) << " -> "
+                      << app::SideText(difference.right) << "\n";
         }
         std::cout << diff.differences.size() << " of " << diff.compared << " settings differ (" << left->name << " -> "
                   << right->name << ")\n";

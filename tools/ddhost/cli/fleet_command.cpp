@@ -93,11 +93,6 @@ std::string KindText(const hart::Identity& identity) {
            ", not a " + host::DescribedDevice().deviceName;
 }
 
-// The words that name a loop behind an I/O system, after its link's.
-std::string ChannelText(const hart::SubDeviceRoute& route) {
-    return " card " + std::to_string(route.ioCard) + " channel " + std::to_string(route.channel);
-}
-
 // The devices of this description on one link, and what else was found
 // there that cannot be uploaded.
 void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& capture, std::vector<Member>& members,
@@ -106,7 +101,7 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
     if (split.picked) {
         // One device named outright: nothing to search. Its loop is the
         // link's (and channel's) whatever device of it is picked.
-        const std::string loop = split.link + (split.route ? ChannelText(*split.route) : "");
+        const std::string loop = split.link + (split.route ? ", " + split.route->Text() : "");
         members.push_back({link, loop, "", split.target, link});
         return;
     }
@@ -139,8 +134,8 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
     for (const auto& device : discovery.devices) {
         if (device.ioSystem) {
             for (const auto& behind : device.behind) {
-                const std::string channel = behind.route ? ChannelText(*behind.route)
-                                                         : " device " + std::to_string(behind.index.value_or(0));
+                const std::string channel = behind.route ? ", " + behind.route->Text()
+                                                         : ", device " + std::to_string(behind.index.value_or(0));
                 take(behind, link + channel, link);
             }
             continue;  // the gateway itself is no transmitter, nor a device refused
@@ -252,12 +247,6 @@ private:
     std::size_t done_ = 0;
 };
 
-// Whether a job's error is the refusal of a device of another kind (as the
-// first contact words it), not a failure to reach it.
-bool IsRefusal(const HostError& error) {
-    return std::string(error.what()).find("nothing of this description is sent") != std::string::npos;
-}
-
 // Where uploads go: the history, one writer at a time.
 struct HistoryWriter {
     host::HistoryStore& store;
@@ -265,7 +254,8 @@ struct HistoryWriter {
 };
 
 // A host of its own for one device, answering a method's questions with
-// continue: nobody is there to answer them.
+// continue: nobody is there to answer them. Unlike a job of one device it
+// keeps a method's messages to itself: many devices' would interleave.
 std::unique_ptr<host::ReferenceHost> UnattendedHost() {
     auto host = std::make_unique<host::ReferenceHost>();
     host->RegisterCatalogue();
@@ -360,8 +350,11 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         outcome.reason = std::string("stopped: ") + stop.what();
     } catch (const host::HistoryError& error) {
         outcome.reason = std::string("not stored: ") + error.what();
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
     } catch (const HostError& error) {
-        outcome.outcome = IsRefusal(error) ? "refused" : "unreachable";
+        outcome.outcome = "unreachable";
         outcome.reason = error.what();
     } catch (const std::exception& error) {
         outcome.reason = error.what();
@@ -393,8 +386,11 @@ Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member)
         outcome.outcome = problems.empty() ? "clear" : "problems";
         outcome.reason = problems;
         outcome.transactions = session.master().statistics().transactions;
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
     } catch (const HostError& error) {
-        outcome.outcome = IsRefusal(error) ? "refused" : "unreachable";
+        outcome.outcome = "unreachable";
         outcome.reason = error.what();
     } catch (const std::exception& error) {
         outcome.reason = error.what();
@@ -488,16 +484,10 @@ Json Differences(host::HistoryStore& history, std::int64_t from, std::int64_t to
     const auto comparison = app::CompareDataSets(host, &left.values, nullptr, right.values, "en");
     Json differences = Json::array();
     for (const auto& difference : comparison.diff.differences) {
-        const auto side = [](const host::SideValue& value) {
-            std::string text = host::TrimEnd(value.text);
-            const auto first = text.find_first_not_of(' ');
-            text = first == std::string::npos ? "" : text.substr(first);
-            return value.unit.empty() ? text : text + " " + value.unit;
-        };
         differences.push_back(Json{{"variable", difference.variable},
                                    {"label", difference.label},
-                                   {"from", side(difference.left)},
-                                   {"to", side(difference.right)}});
+                                   {"from", app::SideText(difference.left)},
+                                   {"to", app::SideText(difference.right)}});
     }
     return Json{{"from", from}, {"to", to}, {"compared", comparison.diff.compared}, {"differences", differences}};
 }
