@@ -50,7 +50,8 @@ public:
     virtual DataSetFile Load(std::int64_t upload) = 0;
 };
 
-// The store at `where`: a file (SQLite), made when missing. A HistoryError
+// The store at `where`: a PostgreSQL server for a postgresql:// URI (libpq's
+// form), else a file (SQLite), made when missing. A HistoryError
 // naming it when it cannot be opened, is no history or is of a newer schema.
 std::unique_ptr<HistoryStore> OpenHistory(const std::string& where);
 

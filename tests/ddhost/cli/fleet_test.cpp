@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "tests/support/ddhost_in_process.h"
+#include "tests/support/postgresql_schema.h"
 #include "tests/support/simulator_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -92,12 +94,30 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
 // With --changed-only a device whose configuration changed flag is clear
 // costs its identification alone; one that changed is uploaded (and its
 // flag reset); every --full-every Nth run uploads all the same.
-TEST(Fleet, ChangedOnlyChecksUnchangedDevicesWithAFewTransactions) {
+// The history in a SQLite file or on a PostgreSQL server alike.
+class FleetHistory : public ::testing::TestWithParam<bool> {
+protected:
+    // The --db of the test: a file, or an empty schema on the server.
+    std::string Db() {
+        if (!GetParam()) return folder.File("plant.db");
+        schema.emplace(*PostgresqlSchema::Server());
+        return schema->Uri();
+    }
+    void SetUp() override {
+        if (GetParam() && !PostgresqlSchema::Server()) GTEST_SKIP() << "DD_TEST_POSTGRESQL names no server";
+    }
+
+    TemporaryFolder folder;
+    std::optional<PostgresqlSchema> schema;
+};
+
+INSTANTIATE_TEST_SUITE_P(Databases, FleetHistory, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Postgresql" : "Sqlite"; });
+
+TEST_P(FleetHistory, ChangedOnlyChecksUnchangedDevicesWithAFewTransactions) {
     Simulator gateway({"--gateway", "--devices", "2", "--device-id", "12288"});
     ASSERT_TRUE(gateway.serving()) << gateway.Errors();
-    TemporaryFolder folder;
-    const std::string run =
-        "fleet upload --changed-only --full-every 3 --device " + gateway.Device() + " --db " + folder.File("plant.db");
+    const std::string run = "fleet upload --changed-only --full-every 3 --device " + gateway.Device() + " --db " + Db();
     struct Outcomes {
         std::map<std::string, std::string> outcome;  // by unique id
         std::map<std::string, int> transactions;

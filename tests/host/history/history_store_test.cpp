@@ -1,12 +1,16 @@
-// The history of uploads in its SQLite file: uploads come back whole and in
-// order, by unique id or tag; the schema is made once and a newer one is
-// refused; a write that fails leaves nothing half-stored.
+// The history of uploads, in a SQLite file and on a PostgreSQL server alike:
+// uploads come back whole and in order, by unique id or tag; the schema is
+// made once and a newer one is refused; a write that fails leaves nothing
+// half-stored.
 
 #include "host/history/history_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
+
+#include "tests/support/postgresql_schema.h"
 #include "tests/support/temporary_folder.h"
 
 namespace dd::host {
@@ -21,28 +25,119 @@ DataSetFile DataSet(std::int64_t deviceId, const std::string& time, double empty
     return file;
 }
 
-// Runs one statement on the file behind the store's back.
-void Sql(const std::string& path, const char* statement) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
-
-class History : public ::testing::Test {
-protected:
-    testing::TemporaryFolder folder;
-    const std::string path = folder.File("history.db");
+// Where a test's history lives and how it is reached behind the store's
+// back: a SQLite file, or a schema of its own on the PostgreSQL server that
+// the test scripts start (DD_TEST_POSTGRESQL).
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // The --db of the test's history.
+    virtual std::string Where() const = 0;
+    // Runs statements on it behind the store's back.
+    virtual void Sql(const std::string& statements) const = 0;
+    // The first column of the first row a query gives, as text.
+    virtual std::string Value(const std::string& query) const = 0;
+    // A trigger that refuses every upload, and its removal.
+    virtual std::string RefuseUploads() const = 0;
+    virtual std::string AllowUploads() const = 0;
+    // The first schema as the first ddhost with a history wrote it.
+    virtual std::string FirstSchema() const = 0;
 };
 
-TEST_F(History, UploadsComeBackWholeAndInOrderByUniqueIdOrTag) {
+class SqliteBackend final : public Backend {
+public:
+    std::string Where() const override { return path_; }
+    void Sql(const std::string& statements) const override {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::string Value(const std::string& query) const override {
+        std::string value;
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+    std::string RefuseUploads() const override {
+        return "CREATE TRIGGER refuse BEFORE INSERT ON uploads BEGIN SELECT RAISE(ABORT, 'disk says no'); END";
+    }
+    std::string AllowUploads() const override { return "DROP TRIGGER refuse"; }
+    std::string FirstSchema() const override {
+        return "CREATE TABLE history_schema (version INTEGER NOT NULL); INSERT INTO history_schema VALUES (1);"
+               "CREATE TABLE devices (id INTEGER PRIMARY KEY, unique_id TEXT NOT NULL UNIQUE,"
+               " manufacturer INTEGER NOT NULL, device_type INTEGER NOT NULL, device_id INTEGER NOT NULL,"
+               " tag TEXT NOT NULL DEFAULT '');"
+               "CREATE TABLE uploads (id INTEGER PRIMARY KEY, device INTEGER NOT NULL REFERENCES devices(id),"
+               " time TEXT NOT NULL, link TEXT NOT NULL, data_set TEXT NOT NULL);"
+               "CREATE INDEX uploads_by_device ON uploads(device, id);";
+    }
+
+private:
+    testing::TemporaryFolder folder_;
+    std::string path_ = folder_.File("history.db");
+};
+
+class PostgresqlBackend final : public Backend {
+public:
+    explicit PostgresqlBackend(const std::string& server) : schema_(server) {}
+    std::string Where() const override { return schema_.Uri(); }
+    void Sql(const std::string& statements) const override { schema_.Run(statements); }
+    std::string Value(const std::string& query) const override { return schema_.Run(query); }
+    std::string RefuseUploads() const override {
+        return "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+               "$$ BEGIN RAISE EXCEPTION 'disk says no'; END $$;"
+               "CREATE TRIGGER refuse BEFORE INSERT ON uploads FOR EACH ROW EXECUTE FUNCTION refuse()";
+    }
+    std::string AllowUploads() const override { return "DROP TRIGGER refuse ON uploads"; }
+    std::string FirstSchema() const override {
+        return "CREATE TABLE history_schema (version INTEGER NOT NULL); INSERT INTO history_schema VALUES (1);"
+               "CREATE TABLE devices (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+               " unique_id TEXT NOT NULL UNIQUE, manufacturer BIGINT NOT NULL, device_type BIGINT NOT NULL,"
+               " device_id BIGINT NOT NULL, tag TEXT NOT NULL DEFAULT '');"
+               "CREATE TABLE uploads (id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+               " device BIGINT NOT NULL REFERENCES devices(id), time TEXT NOT NULL, link TEXT NOT NULL,"
+               " data_set TEXT NOT NULL);"
+               "CREATE INDEX uploads_by_device ON uploads(device, id);";
+    }
+
+private:
+    testing::PostgresqlSchema schema_;
+};
+
+enum class Kind { Sqlite, Postgresql };
+
+class History : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::Sqlite) {
+            backend = std::make_unique<SqliteBackend>();
+            return;
+        }
+        const auto server = testing::PostgresqlSchema::Server();
+        if (!server) GTEST_SKIP() << "DD_TEST_POSTGRESQL names no server (scripts/test-all.sh starts one)";
+        backend = std::make_unique<PostgresqlBackend>(*server);
+    }
+
+    std::unique_ptr<Backend> backend;
+};
+
+INSTANTIATE_TEST_SUITE_P(Databases, History, ::testing::Values(Kind::Sqlite, Kind::Postgresql),
+                         [](const auto& info) { return info.param == Kind::Sqlite ? "Sqlite" : "Postgresql"; });
+
+TEST_P(History, UploadsComeBackWholeAndInOrderByUniqueIdOrTag) {
     {
-        const auto store = OpenHistory(path);
+        const auto store = OpenHistory(backend->Where());
         store->Record("235D0A17C3", "LT-001", "hart-ip://gw-1", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0));
         store->Record("235D0A17C4", "LT-002", "hart-ip://gw-1", DataSet(0x0A17C4, "2026-12-01T00:00:01Z", 20.0));
         store->Record("235D0A17C3", "LT-001", "serial:/dev/ttyS0", DataSet(0x0A17C3, "2026-12-02T00:00:00Z", 11.5));
     }
-    const auto store = OpenHistory(path);  // opened again: nothing is made twice
+    const auto store = OpenHistory(backend->Where());  // opened again: nothing is made twice
     for (const std::string key : {"235D0A17C3", "235d0a17c3", "LT-001"}) {
         const auto uploads = store->Uploads(key);
         ASSERT_EQ(uploads.size(), 2u) << key;
@@ -58,60 +153,61 @@ TEST_F(History, UploadsComeBackWholeAndInOrderByUniqueIdOrTag) {
     EXPECT_THROW(store->Load(99), HistoryError);
 }
 
-TEST_F(History, AHistoryOfANewerSchemaOrNoHistoryAtAllIsRefused) {
-    OpenHistory(path);
-    Sql(path, "UPDATE history_schema SET version = 99");
+TEST_P(History, AHistoryOfANewerSchemaOrNoHistoryAtAllIsRefused) {
+    OpenHistory(backend->Where());
+    backend->Sql("UPDATE history_schema SET version = 99");
     try {
-        OpenHistory(path);
+        OpenHistory(backend->Where());
         ADD_FAILURE() << "a newer schema was taken";
     } catch (const HistoryError& error) {
         EXPECT_NE(std::string(error.what()).find("schema version 99, newer than this ddhost knows"), std::string::npos)
             << error.what();
     }
+}
+
+// What is not a history, or cannot be reached, is refused with its name,
+// and a password in a server's URI is not repeated in the message.
+TEST(HistoryPlace, WhatIsNoHistoryOrCannotBeReachedIsRefused) {
+    testing::TemporaryFolder folder;
     const std::string notADatabase = folder.File("notes.txt");
     FILE* file = std::fopen(notADatabase.c_str(), "w");
     std::fputs("these are notes, not a database, and long enough to be read as a header", file);
     std::fclose(file);
     EXPECT_THROW(OpenHistory(notADatabase), HistoryError);
     EXPECT_THROW(OpenHistory(folder.File("missing-folder/history.db")), HistoryError);
+    try {
+        OpenHistory("postgresql://plant:s3cret@127.0.0.1:1/history");
+        ADD_FAILURE() << "a server that is not there was taken";
+    } catch (const HistoryError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("postgresql://plant:***@127.0.0.1:1/history"), std::string::npos) << message;
+        EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+    }
 }
 
 // A write that fails halfway (here: the uploads table refuses it) rolls back
 // the device it had already written: the store holds nothing of it.
-TEST_F(History, AFailedWriteLeavesNothingHalfStored) {
-    const auto store = OpenHistory(path);
-    Sql(path, "CREATE TRIGGER refuse BEFORE INSERT ON uploads BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+TEST_P(History, AFailedWriteLeavesNothingHalfStored) {
+    const auto store = OpenHistory(backend->Where());
+    backend->Sql(backend->RefuseUploads());
     EXPECT_THROW(store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0)),
                  HistoryError);
-    Sql(path, "DROP TRIGGER refuse");
+    backend->Sql(backend->AllowUploads());
     EXPECT_TRUE(store->Latest().empty());
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM devices", -1, &count, nullptr);
-    sqlite3_step(count);
-    EXPECT_EQ(sqlite3_column_int(count, 0), 0) << "the device row went with the failed upload";
-    sqlite3_finalize(count);
-    sqlite3_close(db);
+    EXPECT_EQ(backend->Value("SELECT count(*) FROM devices"), "0") << "the device row went with the failed upload";
 }
 
 // A history written by the first schema (no checks yet) is brought up to
 // date when opened, its uploads kept; checks then count from the device's
 // last upload on.
-TEST_F(History, AnOlderSchemaIsBroughtUpToDateAndChecksCountFromTheLastUpload) {
-    Sql(path,
-        "CREATE TABLE history_schema (version INTEGER NOT NULL); INSERT INTO history_schema VALUES (1);"
-        "CREATE TABLE devices (id INTEGER PRIMARY KEY, unique_id TEXT NOT NULL UNIQUE, manufacturer INTEGER NOT NULL,"
-        " device_type INTEGER NOT NULL, device_id INTEGER NOT NULL, tag TEXT NOT NULL DEFAULT '');"
-        "CREATE TABLE uploads (id INTEGER PRIMARY KEY, device INTEGER NOT NULL REFERENCES devices(id),"
-        " time TEXT NOT NULL, link TEXT NOT NULL, data_set TEXT NOT NULL);"
-        "CREATE INDEX uploads_by_device ON uploads(device, id);");
+TEST_P(History, AnOlderSchemaIsBroughtUpToDateAndChecksCountFromTheLastUpload) {
+    backend->Sql(backend->FirstSchema());
     {
         // Stored by the first schema's writer: a device and one upload.
-        const auto store = OpenHistory(path);
+        const auto store = OpenHistory(backend->Where());
         store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0));
     }
-    const auto store = OpenHistory(path);
+    const auto store = OpenHistory(backend->Where());
     EXPECT_EQ(store->Uploads("235D0A17C3").size(), 1u);
     EXPECT_EQ(store->ChecksSinceUpload("235D0A17C3"), 0);
     store->RecordCheck("235D0A17C3", "sim", "2026-12-02T00:00:00Z");

@@ -25,6 +25,8 @@ constexpr CommandOption kDeviceSet =
                    "(repeatable; parOperationCode=412 unlocks it)");
 constexpr CommandOption kLanguage =
     LanguageCodeOption("--lang", "language of labels and texts: two letters, default en");
+constexpr CommandOption kHistoryDb =
+    TextOption("--db", "DB", "the history of uploads: a SQLite file, or postgresql://... for a server");
 constexpr CommandOption kYes = FlagOption("--yes", "answers every prompt of a method with continue");
 
 }  // namespace
@@ -418,18 +420,21 @@ const std::vector<Subcommand>& Subcommands() {
          RunScan},
         {"fleet",
          "every transmitter of this description behind gateways and links at once: upload into a history, status, drift",
-         "ddhost fleet upload --device DEVICE [--device DEVICE]... --db FILE [--jobs N] [--per-gateway N] "
+         "ddhost fleet upload --device DEVICE [--device DEVICE]... --db DB [--jobs N] [--per-gateway N] "
          "[--changed-only [--full-every N]] [--capture FILE]\n"
          "       ddhost fleet status --device DEVICE [--device DEVICE]... [--jobs N] [--per-gateway N]\n"
-         "       ddhost fleet drift --db FILE",
+         "       ddhost fleet drift --db DB",
          "fleet upload searches each --device as scan does (the devices at its polling\n"
          "addresses and those behind a gateway; a --device with address=, id= or tag=\n"
          "is that one device) and uploads every device of this description, --jobs at\n"
          "a time (default 4), at most --per-gateway (default 4) through one gateway\n"
          "and one transaction at a time on each HART loop. A method's question is\n"
          "answered with continue, as with --yes. Each upload is stored whole in the\n"
-         "history --db FILE (SQLite, made when missing; one transaction per upload,\n"
-         "so that a run stopped at any moment leaves every stored upload whole). Each\n"
+         "history --db: a SQLite file, made when missing, or a PostgreSQL server that\n"
+         "several workstations share, as postgresql://USER@HOST:PORT/DATABASE (libpq's\n"
+         "URI; a password is better kept in ~/.pgpass than in the URI). One transaction\n"
+         "per upload, so that a run stopped at any moment leaves every stored upload\n"
+         "whole; the tables are made, or brought up to date, when it is opened. Each\n"
          "device is named on standard error as it is done; at the end one JSON\n"
          "{\"fleet\":\"upload\",\"db\",\"uploaded\",\"unchanged\",\"refused\",\"unreachable\",\n"
          "\"seconds\",\"devices\":[{\"name\",\"uniqueId\",\"link\",\"outcome\",\"reason\",\n"
@@ -453,7 +458,7 @@ const std::vector<Subcommand>& Subcommands() {
          "differ between its last two uploads, compared as diff compares them.\n",
          "upload|status|drift",
          {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
-          TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
+          kHistoryDb,
           WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4)", 1, 64),
           WholeNumberOption("--per-gateway", "N", "devices uploaded at once through one gateway (default 4)", 1, 64),
           FlagOption("--changed-only",
@@ -464,7 +469,7 @@ const std::vector<Subcommand>& Subcommands() {
          RunFleet},
         {"history",
          "list the stored uploads of one device, or what differs between two of them",
-         "ddhost history DEVICE --db FILE [--from ID] [--to ID]",
+         "ddhost history DEVICE --db DB [--from ID] [--to ID]",
          "DEVICE is a device's unique id (as scan shows it) or its tag. Lists its\n"
          "uploads in the history, oldest first, as {\"history\",\"uploads\":[{\"upload\",\n"
          "\"time\",\"link\",\"tag\"}]}; with --from or --to, the settings that differ\n"
@@ -472,7 +477,7 @@ const std::vector<Subcommand>& Subcommands() {
          "\"differences\":[{\"variable\",\"label\",\"from\",\"to\"}]}. Exit code 1 when the\n"
          "history holds no upload of the device.\n",
          "DEVICE",
-         {TextOption("--db", "FILE", "the history of uploads (SQLite file)"),
+         {kHistoryDb,
           WholeNumberOption("--from", "ID", "the older upload to compare", 1, kNoUpperLimit),
           WholeNumberOption("--to", "ID", "the newer upload to compare", 1, kNoUpperLimit)},
          RunHistory},

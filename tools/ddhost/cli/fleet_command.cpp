@@ -400,7 +400,7 @@ Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member)
 
 std::string DatabaseOf(const Arguments& arguments, const std::string& command) {
     const auto db = arguments.Text("--db");
-    if (!db) throw UsageError(command + " needs --db FILE (the history of uploads)");
+    if (!db) throw UsageError(command + " needs --db DB (the history of uploads: a SQLite file or a postgresql:// URI)");
     return *db;
 }
 
