@@ -6,9 +6,18 @@
 #   compute  one pass computing every registered item (dd_cost_probe compute)
 #   ddhost   the whole `ddhost upload --device sim` process, with the
 #            least-cost figure, and its peak heap (massif)
-# For each: instructions (less the simulated device's for the upload),
-# heap allocations and calls from the component into the host's objects;
-# per transaction for the upload.
+# For each: instructions (less the simulated device's for the upload and
+# the process), heap allocations and calls from the component into the
+# host's objects; per transaction for the upload and the process. The
+# allocations are named by what they count:
+#   upload.hostAllocationsPerTransaction        operator new calls of the host
+#       within the upload, the simulated device's answers taken out (the
+#       probe counts them itself)
+#   upload.allocationsWithDevicePerTransaction  malloc, calloc and realloc
+#       calls within the upload, the simulated device's included
+#   ddhost.processAllocationsPerTransaction     every such call of the whole
+#       process (start, catalogue registration, the simulated device made
+#       and answering, the data set written) over the upload's transactions
 #
 # usage: bench/valgrind-figures.sh [BUILD_DIR [BASELINE_BUILD_DIR]]
 # BUILD_DIR defaults to build/default; with a baseline build (the same
@@ -31,9 +40,12 @@ figures() {
         [[ -x "$dir/bin/$tool" ]] || { echo "no $dir/bin/$tool: build it first" >&2; exit 1; }
     done
     out="$work/$name"
-    local transactions
-    transactions=$(valgrind --tool=callgrind --callgrind-out-file="$out.upload" --toggle-collect=dd_probe_upload \
-        "$dir/bin/dd_cost_probe" upload 2>/dev/null | awk '/^transactions/ {print $2}')
+    local probe transactions host_new
+    probe=$(valgrind --tool=callgrind --callgrind-out-file="$out.upload" --toggle-collect=dd_probe_upload \
+        "$dir/bin/dd_cost_probe" upload 2>/dev/null)
+    transactions=$(awk '/^transactions/ {print $2}' <<<"$probe")
+    # An older probe does not count its own allocations: 0, left out of ratios.
+    host_new=$(awk '/^host_operator_new/ {print $2}' <<<"$probe")
     valgrind --tool=callgrind --callgrind-out-file="$out.compute" --toggle-collect=dd_probe_compute \
         "$dir/bin/dd_cost_probe" compute >/dev/null 2>&1
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$out.ddhost" \
@@ -42,19 +54,20 @@ figures() {
         "$dir/bin/ddhost" upload --device sim --out "$work/$name-dataset.json" >/dev/null 2>&1)
     local peak
     peak=$(grep -E '^mem_heap_B=' "$out.massif" | cut -d= -f2 | sort -n | tail -1)
-    python3 - "$name" "$transactions" "$peak" \
+    python3 - "$name" "$transactions" "$peak" "${host_new:-0}" \
         "$(python3 "$here/callgrind_figures.py" "$out.upload" "$component" dd_cost_probe)" \
         "$(python3 "$here/callgrind_figures.py" "$out.compute" "$component" dd_cost_probe)" \
         "$(python3 "$here/callgrind_figures.py" "$out.ddhost" "$component" ddhost)" <<'PY'
 import json, sys
-name, transactions, peak = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-upload, compute, ddhost = (json.loads(text) for text in sys.argv[4:7])
+name, transactions, peak, host_new = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+upload, compute, ddhost = (json.loads(text) for text in sys.argv[5:8])
 print(json.dumps({
     "build": name,
     "transactions": transactions,
     "upload": {
         "hostInstructionsPerTransaction": round(upload["hostInstructions"] / transactions),
-        "allocationsPerTransaction": round(upload["allocations"] / transactions, 1),
+        "hostAllocationsPerTransaction": round(host_new / transactions, 1),
+        "allocationsWithDevicePerTransaction": round(upload["allocations"] / transactions, 1),
         "componentToHostCalls": upload["componentToHostCalls"],
     },
     "computeEveryItem": {
@@ -63,8 +76,8 @@ print(json.dumps({
         "componentToHostCalls": compute["componentToHostCalls"],
     },
     "ddhostUpload": {
-        "hostInstructionsPerTransaction": round(ddhost["hostInstructions"] / transactions),
-        "allocationsPerTransaction": round(ddhost["allocations"] / transactions, 1),
+        "processInstructionsPerTransaction": round(ddhost["hostInstructions"] / transactions),
+        "processAllocationsPerTransaction": round(ddhost["allocations"] / transactions, 1),
         "componentToHostCalls": ddhost["componentToHostCalls"],
         "peakHeapBytes": peak,
     },
@@ -81,7 +94,7 @@ if [[ -n "$baseline" ]]; then
 import json, sys
 new, old = (json.loads(text) for text in sys.argv[1:3])
 print(json.dumps({"ratios new/baseline": {
-    part: {key: round(new[part][key] / old[part][key], 3) for key in new[part] if old[part][key]}
+    part: {key: round(new[part][key] / old[part][key], 3) for key in new[part] if old[part].get(key)}
     for part in ("upload", "computeEveryItem", "ddhostUpload")}}, indent=1))
 PY
 fi

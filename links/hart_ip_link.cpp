@@ -2,6 +2,7 @@
 
 #include <asio.hpp>
 #include <deque>
+#include <map>
 #include <future>
 #include <optional>
 #include <thread>
@@ -52,7 +53,9 @@ HartIpOptions ParseHartIpAddress(const std::string& address) {
 
 // Everything on the wire happens on one thread of its own: the replies, the
 // reply time-outs and the Keep-Alives of an idle session. Callers hand it a
-// request and wait for the outcome.
+// request and wait for the outcome; up to requestsInFlight of them are on
+// the wire at once, each known by its sequence number, and the rest wait
+// their turn in order.
 class HartIpLink::Session {
 public:
     explicit Session(HartIpOptions options)
@@ -62,7 +65,6 @@ public:
           work_(asio::make_work_guard(io_)),
           udp_(io_),
           tcp_(io_),
-          replyTimer_(io_),
           idleTimer_(io_) {
         Connect();
         Receive();  // the one receive loop of this session, for as long as the socket is open
@@ -99,6 +101,16 @@ private:
         ip::MessageId id;
         std::vector<std::uint8_t> body;
         std::promise<ip::Message>* promise;  // none for the link's own Keep-Alive
+    };
+
+    // A request on the wire, waiting for the reply with its sequence number.
+    struct Sent {
+        explicit Sent(asio::io_context& io) : replyTimer(io) {}
+        std::optional<Job> job;
+        // Shared with a write still under way when the reply has come.
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        int sendsLeft = 0;
+        asio::steady_timer replyTimer;
     };
 
     void Connect() {
@@ -141,7 +153,7 @@ private:
     void Stop() {
         asio::post(io_, [this] {
             asio::error_code ignored;
-            replyTimer_.cancel();
+            for (auto& [sequence, sent] : sent_) sent.replyTimer.cancel();
             idleTimer_.cancel();
             udp_.close(ignored);
             tcp_.close(ignored);
@@ -152,34 +164,40 @@ private:
 
     // On the wire thread from here on.
 
+    std::size_t Room() const { return static_cast<std::size_t>(std::max(1, options_.requestsInFlight)); }
+
     void Enqueue(Job job) {
         if (!failure_.empty()) {
             Finish(job, std::nullopt);
             return;
         }
         queue_.push_back(std::move(job));
-        if (!current_) {
+        if (sent_.size() < Room()) {
             Next();
         } else if (options_.onQueued) {
             options_.onQueued(queue_.size());
         }
     }
 
+    // Puts waiting requests on the wire while there is room.
     void Next() {
-        if (queue_.empty()) {
-            ArmIdleTimer();
-            return;
+        while (!queue_.empty() && sent_.size() < Room() && failure_.empty()) {
+            do {
+                ++sequence_;
+            } while (sent_.count(sequence_));
+            auto& sent = sent_.try_emplace(sequence_, io_).first->second;
+            sent.job = std::move(queue_.front());
+            queue_.pop_front();
+            ip::Message request;
+            request.type = ip::MessageType::Request;
+            request.id = static_cast<std::uint8_t>(sent.job->id);
+            request.sequence = sequence_;
+            request.body = std::move(sent.job->body);
+            sent.bytes = std::make_shared<const std::vector<std::uint8_t>>(ip::EncodeMessage(request));
+            sent.sendsLeft = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
+            Send(sequence_);
         }
-        current_ = std::move(queue_.front());
-        queue_.pop_front();
-        ip::Message request;
-        request.type = ip::MessageType::Request;
-        request.id = static_cast<std::uint8_t>(current_->id);
-        request.sequence = ++sequence_;
-        request.body = std::move(current_->body);
-        sent_ = ip::EncodeMessage(request);
-        sendsLeft_ = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
-        Send();
+        if (queue_.empty() && sent_.empty()) ArmIdleTimer();
     }
 
     template <typename AsioEndpoint>
@@ -196,28 +214,50 @@ private:
         return captured;
     }
 
-    void Send() {
-        --sendsLeft_;
-        if (options_.capture) options_.capture->Record(here_, there_, sent_);
-        const auto done = [this](const asio::error_code& error, std::size_t) {
-            if (error && error != asio::error::operation_aborted)
-                Fail("cannot send to " + peer_ + ": " + error.message());
-        };
-        if (options_.transport == IpTransport::Udp) {
-            udp_.async_send(asio::buffer(sent_), done);
-        } else {
-            asio::async_write(tcp_, asio::buffer(sent_), done);
-        }
-        replyTimer_.expires_after(options_.replyTimeout);
-        replyTimer_.async_wait([this](const asio::error_code& error) {
-            if (error || !current_) return;
-            if (sendsLeft_ > 0) {
-                Send();
+    void Send(std::uint16_t sequence) {
+        auto& sent = sent_.at(sequence);
+        --sent.sendsLeft;
+        if (options_.capture) options_.capture->Record(here_, there_, *sent.bytes);
+        Write(sent.bytes);
+        sent.replyTimer.expires_after(options_.replyTimeout);
+        sent.replyTimer.async_wait([this, sequence](const asio::error_code& error) {
+            const auto waiting = sent_.find(sequence);
+            if (error || waiting == sent_.end()) return;
+            if (waiting->second.sendsLeft > 0) {
+                Send(sequence);
                 return;
             }
             const int sends = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
-            Complete(std::nullopt, "no HART-IP reply from " + peer_ + " after " + std::to_string(sends) +
-                                       (sends == 1 ? " try" : " tries"));
+            Complete(sequence, std::nullopt,
+                     "no HART-IP reply from " + peer_ + " after " + std::to_string(sends) +
+                         (sends == 1 ? " try" : " tries"));
+        });
+    }
+
+    // A datagram goes out whole; on TCP one message is written after the
+    // other, so that two requests on the wire never mix in the stream.
+    void Write(std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+        if (options_.transport == IpTransport::Udp) {
+            udp_.async_send(asio::buffer(*bytes), [this, bytes](const asio::error_code& error, std::size_t) {
+                if (error && error != asio::error::operation_aborted) Fail("cannot send to " + peer_ + ": " + error.message());
+            });
+            return;
+        }
+        outbox_.push_back(std::move(bytes));
+        if (outbox_.size() == 1) WriteFirst();
+    }
+
+    void WriteFirst() {
+        asio::async_write(tcp_, asio::buffer(*outbox_.front()), [this](const asio::error_code& error, std::size_t) {
+            outbox_.pop_front();
+            if (error && error != asio::error::operation_aborted) {
+                Fail("cannot send to " + peer_ + ": " + error.message());
+            }
+            if (error) {
+                outbox_.clear();
+                return;
+            }
+            if (!outbox_.empty()) WriteFirst();
         });
     }
 
@@ -265,32 +305,38 @@ private:
     void OnMessage(std::span<const std::uint8_t> bytes) {
         if (options_.capture) options_.capture->Record(there_, here_, bytes);
         const auto decoded = ip::DecodeMessage(bytes);
-        if (!current_) return;  // nothing asked: a late answer to a request that was sent again
+        if (sent_.empty()) return;  // nothing asked: a late answer to a request that was sent again
         if (!decoded.message) {
-            Complete(std::nullopt, "malformed HART-IP message from " + peer_ + ": " + decoded.problem);
+            // The request it answers: by the header's sequence number, or
+            // the only one on the wire.
+            auto answered = decoded.header ? sent_.find(decoded.header->sequence) : sent_.end();
+            if (answered == sent_.end() && sent_.size() == 1) answered = sent_.begin();
+            if (answered == sent_.end()) return;
+            Complete(answered->first, std::nullopt, "malformed HART-IP message from " + peer_ + ": " + decoded.problem);
             return;
         }
         const auto& message = *decoded.message;
         // A published (burst) message answers nothing, whatever its sequence number.
         if (message.type == ip::MessageType::Publish) return;
-        if (message.sequence != sequence_) return;  // the answer to an earlier request
+        const auto answered = sent_.find(message.sequence);
+        if (answered == sent_.end()) return;  // the answer to an earlier request
         if (message.type == ip::MessageType::Error || message.type == ip::MessageType::Nak) {
-            Complete(std::nullopt, peer_ + " answered with a HART-IP error: " + ip::ErrorText(message));
+            Complete(message.sequence, std::nullopt, peer_ + " answered with a HART-IP error: " + ip::ErrorText(message));
             return;
         }
-        if (message.type != ip::MessageType::Response || !message.Is(current_->id)) {
-            Complete(std::nullopt, "unexpected HART-IP message from " + peer_ + " (type " +
-                                       std::to_string(static_cast<int>(message.type)) + ", id " +
-                                       std::to_string(message.id) + ")");
+        if (message.type != ip::MessageType::Response || !message.Is(answered->second.job->id)) {
+            Complete(message.sequence, std::nullopt,
+                     "unexpected HART-IP message from " + peer_ + " (type " +
+                         std::to_string(static_cast<int>(message.type)) + ", id " + std::to_string(message.id) + ")");
             return;
         }
-        Complete(message, {});
+        Complete(message.sequence, message, {});
     }
 
-    void Complete(std::optional<ip::Message> reply, const std::string& error) {
-        replyTimer_.cancel();
-        Job job = std::move(*current_);
-        current_.reset();
+    void Complete(std::uint16_t sequence, std::optional<ip::Message> reply, const std::string& error) {
+        const auto done = sent_.find(sequence);
+        Job job = std::move(*done->second.job);
+        sent_.erase(done);  // its reply timer goes with it
         if (!reply) {
             if (job.promise) job.promise->set_exception(std::make_exception_ptr(LinkError(error)));
         } else {
@@ -312,12 +358,9 @@ private:
     void Fail(const std::string& why) {
         if (!failure_.empty()) return;
         failure_ = why;
-        replyTimer_.cancel();
         idleTimer_.cancel();
-        if (current_) {
-            Finish(*current_, std::nullopt);
-            current_.reset();
-        }
+        for (auto& [sequence, sent] : sent_) Finish(*sent.job, std::nullopt);
+        sent_.clear();
         for (auto& job : queue_) Finish(job, std::nullopt);
         queue_.clear();
     }
@@ -326,7 +369,7 @@ private:
         if (!failure_.empty() || granted_.count() == 0) return;
         idleTimer_.expires_after(granted_ / 3);
         idleTimer_.async_wait([this](const asio::error_code& error) {
-            if (error || current_ || !failure_.empty()) return;
+            if (error || !sent_.empty() || !failure_.empty()) return;
             Enqueue({ip::MessageId::KeepAlive, {}, nullptr});
         });
     }
@@ -337,14 +380,12 @@ private:
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     udp::socket udp_;
     tcp::socket tcp_;
-    asio::steady_timer replyTimer_;
     asio::steady_timer idleTimer_;
     std::thread thread_;
     std::array<std::uint8_t, ip::kLargestMessage> inbox_{};
     std::deque<Job> queue_;
-    std::optional<Job> current_;
-    std::vector<std::uint8_t> sent_;
-    int sendsLeft_ = 0;
+    std::map<std::uint16_t, Sent> sent_;  // by sequence number
+    std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> outbox_;  // TCP: the first is being written
     std::uint16_t sequence_ = 0;
     std::string failure_;
     std::chrono::milliseconds granted_{0};

@@ -2,7 +2,8 @@
 
 // The host's side of HART-IP: a session as primary master with a HART-IP
 // device or gateway over UDP or TCP. Each exchange is one token-passing PDU
-// and the reply with the same sequence number; on UDP a request that gets no
+// and the reply with the same sequence number (several may be under way at
+// once, from callers on several threads); on UDP a request that gets no
 // reply in time is sent again a bounded number of times. A Keep-Alive goes
 // out while the link is idle, so that the session outlives pauses such as a
 // question on the terminal, and the session is closed when the link goes.
@@ -26,6 +27,10 @@ struct HartIpOptions {
     IpTransport transport = IpTransport::Udp;
     std::chrono::milliseconds replyTimeout{1500};
     int retries = 2;  // UDP: sends of a request after the first
+    // Requests on the wire at once, each known by its sequence number: more
+    // than one for callers on several threads sharing a gateway that
+    // answers them side by side. Others wait their turn in order.
+    int requestsInFlight = 1;
     // The inactivity close time asked for at Session Initiate; Keep-Alive
     // goes out after a third of it without traffic.
     std::chrono::milliseconds inactivityClose{60000};

@@ -2,12 +2,15 @@
 // under valgrind (bench/valgrind-figures.sh): "upload" uploads the
 // simulated transmitter's whole data set once, "compute" computes every
 // registered item once. The measured work sits in the two extern "C"
-// functions, so that callgrind can collect just them.
+// functions, so that callgrind can collect just them. The upload also
+// counts its own operator new calls, apart for the host and for the
+// simulated device answering it in this process.
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "bench/allocation_count.h"
 #include "device/simulated_link.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/device_connection.h"
@@ -17,6 +20,22 @@ namespace {
 dd::host::ReferenceHost* gHost = nullptr;
 dd::host::DeviceConnection* gConnection = nullptr;
 int gTransactions = 0;
+
+// The simulated device's side of each exchange, counted apart.
+class DeviceSide final : public dd::hart::Link {
+public:
+    explicit DeviceSide(dd::hart::Link& device) : device_(device) {}
+    std::vector<std::uint8_t> Exchange(std::span<const std::uint8_t> request) override {
+        const auto before = dd::bench::AllocationsSoFar();
+        auto reply = device_.Exchange(request);
+        allocations += dd::bench::AllocationsSoFar() - before;
+        return reply;
+    }
+    std::uint64_t allocations = 0;
+
+private:
+    dd::hart::Link& device_;
+};
 }  // namespace
 
 extern "C" __attribute__((noinline)) void dd_probe_upload() {
@@ -78,9 +97,14 @@ int main(int argc, char** argv) {
     dd::device::DeviceOptions options;
     options.trafficMovesClock = false;
     dd::device::SimulatedLink sim(options);
-    dd::host::DeviceConnection connection(host, sim);
+    DeviceSide device(sim);
+    dd::host::DeviceConnection connection(host, device);
     gConnection = &connection;
+    const auto before = dd::bench::AllocationsSoFar();
     dd_probe_upload();
+    const auto all = dd::bench::AllocationsSoFar() - before;
     std::printf("transactions %d\n", gTransactions);
+    std::printf("host_operator_new %llu\n", static_cast<unsigned long long>(all - device.allocations));
+    std::printf("device_operator_new %llu\n", static_cast<unsigned long long>(device.allocations));
     return 0;
 }

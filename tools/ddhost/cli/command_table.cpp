@@ -428,7 +428,9 @@ const std::vector<Subcommand>& Subcommands() {
          "addresses and those behind a gateway; a --device with address=, id= or tag=\n"
          "is that one device) and uploads every device of this description, --jobs at\n"
          "a time (default 4), at most --per-gateway (default 4) through one gateway\n"
-         "and one transaction at a time on each HART loop. A method's question is\n"
+         "and one transaction at a time on each HART loop. The devices behind one\n"
+         "gateway share one HART-IP session, with a request of each on the wire at\n"
+         "once; every other loop has a link of its own. A method's question is\n"
          "answered with continue, as with --yes. Each upload is stored whole in the\n"
          "history --db: a SQLite file, made when missing, or a PostgreSQL server that\n"
          "several workstations share, as postgresql://USER@HOST:PORT/DATABASE (libpq's\n"
@@ -459,8 +461,11 @@ const std::vector<Subcommand>& Subcommands() {
          "upload|status|drift",
          {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
           kHistoryDb,
-          WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4)", 1, 64),
-          WholeNumberOption("--per-gateway", "N", "devices uploaded at once through one gateway (default 4)", 1, 64),
+          WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4; each about 1.5 MB)", 1, 1000),
+          WholeNumberOption("--per-gateway", "N",
+                            "devices uploaded at once through one gateway, their requests on the wire at once "
+                            "over one HART-IP session (default 4)",
+                            1, 1000),
           FlagOption("--changed-only",
                      "a device whose configuration changed flag is clear is checked, not uploaded; each upload "
                      "resets the flag"),

@@ -53,6 +53,7 @@ std::shared_ptr<hart::Link> OpenBareLink(const Arguments& arguments, const std::
     if (kind.rfind("hart-ip://", 0) == 0) {
         auto options = Parsed(links::ParseHartIpAddress, kind);
         if (tuning.retries) options.retries = *tuning.retries;
+        options.requestsInFlight = tuning.requestsInFlight;
         options.capture = std::move(capture);  // what goes on the wire, as it goes
         return std::make_shared<links::HartIpLink>(options);
     }

@@ -31,6 +31,8 @@ struct LinkTuning {
     // Sends of a request after the first when no reply comes; the link's
     // own default when none.
     std::optional<int> retries;
+    // HART-IP requests on the wire at once when threads share the link.
+    int requestsInFlight = 1;
 };
 
 // The link of --device; a usage error when --device is missing or not one

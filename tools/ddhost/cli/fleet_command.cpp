@@ -151,8 +151,10 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
 using DeviceJob = std::function<Outcome(const std::shared_ptr<hart::Link>& link, const Member& member)>;
 
 // Runs a job for every device on `jobs` threads, at most `perGateway` at
-// once through one gateway, the devices of one loop one after another over
-// one link.
+// once through one gateway, the devices of one loop one after another. A
+// loop of its own has a link of its own; the loops behind one gateway share
+// one HART-IP session, with as many requests on the wire at once as devices
+// are uploaded through it.
 class FleetRun {
 public:
     FleetRun(DeviceJob job, std::vector<Member> members, int jobs, int perGateway, const std::atomic<bool>* stop,
@@ -202,11 +204,34 @@ private:
         }
     }
 
+    // The link to a loop: the gateway's shared session, opened by the first
+    // of its loops to need it (a failure to open is kept and told to every
+    // loop behind it), or a link of the loop's own.
+    std::shared_ptr<hart::Link> LinkTo(const Member& member) {
+        if (member.gateway.empty()) return OpenDeviceLink(member.link, {}, capture_);
+        std::shared_ptr<SharedLink> shared;
+        {
+            std::lock_guard lock(mutex_);
+            auto& slot = gateways_[member.gateway];
+            if (!slot) slot = std::make_shared<SharedLink>();
+            shared = slot;
+        }
+        std::call_once(shared->opened, [&] {
+            try {
+                shared->link = OpenDeviceLink(member.gateway, LinkTuning{.retries = std::nullopt, .requestsInFlight = perGateway_}, capture_);
+            } catch (const std::exception& error) {
+                shared->failure = error.what();
+            }
+        });
+        if (!shared->link) throw hart::LinkError(shared->failure);
+        return shared->link;
+    }
+
     void UploadLoop(const std::vector<Member>& devices) {
         std::shared_ptr<hart::Link> link;
         std::string opening;
         try {
-            link = OpenDeviceLink(devices.front().link, {}, capture_);
+            link = LinkTo(devices.front());
         } catch (const std::exception& error) {
             opening = error.what();
         }
@@ -240,6 +265,12 @@ private:
     std::map<std::string, std::vector<Member>> loops_;
     std::vector<std::vector<Member>*> pending_;
     std::map<std::string, int> busy_;
+    struct SharedLink {
+        std::once_flag opened;
+        std::shared_ptr<hart::Link> link;
+        std::string failure;
+    };
+    std::map<std::string, std::shared_ptr<SharedLink>> gateways_;  // by the gateway's link
     std::mutex mutex_;
     std::condition_variable freed_;
     std::vector<Outcome> outcomes_;

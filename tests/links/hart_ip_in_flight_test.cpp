@@ -1,0 +1,91 @@
+// Several requests of one HART-IP session on the wire at once, as a fleet
+// sends them through one gateway: each is known by its sequence number and
+// gets its own reply whatever order the replies come in; one over the limit
+// waits until a reply makes room, and on TCP the requests never mix in the
+// stream. The peer and the link hand each other the turn through promises,
+// never through sleeps.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+
+#include "hart/hart_ip.h"
+#include "links/hart_ip_link.h"
+#include "tests/links/scripted_hart_ip_peer.h"
+
+namespace dd::testing {
+namespace {
+
+using hart::ip::Message;
+using hart::ip::MessageId;
+using links::IpTransport;
+
+// A request frame that names itself by its last byte.
+std::vector<std::uint8_t> MarkedRequest(std::uint8_t mark) { return {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x82, 0x01, mark}; }
+
+// The peer's reply to a token-passing PDU: the request's own bytes and a
+// mark, so that a reply handed to the wrong caller shows.
+Message EchoedAnswer(const Message& request) {
+    auto body = request.body;
+    body.push_back(0xA5);
+    return ScriptedHartIpPeer::AnswerTo(request, body);
+}
+
+std::vector<std::uint8_t> EchoedReplyTo(std::uint8_t mark) {
+    auto body = hart::ip::WithoutPreambles(MarkedRequest(mark));
+    body.push_back(0xA5);
+    return hart::ip::WithPreambles(body);
+}
+
+class RequestsInFlight : public ::testing::TestWithParam<IpTransport> {};
+
+TEST_P(RequestsInFlight, ShareOneSessionAndEachGetsItsOwnReply) {
+    ScriptedHartIpPeer peer(GetParam());
+    std::promise<void> thirdWaits;
+    links::HartIpOptions options;
+    options.port = peer.port();
+    options.transport = GetParam();
+    options.requestsInFlight = 2;
+    options.replyTimeout = std::chrono::seconds(20);
+    options.retries = 0;
+    options.onQueued = [&](std::size_t waiting) {
+        if (waiting == 1) thirdWaits.set_value();
+    };
+    auto opening = std::async(std::launch::async, [&] { return std::make_unique<links::HartIpLink>(options); });
+    peer.Send(ScriptedHartIpPeer::Granted(peer.Next()));
+    auto link = opening.get();
+
+    auto first = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(1)); });
+    auto second = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(2)); });
+    // Both are on the wire before either is answered.
+    const Message one = peer.Next();
+    const Message two = peer.Next();
+    ASSERT_TRUE(one.Is(MessageId::TokenPassingPdu) && two.Is(MessageId::TokenPassingPdu));
+    EXPECT_NE(one.sequence, two.sequence);
+
+    auto third = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(3)); });
+    ASSERT_EQ(thirdWaits.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "a third request waits while two are on the wire";
+    peer.Send(EchoedAnswer(two));  // the later one answered first
+    const Message three = peer.Next();  // the answer made room for the third
+    EXPECT_EQ(three.body.back(), 3);
+    peer.Send(EchoedAnswer(three));
+    peer.Send(EchoedAnswer(one));
+
+    EXPECT_EQ(first.get(), EchoedReplyTo(1));
+    EXPECT_EQ(second.get(), EchoedReplyTo(2));
+    EXPECT_EQ(third.get(), EchoedReplyTo(3));
+
+    auto closing = std::async(std::launch::async, [&] { link.reset(); });
+    const Message close = peer.Next();
+    EXPECT_TRUE(close.Is(MessageId::SessionClose));
+    peer.Send(ScriptedHartIpPeer::AnswerTo(close));
+    closing.get();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RequestsInFlight, ::testing::Values(IpTransport::Udp, IpTransport::Tcp),
+                         [](const auto& info) { return info.param == IpTransport::Udp ? "Udp" : "Tcp"; });
+
+}  // namespace
+}  // namespace dd::testing
