@@ -4,8 +4,8 @@
 #   upload   one upload of the simulated transmitter's whole data set
 #            (dd_cost_probe upload, only the upload collected)
 #   compute  one pass computing every registered item (dd_cost_probe compute)
-#   ddhost   the whole `ddhost upload --device sim` process, with the
-#            least-cost figure, and its peak heap (massif)
+#   ddhost   the whole `ddhost upload --device sim` process (the least
+#            cost left out, as without --minimum), and its peak heap (massif)
 # For each: instructions (less the simulated device's for the upload and
 # the process), heap allocations and calls from the component into the
 # host's objects; per transaction for the upload and the process. The

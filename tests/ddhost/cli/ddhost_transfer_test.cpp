@@ -50,6 +50,7 @@ protected:
         const std::string path = folder.File("dataset.json");
         const auto upload = Ddhost("upload --device sim --out " + path);
         EXPECT_EQ(upload.exitCode, 0) << upload.err;
+        EXPECT_FALSE(upload.Summary().contains("minimum")) << "worked out only with --minimum";
         return path;
     }
 
@@ -58,7 +59,7 @@ protected:
 
 TEST_F(DdhostTransfer, UploadWritesTheFileAndPrintsTheFigures) {
     const std::string path = folder.File("dataset.json");
-    const auto upload = Ddhost("upload --device sim --out " + path);
+    const auto upload = Ddhost("upload --device sim --minimum --out " + path);
     ASSERT_EQ(upload.exitCode, 0) << upload.err;
     EXPECT_EQ(upload.err, "") << "no progress line when standard error is no terminal";
     const Json summary = upload.Summary();

@@ -123,8 +123,10 @@ const std::vector<Subcommand>& Subcommands() {
          "and the value of every variable of the upload list and of every other\n"
          "variable that was read or assigned (variables never set are left out).\n"
          "Prints a JSON summary: transactions, bytes and HART wire time (1200 bit/s,\n"
-         "11 bits a byte), the least this device's commands allow for the same\n"
-         "variables (\"minimum\"), and the host's processor time per transaction.\n"
+         "11 bits a byte) and the host's processor time per transaction; with\n"
+         "--minimum also the least this device's commands allow for the same\n"
+         "variables (\"minimum\"; working it out costs about a sixth of the upload's\n"
+         "own processor time, so it is left out unless asked for).\n"
          "A progress line goes to standard error when it is a terminal. Ctrl-C stops\n"
          "at the next transaction and leaves FILE as it was (exit code 130).\n"
          "Without --out the data set goes to velomir-dataset.json; where that file\n"
@@ -132,7 +134,8 @@ const std::vector<Subcommand>& Subcommands() {
          "the upload ends with exit code 1 unsaved: --out names the file to write.\n",
          nullptr,
          {kDevice, kCapture, kDeviceSet,
-          TextOption("--out", "FILE", "the data set file to write (replaced); default velomir-dataset.json"), kYes},
+          TextOption("--out", "FILE", "the data set file to write (replaced); default velomir-dataset.json"), kYes,
+          FlagOption("--minimum", "also prints the least transactions and wire time the device's commands allow")},
          RunUpload},
         {"download",
          "write a data set file into the device",

@@ -153,9 +153,12 @@ int RunUpload(const Arguments& arguments) {
 
     Json summary{{"upload", "ok"}, {"file", out}};
     summary.update(app::UploadSummary(report));
-    const auto least = host::LeastUploadCost(host);
-    summary["minimum"] = Json{
-        {"transactions", least.transactions}, {"bytes", least.bytes}, {"wireSeconds", Rounded(least.Seconds(), 3)}};
+    if (arguments.Flag("--minimum")) {
+        const auto least = host::LeastUploadCost(host);
+        summary["minimum"] = Json{{"transactions", least.transactions},
+                                  {"bytes", least.bytes},
+                                  {"wireSeconds", Rounded(least.Seconds(), 3)}};
+    }
     std::cout << host::JsonText(summary, 2) << "\n";
     return 0;
 }
