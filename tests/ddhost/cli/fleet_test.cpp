@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,7 +30,10 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
     // TCP to a port nobody listens on: refused at once.
     const std::string nobody = "hart-ip://127.0.0.1:1?transport=tcp";
 
-    const auto first = RunDdhostHere("fleet upload --device " + gateway.Device() + " --device " + loop.Device() +
+    // The loop comes from an inventory, with the plant's name for it.
+    const std::string inventory = folder.File("plant.txt");
+    std::ofstream(inventory) << "# the test plant\nloop-7 " << loop.Device() << "\n";
+    const auto first = RunDdhostHere("fleet upload --device " + gateway.Device() + " --inventory " + inventory +
                                          " --device " + nobody + db,
                                      ErrorStream::Keep);
     EXPECT_EQ(first.exitCode, 1) << "one link was unreachable\n" << first.err;
@@ -39,6 +43,7 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
     std::set<std::string> ids;
     for (const auto& device : summary["devices"]) {
         if (device["outcome"] == "uploaded") ids.insert(device["uniqueId"].get<std::string>());
+        EXPECT_EQ(device.value("linkName", ""), device["link"] == loop.Device() ? "loop-7" : "") << device.dump();
         if (device["outcome"] == "unreachable") {
             EXPECT_EQ(device["link"], nobody);
         }

@@ -423,13 +423,16 @@ const std::vector<Subcommand>& Subcommands() {
          RunScan},
         {"fleet",
          "every transmitter of this description behind gateways and links at once: upload into a history, status, drift",
-         "ddhost fleet upload --device DEVICE [--device DEVICE]... --db DB [--jobs N] [--per-gateway N] "
+         "ddhost fleet upload (--device DEVICE | --inventory FILE)... --db DB [--jobs N] [--per-gateway N] "
          "[--changed-only [--full-every N]] [--capture FILE]\n"
-         "       ddhost fleet status --device DEVICE [--device DEVICE]... [--jobs N] [--per-gateway N]\n"
+         "       ddhost fleet status (--device DEVICE | --inventory FILE)... [--jobs N] [--per-gateway N]\n"
          "       ddhost fleet drift --db DB",
          "fleet upload searches each --device as scan does (the devices at its polling\n"
          "addresses and those behind a gateway; a --device with address=, id= or tag=\n"
-         "is that one device) and uploads every device of this description, --jobs at\n"
+         "is that one device), and each link of --inventory FILE (one a line, NAME\n"
+         "LINK, a name of the plant's own that the summary repeats as \"linkName\" beside\n"
+         "every device found through it; '#' starts a comment), --jobs links at a time,\n"
+         "and uploads every device of this description, --jobs at\n"
          "a time (default 4), at most --per-gateway (default 4) through one gateway\n"
          "and one transaction at a time on each HART loop. The devices behind one\n"
          "gateway share one HART-IP session, with a request of each on the wire at\n"
@@ -462,7 +465,9 @@ const std::vector<Subcommand>& Subcommands() {
          "fleet drift lists, for every device in the history, the settings that\n"
          "differ between its last two uploads, compared as diff compares them.\n",
          "upload|status|drift",
-         {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"), kCapture,
+         {TextsOption("--device", "DEVICE", "a link to search, or one device on it (repeatable)"),
+          TextOption("--inventory", "FILE", "links to search, one a line as NAME LINK ('#' starts a comment)"),
+          kCapture,
           kHistoryDb,
           WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4; each about 1.5 MB)", 1, 1000),
           WholeNumberOption("--per-gateway", "N",

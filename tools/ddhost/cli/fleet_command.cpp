@@ -6,9 +6,11 @@
 // differs between any two of them.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -30,6 +32,7 @@
 #include "tools/ddhost/app/data_set_compare.h"
 #include "tools/ddhost/cli/device_link.h"
 #include "tools/ddhost/cli/device_target.h"
+#include "tools/ddhost/cli/fleet_inventory.h"
 #include "tools/ddhost/cli/interrupt_guard.h"
 #include "tools/ddhost/cli/subcommands.h"
 
@@ -40,6 +43,7 @@ using Json = nlohmann::ordered_json;
 
 // A device of this description found on a link.
 struct Member {
+    std::string linkName;  // the inventory's name of that link; empty else
     std::string link;      // the --device it was found through, without keys
     std::string loop;      // the HART loop it is on: one transaction at a time there
     std::string gateway;   // the link again for a device behind a gateway; empty else
@@ -49,6 +53,7 @@ struct Member {
 
 // What became of one device, or of a link that could not be searched.
 struct Outcome {
+    std::string linkName;
     std::string name;
     std::string uniqueId;
     std::string link;
@@ -70,8 +75,9 @@ Outcome Said(std::string name, std::string uniqueId, std::string link, std::stri
 }
 
 Json OutcomeJson(const Outcome& outcome) {
-    Json json{{"name", outcome.name}, {"uniqueId", outcome.uniqueId}, {"link", outcome.link},
-              {"outcome", outcome.outcome}};
+    Json json{{"name", outcome.name}, {"uniqueId", outcome.uniqueId}, {"link", outcome.link}};
+    if (!outcome.linkName.empty()) json["linkName"] = outcome.linkName;
+    json["outcome"] = outcome.outcome;
     if (!outcome.reason.empty()) json["reason"] = outcome.reason;
     if (outcome.upload) json["upload"] = *outcome.upload;
     if (outcome.transactions) {
@@ -95,14 +101,15 @@ std::string KindText(const hart::Identity& identity) {
 
 // The devices of this description on one link, and what else was found
 // there that cannot be uploaded.
-void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& capture, std::vector<Member>& members,
-            std::vector<Outcome>& outcomes, const std::function<void(const std::string&)>& say) {
+void SearchLink(const std::string& link, const std::shared_ptr<links::PcapCapture>& capture,
+                std::vector<Member>& members, std::vector<Outcome>& outcomes,
+                const std::function<void(const std::string&)>& say) {
     const auto split = SplitDeviceAddress(link);
     if (split.picked) {
         // One device named outright: nothing to search. Its loop is the
         // link's (and channel's) whatever device of it is picked.
         const std::string loop = split.link + (split.route ? ", " + split.route->Text() : "");
-        members.push_back({link, loop, "", split.target, link});
+        members.push_back({"", link, loop, "", split.target, link});
         return;
     }
     host::Discovery discovery;
@@ -129,7 +136,7 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
         }
         host::DeviceTarget target;
         target.uniqueId = device.identity->LongAddress().unique;
-        members.push_back({link, loop, gateway, target, NameOf(device)});
+        members.push_back({"", link, loop, gateway, target, NameOf(device)});
     };
     for (const auto& device : discovery.devices) {
         if (device.ioSystem) {
@@ -144,7 +151,39 @@ void Search(const std::string& link, const std::shared_ptr<links::PcapCapture>& 
     }
     if (discovery.stopped) outcomes.push_back(Said(link, "", link, "unreachable", *discovery.stopped));
     say(link + ": " + std::to_string(discovery.devices.size()) + " answered, " + std::to_string(members.size()) +
-        " of this description so far");
+        " of this description");
+}
+
+// What searching one link found: the devices of this description, and
+// what else was found there that cannot be uploaded.
+struct Found {
+    std::vector<Member> members;
+    std::vector<Outcome> outcomes;
+};
+
+Found Search(const InventoryLink& entry, const std::shared_ptr<links::PcapCapture>& capture,
+             const std::function<void(const std::string&)>& say) {
+    Found found;
+    SearchLink(entry.link, capture, found.members, found.outcomes, say);
+    for (auto& member : found.members) member.linkName = entry.name;
+    for (auto& outcome : found.outcomes) outcome.linkName = entry.name;
+    return found;
+}
+
+// Searches the links, `jobs` at a time; what each found, in their order.
+std::vector<Found> SearchAll(const std::vector<InventoryLink>& links, int jobs,
+                             const std::shared_ptr<links::PcapCapture>& capture,
+                             const std::function<void(const std::string&)>& say) {
+    std::vector<Found> found(links.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t at = next++; at < links.size(); at = next++) found[at] = Search(links[at], capture, say);
+    };
+    std::vector<std::thread> workers;
+    for (int i = 1; i < std::min<int>(jobs, static_cast<int>(links.size())); ++i) workers.emplace_back(work);
+    work();
+    for (auto& worker : workers) worker.join();
+    return found;
 }
 
 // What is done with one device over the link to its loop.
@@ -238,6 +277,7 @@ private:
         for (const auto& member : devices) {
             Outcome outcome = Said(member.name, "", member.link, "unreachable", opening);
             if (link && !(stop_ && stop_->load())) outcome = job_(link, member);
+            outcome.linkName = member.linkName;
             if (stop_ && stop_->load() && outcome.reason.empty()) outcome.reason = "stopped (Ctrl-C)";
             Finish(std::move(outcome));
         }
@@ -247,7 +287,8 @@ private:
         std::lock_guard lock(mutex_);
         ++done_;
         std::cerr << "fleet: [" << done_ << "/" << total_ << "] " << outcome.name
-                  << (outcome.uniqueId.empty() ? "" : " (" + outcome.uniqueId + ")") << ": " << outcome.outcome
+                  << (outcome.uniqueId.empty() ? "" : " (" + outcome.uniqueId + ")")
+                  << (outcome.linkName.empty() ? "" : " on " + outcome.linkName) << ": " << outcome.outcome
                   << (outcome.reason.empty() ? "" : ": " + outcome.reason);
         if (outcome.transactions) {
             std::cerr << " (" << outcome.transactions << " transactions, " << std::round(outcome.seconds * 10) / 10
@@ -442,16 +483,30 @@ std::string DatabaseOf(const Arguments& arguments, const std::string& command) {
 int RunOnFleet(const Arguments& arguments, const std::string& action, const std::vector<std::string>& kinds,
                const std::vector<std::string>& good, Json head,
                const std::function<DeviceJob(const std::atomic<bool>* stop)>& makeJob) {
-    const auto links = arguments.Texts("--device");
-    if (links.empty()) throw UsageError("fleet " + action + " needs --device (repeatable): the links to search");
+    std::vector<InventoryLink> links;
+    for (const auto& link : arguments.Texts("--device")) links.push_back({"", link});
+    if (const auto inventory = arguments.Text("--inventory")) {
+        for (auto& entry : ReadInventory(*inventory)) links.push_back(std::move(entry));
+    }
+    if (links.empty()) {
+        throw UsageError("fleet " + action + " needs --device (repeatable) or --inventory FILE: the links to search");
+    }
+    for (const auto& entry : links) SplitDeviceAddress(entry.link);  // every link well-formed before any is searched
     const int jobs = static_cast<int>(arguments.WholeNumber("--jobs").value_or(4));
     const int perGateway = static_cast<int>(arguments.WholeNumber("--per-gateway").value_or(4));
-    const auto say = [](const std::string& line) { std::cerr << "fleet: " << line << std::endl; };
+    std::mutex saying;
+    const auto say = [&saying](const std::string& line) {
+        std::lock_guard lock(saying);
+        std::cerr << "fleet: " << line << std::endl;
+    };
 
     const auto capture = OpenCaptureFile(arguments);
     std::vector<Member> members;
     std::vector<Outcome> outcomes;
-    for (const auto& link : links) Search(link, capture, members, outcomes, say);
+    for (auto& found : SearchAll(links, jobs, capture, say)) {
+        std::move(found.members.begin(), found.members.end(), std::back_inserter(members));
+        std::move(found.outcomes.begin(), found.outcomes.end(), std::back_inserter(outcomes));
+    }
     say(std::to_string(members.size()) + " devices of this description");
 
     InterruptGuard guard;
