@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # The fleet's wall time against the wire-bound ideal: G simulated gateways
-# (simulate --gateway --fsk-timing), N transmitters behind them in all, every
-# one answering at the pace of a 1200 bit/s FSK loop; one `ddhost fleet
-# upload` of all of them, then one with --changed-only with nothing changed.
-# For each run it prints one line of JSON:
+# (simulate --gateway --fsk-timing), N transmitters behind them in all, each
+# on a loop of its own (a gateway channel) answering at the pace of a
+# 1200 bit/s FSK loop; one `ddhost fleet upload` of all of them, then one
+# with --changed-only with nothing changed. First one device is uploaded
+# alone, through a gateway of its own, for the ideal. For each fleet run it
+# prints one line of JSON:
 #   wallSeconds        the fleet run, from start to summary
 #   idealSeconds       the wire-bound ideal: every loop runs in parallel, so
 #                      the run takes the longest single loop's work, here one
-#                      device's upload on its own loop (measured: the longest
-#                      device's time in the same run)
+#                      device's upload on its own loop (measured alone,
+#                      before the fleet runs)
 #   ratio              wallSeconds / idealSeconds
+#   longestDevice      the longest device's upload time within the run
 #   hostCpuPerDevice   user + system seconds of the ddhost process / N
 #   cpuShareOfOneCore  (user + system) / wallSeconds
 #   peakMegabytes      the ddhost process's peak resident set
 #
 # usage: bench/fleet-bench.sh N G [BUILD_DIR]   (N divisible by G)
-# Devices per gateway run at once up to --per-gateway, which the simulated
-# gateway's 8 HART-IP sessions bound; a full run of N devices behind one
-# gateway therefore takes ceil(N/8) device times.
+# The run uploads JOBS devices at once (default N, at most 1000), at most
+# N/G through one gateway, all of them over that gateway's one HART-IP
+# session.
 set -euo pipefail
 devices="${1:?N devices}"
 gateways="${2:?G gateways}"
@@ -43,24 +46,34 @@ for ((g = 0; g < gateways; g++)); do
     port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/gateway-$g.json")
     links+=(--device "hart-ip://127.0.0.1:$port")
 done
-per_gateway=$((per < 8 ? per : 8))
+jobs=${JOBS:-$((devices < 1000 ? devices : 1000))}
+
+# The ideal: one device alone on its loop.
+"$ddhost" simulate --gateway --fsk-timing --devices 1 --device-id 1 --listen 127.0.0.1:0 >"$work/alone.json" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/alone.json" ]] && break; sleep 0.1; done
+alone_port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/alone.json")
+"$ddhost" fleet upload --device "hart-ip://127.0.0.1:$alone_port" --db "$work/alone.db" >"$work/alone-summary.json" \
+    2>/dev/null || true
+ideal=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["devices"][0]["seconds"])' "$work/alone-summary.json")
 
 run() {
     local label="$1"
     shift
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$ddhost" fleet upload "${links[@]}" --db "$work/plant.db" \
-        --jobs 64 --per-gateway "$per_gateway" "$@" >"$work/summary.json" 2>"$work/progress.txt" || true
-    python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" <<'PY'
+        --jobs "$jobs" --per-gateway "$per" "$@" >"$work/summary.json" 2>"$work/progress.txt" || true
+    python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" "$ideal" <<'PY'
 import json, sys
 label, devices, gateways, timing, summary = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+ideal = float(sys.argv[6])
 wall, user, system, peak = open(timing).read().split()[-4:]
 wall, cpu = float(wall), float(user) + float(system)
 result = json.load(open(summary))
-ideal = max((d.get("seconds", 0) for d in result["devices"]), default=0) or None
+longest = max((d.get("seconds", 0) for d in result["devices"]), default=0)
 print(json.dumps({"run": label, "devices": devices, "gateways": gateways,
                   "uploaded": result["uploaded"], "unchanged": result["unchanged"],
                   "unreachable": result["unreachable"], "wallSeconds": wall,
-                  "idealSeconds": ideal, "ratio": round(wall / ideal, 2) if ideal else None,
+                  "idealSeconds": ideal, "ratio": round(wall / ideal, 2), "longestDevice": longest,
                   "hostCpuPerDevice": round(cpu / devices, 4), "cpuShareOfOneCore": round(cpu / wall, 4),
                   "peakMegabytes": round(int(peak) / 1024, 1)}))
 PY
