@@ -16,6 +16,9 @@
 #   hostCpuPerDevice   user + system seconds of the ddhost process / N
 #   cpuShareOfOneCore  (user + system) / wallSeconds
 #   peakMegabytes      the ddhost process's peak resident set
+#   simulatorCpuShare  processor time the simulated gateways used during the
+#                      run over its wall time: above 1 they compete with the
+#                      host for this machine's cores and slow every loop
 #
 # usage: bench/fleet-bench.sh N G [BUILD_DIR]   (N divisible by G)
 # The run uploads JOBS devices at once (default N, at most 1000), at most
@@ -57,15 +60,27 @@ alone_port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["po
     2>/dev/null || true
 ideal=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["devices"][0]["seconds"])' "$work/alone-summary.json")
 
+# User + system seconds of every simulated gateway so far.
+simulator_cpu() {
+    local total=0 pid
+    for pid in "${pids[@]}"; do
+        total=$(awk -v t="$total" -v hz="$(getconf CLK_TCK)" '{print t + ($14 + $15) / hz}' "/proc/$pid/stat")
+    done
+    echo "$total"
+}
+
 run() {
     local label="$1"
     shift
+    local simulators_before
+    simulators_before=$(simulator_cpu)
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$ddhost" fleet upload "${links[@]}" --db "$work/plant.db" \
         --jobs "$jobs" --per-gateway "$per" "$@" >"$work/summary.json" 2>"$work/progress.txt" || true
-    python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" "$ideal" <<'PY'
+    python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" "$ideal" \
+        "$(awk -v a="$(simulator_cpu)" -v b="$simulators_before" 'BEGIN {print a - b}')" <<'PY'
 import json, sys
 label, devices, gateways, timing, summary = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
-ideal = float(sys.argv[6])
+ideal, simulators = float(sys.argv[6]), float(sys.argv[7])
 wall, user, system, peak = open(timing).read().split()[-4:]
 wall, cpu = float(wall), float(user) + float(system)
 result = json.load(open(summary))
@@ -75,7 +90,8 @@ print(json.dumps({"run": label, "devices": devices, "gateways": gateways,
                   "unreachable": result["unreachable"], "wallSeconds": wall,
                   "idealSeconds": ideal, "ratio": round(wall / ideal, 2), "longestDevice": longest,
                   "hostCpuPerDevice": round(cpu / devices, 4), "cpuShareOfOneCore": round(cpu / wall, 4),
-                  "peakMegabytes": round(int(peak) / 1024, 1)}))
+                  "peakMegabytes": round(int(peak) / 1024, 1),
+                  "simulatorCpuShare": round(simulators / wall, 3)}))
 PY
 }
 run full --changed-only

@@ -395,16 +395,22 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         const auto tag = report.dataSet.values.count("tag") ? report.dataSet.values.at("tag").AsString() : "";
         if (!tag.empty()) outcome.name = host::TrimEnd(tag);
         outcome.transactions = report.figures.transactions;
-        bool changed = true;
-        std::lock_guard lock(history.mutex);
-        const auto before = history.store.Uploads(outcome.uniqueId);
-        if (!before.empty()) {
-            const auto previous = history.store.Load(before.back().id);
-            const auto comparison =
-                app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous.values, "en");
-            changed = !comparison.diff.differences.empty();
+        // The history is held only while it is read and written: never
+        // across a comparison or a transaction on the wire, which would
+        // make every other device wait its turn.
+        std::optional<host::DataSetFile> previous;
+        {
+            std::lock_guard lock(history.mutex);
+            const auto before = history.store.Uploads(outcome.uniqueId);
+            if (!before.empty()) previous = history.store.Load(before.back().id);
         }
-        outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+        const bool changed =
+            !previous ||
+            !app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous->values, "en").diff.differences.empty();
+        {
+            std::lock_guard lock(history.mutex);
+            outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+        }
         outcome.outcome = changed ? "uploaded" : "unchanged";
         if (policy.changedOnly) {
             // From now on the flag says whether anything changed since
