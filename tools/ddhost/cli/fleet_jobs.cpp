@@ -1,0 +1,158 @@
+#include "tools/ddhost/cli/fleet_jobs.h"
+
+#include <chrono>
+
+#include "hart/identity.h"
+#include "host/core/reference_host.h"
+#include "host/jobs/device_connection.h"
+#include "host/jobs/device_observation.h"
+#include "host/jobs/menu_tree.h"
+#include "host/jobs/online_session.h"
+#include "host/jobs/transfer.h"
+#include "host/jobs/upload.h"
+#include "model/host_error.h"
+#include "tools/ddhost/app/data_set_compare.h"
+
+namespace dd::ddhost::fleet {
+namespace {
+
+// A host of its own for one device, answering a method's questions with
+// continue: nobody is there to answer them. Unlike a job of one device it
+// keeps a method's messages to itself: many devices' would interleave.
+std::unique_ptr<host::ReferenceHost> UnattendedHost() {
+    auto host = std::make_unique<host::ReferenceHost>();
+    host->RegisterCatalogue();
+    host->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+    host->methods().display = [](std::int32_t, std::int32_t) {};
+    return host;
+}
+
+std::string UniqueIdOf(const host::DeviceIdentity& device) {
+    return hart::UniqueIdText(hart::Address::Long(static_cast<std::uint8_t>(device.manufacturer),
+                                                  static_cast<std::uint8_t>(device.deviceType),
+                                                  static_cast<std::uint32_t>(device.deviceId))
+                                  .unique);
+}
+
+// Whether the device, just identified, can be taken as unchanged since its
+// last stored upload: its flag is clear and a full upload is not due.
+bool UnchangedSinceStored(HistoryWriter& history, const host::DeviceConnection& connection,
+                          const std::string& uniqueId, const UploadPolicy& policy) {
+    if ((connection.identification().deviceStatus & hart::kConfigurationChangedBit) != 0) return false;
+    std::lock_guard lock(history.mutex);
+    if (history.store.Uploads(uniqueId).empty()) return false;
+    return history.store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+}
+
+}  // namespace
+
+Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
+                  hart::Link& link, const Member& member) {
+    Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const auto host = UnattendedHost();
+        host::DeviceConnection connection(*host, link, member.target);
+        if (policy.changedOnly) {
+            if (!connection.Connect()) {
+                const auto& reply = connection.identification();
+                outcome.reason = reply.error.empty() ? "response code " + std::to_string(reply.responseCode) : reply.error;
+                return outcome;
+            }
+            outcome.uniqueId = UniqueIdOf(host::IdentifiedDevice(*host));
+            if (UnchangedSinceStored(history, connection, outcome.uniqueId, policy)) {
+                std::lock_guard lock(history.mutex);
+                history.store.RecordCheck(outcome.uniqueId, member.link, host::UtcNow());
+                outcome.outcome = "unchanged";
+                outcome.reason = "configuration changed flag clear; checked, not uploaded";
+                outcome.transactions = connection.master().statistics().transactions;
+                return outcome;
+            }
+        }
+        host::TransferControl control;
+        control.stop = stop;
+        auto report = host::Upload(*host, connection, control);
+        outcome.uniqueId = UniqueIdOf(report.dataSet.device);
+        const auto tag = report.dataSet.values.count("tag") ? report.dataSet.values.at("tag").AsString() : "";
+        if (!tag.empty()) outcome.name = host::TrimEnd(tag);
+        outcome.transactions = report.figures.transactions;
+        // The history is held only while it is read and written: never
+        // across a comparison or a transaction on the wire, which would
+        // make every other device wait its turn.
+        std::optional<host::DataSetFile> previous;
+        {
+            std::lock_guard lock(history.mutex);
+            const auto before = history.store.Uploads(outcome.uniqueId);
+            if (!before.empty()) previous = history.store.Load(before.back().id);
+        }
+        const bool changed =
+            !previous ||
+            !app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous->values, "en").diff.differences.empty();
+        {
+            std::lock_guard lock(history.mutex);
+            outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+        }
+        outcome.outcome = changed ? "uploaded" : "unchanged";
+        if (policy.changedOnly) {
+            // From now on the flag says whether anything changed since
+            // this upload.
+            const auto reset = connection.master().Send(hart::kResetConfigurationChangedFlag);
+            if (!reset.answered || reset.responseCode != 0) {
+                outcome.reason = "the configuration changed flag was not reset (" +
+                                 (reset.error.empty() ? "response code " + std::to_string(reset.responseCode)
+                                                      : reset.error) +
+                                 "): the next run uploads it again";
+            }
+            outcome.transactions = connection.master().statistics().transactions;
+        }
+    } catch (const host::TransferInterrupted& stop) {
+        outcome.reason = std::string("stopped: ") + stop.what();
+    } catch (const host::HistoryError& error) {
+        outcome.reason = std::string("not stored: ") + error.what();
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
+    } catch (const HostError& error) {
+        outcome.outcome = "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return outcome;
+}
+
+
+Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member) {
+    Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
+    try {
+        host::OnlineSession session(link, member.target);
+        session.host().methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
+        session.Connect();
+        auto& host = session.host();
+        outcome.uniqueId = UniqueIdOf(host::IdentifiedDevice(host));
+        const auto tag = host.values().Get("tag");
+        if (tag.IsString() && !host::TrimEnd(tag.AsString()).empty()) outcome.name = host::TrimEnd(tag.AsString());
+        const auto variables = host::StatusVariables(host);
+        const auto read = session.reader().Read(variables);
+        std::string problems;
+        for (const auto& refusal : read.refusals) problems += (problems.empty() ? "" : "; ") + ("not read: " + refusal);
+        for (const auto& item : host::DescribeStatus(host, variables, "en")) {
+            if (!item.clear) problems += (problems.empty() ? "" : "; ") + item.label + ": " + item.text;
+        }
+        outcome.outcome = problems.empty() ? "clear" : "problems";
+        outcome.reason = problems;
+        outcome.transactions = session.master().statistics().transactions;
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
+    } catch (const HostError& error) {
+        outcome.outcome = "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    }
+    return outcome;
+}
+
+}  // namespace dd::ddhost::fleet

@@ -1,0 +1,44 @@
+#pragma once
+
+// The jobs of a fleet run for one device: its upload into the history, or
+// its status.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "hart/link.h"
+#include "host/history/history_store.h"
+#include "tools/ddhost/cli/fleet_run.h"
+
+namespace dd::ddhost::fleet {
+
+// Where uploads go: the history, one writer at a time. Held only while it
+// is read or written.
+struct HistoryWriter {
+    host::HistoryStore& store;
+    std::mutex mutex;
+};
+
+// How fleet upload treats a device whose configuration has not changed.
+struct UploadPolicy {
+    // Checked with its identification alone while its configuration
+    // changed flag stays clear and it has an upload stored; each full
+    // upload resets the flag (command 38).
+    bool changedOnly = false;
+    // With changedOnly, every so many runs a device is uploaded in full
+    // all the same.
+    int fullEvery = 7;
+};
+
+// Uploads one device and stores the upload: "uploaded", or "unchanged"
+// when nothing differs from its last stored upload (or, with changedOnly,
+// its flag says so).
+Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
+                  hart::Link& link, const Member& member);
+
+// Reads one device's status: "clear", or "problems" naming each status
+// byte or error that is set.
+Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member);
+
+}  // namespace dd::ddhost::fleet
