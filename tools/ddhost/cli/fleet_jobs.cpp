@@ -3,6 +3,8 @@
 #include <chrono>
 
 #include "hart/identity.h"
+#include "hart/master.h"
+#include "hart/packed_ascii.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/device_connection.h"
 #include "host/jobs/device_observation.h"
@@ -34,11 +36,48 @@ std::string UniqueIdOf(const host::DeviceIdentity& device) {
                                   .unique);
 }
 
-// Whether the device, just identified, can be taken as unchanged since its
-// last stored upload: its flag is clear and a full upload is not due.
-bool UnchangedSinceStored(HistoryWriter& history, const host::DeviceConnection& connection,
-                          const std::string& uniqueId, const UploadPolicy& policy) {
-    if ((connection.identification().deviceStatus & hart::kConfigurationChangedBit) != 0) return false;
+// What a device's identification alone tells, read with a bare master: no
+// host made, nothing of the description computed.
+struct QuickIdentity {
+    std::string uniqueId;
+    bool changed = true;  // its configuration changed flag is set
+    int transactions = 0;
+};
+
+// Command 0 (or 11 for a tag) to the member's device; none when it does not
+// answer at once as a device of this description: the upload then finds
+// out and says why.
+std::optional<QuickIdentity> IdentifyQuickly(hart::Link& link, const host::DeviceTarget& target) {
+    hart::Master master(link);
+    hart::Frame request;
+    try {
+        if (target.tag) {
+            request.address = hart::Address::Long(0, 0, 0);
+            request.command = hart::kReadUniqueIdentifierWithTag;
+            request.data = hart::PackAscii(*target.tag, 8);
+        } else if (target.uniqueId) {
+            request.address = hart::Address::Long(0, 0, 0);
+            request.address.unique = *target.uniqueId;
+        } else {
+            request.address = hart::Address::Short(target.pollingAddress);
+        }
+        const auto reply = master.Transact(request);
+        if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
+        const auto identity = hart::DecodeIdentity(std::span(reply->data).subspan(2));
+        if (!host::IsDescribedKind(identity)) return std::nullopt;
+        QuickIdentity quick;
+        quick.uniqueId = hart::UniqueIdText(identity.LongAddress().unique);
+        quick.changed = (reply->data[1] & hart::kConfigurationChangedBit) != 0;
+        quick.transactions = master.statistics().transactions;
+        return quick;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Whether a device whose flag is clear can be taken as unchanged since its
+// last stored upload: it has one, and a full upload is not due.
+bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
     std::lock_guard lock(history.mutex);
     if (history.store.Uploads(uniqueId).empty()) return false;
     return history.store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
@@ -51,24 +90,23 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
     Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
     const auto started = std::chrono::steady_clock::now();
     try {
-        const auto host = UnattendedHost();
-        host::DeviceConnection connection(*host, link, member.target);
+        int checking = 0;  // transactions of the check before a full upload
         if (policy.changedOnly) {
-            if (!connection.Connect()) {
-                const auto& reply = connection.identification();
-                outcome.reason = reply.error.empty() ? "response code " + std::to_string(reply.responseCode) : reply.error;
-                return outcome;
-            }
-            outcome.uniqueId = UniqueIdOf(host::IdentifiedDevice(*host));
-            if (UnchangedSinceStored(history, connection, outcome.uniqueId, policy)) {
+            const auto quick = IdentifyQuickly(link, member.target);
+            if (quick && !quick->changed && UnchangedSinceStored(history, quick->uniqueId, policy)) {
                 std::lock_guard lock(history.mutex);
-                history.store.RecordCheck(outcome.uniqueId, member.link, host::UtcNow());
+                history.store.RecordCheck(quick->uniqueId, member.link, host::UtcNow());
+                outcome.uniqueId = quick->uniqueId;
                 outcome.outcome = "unchanged";
                 outcome.reason = "configuration changed flag clear; checked, not uploaded";
-                outcome.transactions = connection.master().statistics().transactions;
+                outcome.transactions = quick->transactions;
+                outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
                 return outcome;
             }
+            if (quick) checking = quick->transactions;
         }
+        const auto host = UnattendedHost();
+        host::DeviceConnection connection(*host, link, member.target);
         host::TransferControl control;
         control.stop = stop;
         auto report = host::Upload(*host, connection, control);
@@ -105,6 +143,7 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
             }
             outcome.transactions = connection.master().statistics().transactions;
         }
+        outcome.transactions += checking;
     } catch (const host::TransferInterrupted& stop) {
         outcome.reason = std::string("stopped: ") + stop.what();
     } catch (const host::HistoryError& error) {
