@@ -164,5 +164,23 @@ TEST_P(FleetHistory, ChangedOnlyChecksUnchangedDevicesWithAFewTransactions) {
     EXPECT_LE(due.transactions.at(second), 2) << "the second was uploaded one run ago and its flag reset";
 }
 
+// A malformed link among several is refused before any is searched, as a
+// usage error (exit code 2), wherever it is given.
+TEST(Fleet, AMalformedLinkAmongSeveralIsRefusedBeforeAnyIsSearched) {
+    TemporaryFolder folder;
+    const std::string inventory = folder.File("plant.txt");
+    std::ofstream(inventory) << "north hart-ip://127.0.0.1:1\nsouth hart-ip://127.0.0.1:\n";
+    const std::string runs[] = {
+        "fleet upload --device hart-ip://127.0.0.1:1 --device hart-ip://127.0.0.1: --db " + folder.File("a.db"),
+        "fleet status --inventory " + inventory,
+        "fleet upload --device sim --device serial: --db " + folder.File("b.db"),
+    };
+    for (const auto& run : runs) {
+        const auto result = RunDdhostHere(run, ErrorStream::Merge);
+        EXPECT_EQ(result.exitCode, 2) << run << "\n" << result.out;
+        EXPECT_EQ(result.out.find("unreachable"), std::string::npos) << "nothing searched\n" << result.out;
+    }
+}
+
 }  // namespace
 }  // namespace dd::testing

@@ -41,6 +41,11 @@ auto Parsed(Parse parse, const std::string& address) {
     }
 }
 
+std::string UnknownDeviceText(const std::string& kind) {
+    return "unknown device '" + kind +
+           "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])";
+}
+
 // The link of --device without what picks a device on it.
 std::shared_ptr<hart::Link> OpenBareLink(const Arguments& arguments, const std::string& kind,
                                          std::shared_ptr<links::PcapCapture> capture, const LinkTuning& tuning) {
@@ -62,8 +67,7 @@ std::shared_ptr<hart::Link> OpenBareLink(const Arguments& arguments, const std::
         if (tuning.retries) options.retries = *tuning.retries;
         return Captured(std::make_shared<links::SerialLink>(std::move(options)), std::move(capture));
     }
-    throw UsageError("unknown device '" + kind +
-                     "' (sim, hart-ip://HOST[:PORT][?transport=udp|tcp] or serial:PATH[?preambles=N&rts=1])");
+    throw UsageError(UnknownDeviceText(kind));
 }
 
 }  // namespace
@@ -79,6 +83,19 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
 }
 
 std::shared_ptr<links::PcapCapture> OpenCaptureFile(const Arguments& arguments) { return OpenCapture(arguments); }
+
+void CheckDeviceAddress(const std::string& device) {
+    const auto split = SplitDeviceAddress(device);
+    const auto& kind = split.link;
+    if (kind == "sim") return;
+    if (kind.rfind("hart-ip://", 0) == 0) {
+        Parsed(links::ParseHartIpAddress, kind);
+    } else if (kind.rfind("serial:", 0) == 0) {
+        Parsed(links::ParseSerialAddress, kind);
+    } else {
+        throw UsageError(UnknownDeviceText(kind));
+    }
+}
 
 std::shared_ptr<hart::Link> OpenDeviceLink(const std::string& device, const LinkTuning& tuning,
                                            std::shared_ptr<links::PcapCapture> capture) {

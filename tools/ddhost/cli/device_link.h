@@ -44,6 +44,10 @@ std::shared_ptr<hart::Link> OpenLink(const Arguments& arguments, const std::stri
 // it opens; none without --capture.
 std::shared_ptr<links::PcapCapture> OpenCaptureFile(const Arguments& arguments);
 
+// A usage error, as OpenDeviceLink gives it, when a --device text is not
+// one of the forms above; nothing is opened.
+void CheckDeviceAddress(const std::string& device);
+
 // The link one --device text names, for a command that reaches several
 // devices (no --device-set), recording into `capture` when there is one. A
 // usage error as above.

@@ -68,7 +68,7 @@ int RunOnFleet(const Arguments& arguments, const std::string& action, const std:
     if (links.empty()) {
         throw UsageError("fleet " + action + " needs --device (repeatable) or --inventory FILE: the links to search");
     }
-    for (const auto& entry : links) SplitDeviceAddress(entry.link);  // every link well-formed before any is searched
+    for (const auto& entry : links) CheckDeviceAddress(entry.link);  // every link well-formed before any is searched
     const int jobs = static_cast<int>(arguments.WholeNumber("--jobs").value_or(4));
     const int perGateway = static_cast<int>(arguments.WholeNumber("--per-gateway").value_or(4));
     std::mutex saying;

@@ -104,7 +104,15 @@ private:
         }
         for (const auto& member : devices) {
             Outcome outcome = Said(member.name, "", member.link, "unreachable", opening);
-            if (link && !(stop_ && stop_->load())) outcome = job_(link, member);
+            if (link && !(stop_ && stop_->load())) {
+                try {
+                    outcome = job_(link, member);
+                } catch (const std::exception& error) {
+                    // A job says what became of its device; should one throw
+                    // all the same, the device is told, not the thread ended.
+                    outcome.reason = error.what();
+                }
+            }
             outcome.linkName = member.linkName;
             if (stop_ && stop_->load() && outcome.reason.empty()) outcome.reason = "stopped (Ctrl-C)";
             Finish(std::move(outcome));

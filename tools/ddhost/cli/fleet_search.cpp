@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <thread>
 
 #include "hart/master.h"
@@ -95,14 +96,26 @@ std::vector<Found> SearchAll(const std::vector<InventoryLink>& links, int jobs,
                              const std::shared_ptr<links::PcapCapture>& capture,
                              const std::function<void(const std::string&)>& say) {
     std::vector<Found> found(links.size());
+    // What a search throws goes to the caller once every search has ended,
+    // never out of a thread.
+    std::vector<std::exception_ptr> failed(links.size());
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t at = next++; at < links.size(); at = next++) found[at] = Search(links[at], capture, say);
+        for (std::size_t at = next++; at < links.size(); at = next++) {
+            try {
+                found[at] = Search(links[at], capture, say);
+            } catch (...) {
+                failed[at] = std::current_exception();
+            }
+        }
     };
     std::vector<std::thread> workers;
     for (int i = 1; i < std::min<int>(jobs, static_cast<int>(links.size())); ++i) workers.emplace_back(work);
     work();
     for (auto& worker : workers) worker.join();
+    for (const auto& failure : failed) {
+        if (failure) std::rethrow_exception(failure);
+    }
     return found;
 }
 
