@@ -60,9 +60,12 @@ public:
     }
 
     std::vector<StoredUpload> Uploads(const std::string& uniqueIdOrTag) override {
+        // The devices first (a few rows each), then their uploads by index:
+        // never a pass over every stored data set.
         return Rows(db_->Run("SELECT uploads.id, unique_id, tag, time, link FROM uploads "
                              "JOIN devices ON devices.id = uploads.device "
-                             "WHERE unique_id = upper(?1) OR rtrim(tag) = rtrim(?1) ORDER BY uploads.id",
+                             "WHERE uploads.device IN (SELECT id FROM devices WHERE unique_id = upper(?1) "
+                             "UNION SELECT id FROM devices WHERE rtrim(tag) = rtrim(?1)) ORDER BY uploads.id",
                              {uniqueIdOrTag}));
     }
 
