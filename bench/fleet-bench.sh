@@ -21,6 +21,7 @@
 #                      host for this machine's cores and slow every loop
 #
 # usage: bench/fleet-bench.sh N G [BUILD_DIR]   (N divisible by G)
+#        IDEAL_SECONDS=58.1 bench/fleet-bench.sh N G   (the ideal already measured)
 # The run uploads JOBS devices at once (default N, at most 1000), at most
 # N/G through one gateway, all of them over that gateway's one HART-IP
 # session.
@@ -51,7 +52,11 @@ for ((g = 0; g < gateways; g++)); do
 done
 jobs=${JOBS:-$((devices < 1000 ? devices : 1000))}
 
-# The ideal: one device alone on its loop.
+# The ideal: one device alone on its loop (IDEAL_SECONDS gives it instead,
+# from an earlier run on the same machine).
+if [[ -n ${IDEAL_SECONDS:-} ]]; then
+    ideal=$IDEAL_SECONDS
+else
 "$ddhost" simulate --gateway --fsk-timing --devices 1 --device-id 1 --listen 127.0.0.1:0 >"$work/alone.json" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [[ -s "$work/alone.json" ]] && break; sleep 0.1; done
@@ -59,6 +64,7 @@ alone_port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["po
 "$ddhost" fleet upload --device "hart-ip://127.0.0.1:$alone_port" --db "$work/alone.db" >"$work/alone-summary.json" \
     2>/dev/null || true
 ideal=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["devices"][0]["seconds"])' "$work/alone-summary.json")
+fi
 
 # User + system seconds of every simulated gateway so far.
 simulator_cpu() {
