@@ -46,7 +46,8 @@ for ((g = 0; g < gateways; g++)); do
     pids+=($!)
 done
 for ((g = 0; g < gateways; g++)); do
-    for _ in $(seq 50); do [[ -s "$work/gateway-$g.json" ]] && break; sleep 0.1; done
+    # A gateway of a thousand transmitters takes a few seconds to make them.
+    for _ in $(seq 600); do [[ -s "$work/gateway-$g.json" ]] && break; sleep 0.1; done
     port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/gateway-$g.json")
     links+=(--device "hart-ip://127.0.0.1:$port")
 done

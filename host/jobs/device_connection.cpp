@@ -29,25 +29,31 @@ bool IsDescribedKind(const hart::Identity& identity) {
            identity.expandedDeviceType == (described.manufacturer << 8 | described.deviceType);
 }
 
+IdentificationRequest IdentificationFor(const DeviceTarget& target) {
+    IdentificationRequest request;
+    if (target.tag) {
+        request.address = hart::Address::Long(0, 0, 0);
+        request.command = hart::kReadUniqueIdentifierWithTag;
+        try {
+            request.data = hart::PackAscii(*target.tag, 8);
+        } catch (const hart::HartError& error) {
+            throw HostError("the tag '" + *target.tag + "' cannot be asked for: " + error.what());
+        }
+    } else if (target.uniqueId) {
+        request.address = hart::Address::Long(0, 0, 0);
+        request.address.unique = *target.uniqueId;
+        request.command = hart::kReadUniqueIdentifier;
+    } else {
+        request.address = hart::Address::Short(target.pollingAddress);
+        request.command = hart::kReadUniqueIdentifier;
+    }
+    return request;
+}
+
 bool DeviceConnection::Connect() {
     host_.methods().SetDeviceLink(deviceLink_);
-    if (target_.tag) {
-        std::vector<std::uint8_t> tag;
-        try {
-            tag = hart::PackAscii(*target_.tag, 8);
-        } catch (const hart::HartError& error) {
-            throw HostError("the tag '" + *target_.tag + "' cannot be asked for: " + error.what());
-        }
-        identification_ = master_->Identify(hart::Address::Long(0, 0, 0), hart::kReadUniqueIdentifierWithTag,
-                                            std::move(tag), IsDescribedKind);
-    } else if (target_.uniqueId) {
-        hart::Address address = hart::Address::Long(0, 0, 0);
-        address.unique = *target_.uniqueId;
-        identification_ =
-            master_->Identify(address, hart::kReadUniqueIdentifier, {}, IsDescribedKind);
-    } else {
-        identification_ = master_->Connect(target_.pollingAddress, IsDescribedKind);
-    }
+    auto request = IdentificationFor(target_);
+    identification_ = master_->Identify(request.address, request.command, std::move(request.data), IsDescribedKind);
     const bool identified =
         identification_.answered && !identification_.communicationError && identification_.responseCode == 0;
     if (identified) RequireDescribedKind();

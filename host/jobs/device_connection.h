@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hart/identity.h"
 #include "hart/link.h"
@@ -35,6 +36,16 @@ struct DeviceTarget {
     // E35D0A17C3", "the device tagged "LT-101"".
     std::string Describe() const;
 };
+
+// The request that identifies a target: command 0 at its polling address or
+// unique address, or command 11 with its tag. A HostError for a tag that
+// cannot be sent.
+struct IdentificationRequest {
+    hart::Address address;
+    std::uint8_t command = 0;
+    std::vector<std::uint8_t> data;
+};
+IdentificationRequest IdentificationFor(const DeviceTarget& target);
 
 // Whether a device is of this description, by what its command 0 reply
 // says in any HART revision.

@@ -4,7 +4,6 @@
 
 #include "hart/identity.h"
 #include "hart/master.h"
-#include "hart/packed_ascii.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/device_connection.h"
 #include "host/jobs/device_observation.h"
@@ -49,18 +48,12 @@ struct QuickIdentity {
 // out and says why.
 std::optional<QuickIdentity> IdentifyQuickly(hart::Link& link, const host::DeviceTarget& target) {
     hart::Master master(link);
-    hart::Frame request;
     try {
-        if (target.tag) {
-            request.address = hart::Address::Long(0, 0, 0);
-            request.command = hart::kReadUniqueIdentifierWithTag;
-            request.data = hart::PackAscii(*target.tag, 8);
-        } else if (target.uniqueId) {
-            request.address = hart::Address::Long(0, 0, 0);
-            request.address.unique = *target.uniqueId;
-        } else {
-            request.address = hart::Address::Short(target.pollingAddress);
-        }
+        const auto identification = host::IdentificationFor(target);
+        hart::Frame request;
+        request.address = identification.address;
+        request.command = identification.command;
+        request.data = identification.data;
         const auto reply = master.Transact(request);
         if (!reply || reply->data.size() < 2 || reply->data[0] != 0) return std::nullopt;
         const auto identity = hart::DecodeIdentity(std::span(reply->data).subspan(2));
