@@ -76,6 +76,25 @@ bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, c
     return history.store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
 }
 
+// What became of a device whose job threw, from within its catch: a device
+// of another kind is refused, one the host could not reach or talk to is
+// unreachable, and anything else leaves it unreachable with the reason.
+void TellFailure(Outcome& outcome) {
+    try {
+        throw;
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
+    } catch (const HostError& error) {
+        outcome.outcome = "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    } catch (...) {
+        outcome.reason = "an unknown failure";
+    }
+}
+
 }  // namespace
 
 Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
@@ -141,19 +160,12 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         outcome.reason = std::string("stopped: ") + stop.what();
     } catch (const host::HistoryError& error) {
         outcome.reason = std::string("not stored: ") + error.what();
-    } catch (const host::OtherKindError& error) {
-        outcome.outcome = "refused";
-        outcome.reason = error.what();
-    } catch (const HostError& error) {
-        outcome.outcome = "unreachable";
-        outcome.reason = error.what();
-    } catch (const std::exception& error) {
-        outcome.reason = error.what();
+    } catch (...) {
+        TellFailure(outcome);
     }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return outcome;
 }
-
 
 Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member) {
     Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
@@ -175,14 +187,8 @@ Outcome StatusOne(const std::shared_ptr<hart::Link>& link, const Member& member)
         outcome.outcome = problems.empty() ? "clear" : "problems";
         outcome.reason = problems;
         outcome.transactions = session.master().statistics().transactions;
-    } catch (const host::OtherKindError& error) {
-        outcome.outcome = "refused";
-        outcome.reason = error.what();
-    } catch (const HostError& error) {
-        outcome.outcome = "unreachable";
-        outcome.reason = error.what();
-    } catch (const std::exception& error) {
-        outcome.reason = error.what();
+    } catch (...) {
+        TellFailure(outcome);
     }
     return outcome;
 }
