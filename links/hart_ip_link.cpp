@@ -1,11 +1,15 @@
 #include "links/hart_ip_link.h"
 
 #include <asio.hpp>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
-#include <future>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "base/ip_endpoint.h"
 #include "hart/hart_ip.h"
@@ -51,11 +55,14 @@ HartIpOptions ParseHartIpAddress(const std::string& address) {
     return options;
 }
 
-// Everything on the wire happens on one thread of its own: the replies, the
-// reply time-outs and the Keep-Alives of an idle session. Callers hand it a
-// request and wait for the outcome; up to requestsInFlight of them are on
-// the wire at once, each known by its sequence number, and the rest wait
-// their turn in order.
+// No thread of the link's own carries the traffic: a caller waiting for its
+// reply drives the socket and the timers itself, so that an exchange costs
+// no hand-over between threads. When several callers share the session, one
+// of them leads (drives the wire for everyone) and the others wait for their
+// own reply or for the turn to lead; a reply is handed to its caller by
+// sequence number, whichever caller read it. Up to requestsInFlight requests
+// are on the wire at once and the rest wait their turn in order. A thread of
+// the link's own only sends the Keep-Alives of an idle session.
 class HartIpLink::Session {
 public:
     explicit Session(HartIpOptions options)
@@ -64,53 +71,102 @@ public:
                 (options_.transport == IpTransport::Tcp ? " (TCP)" : " (UDP)")),
           work_(asio::make_work_guard(io_)),
           udp_(io_),
-          tcp_(io_),
-          idleTimer_(io_) {
+          tcp_(io_) {
         Connect();
         Receive();  // the one receive loop of this session, for as long as the socket is open
-        thread_ = std::thread([this] { io_.run(); });
-        try {
-            Open();
-        } catch (...) {
-            Stop();
-            throw;
-        }
+        Open();
+        if (granted_.count() > 0) keepAlive_ = std::thread([this] { KeepAliveWhileIdle(); });
     }
 
     ~Session() {
+        {
+            std::lock_guard lock(idle_);
+            stopping_ = true;
+        }
+        idleChanged_.notify_all();
+        if (keepAlive_.joinable()) keepAlive_.join();
         try {
             Call(ip::MessageId::SessionClose, {});
         } catch (const std::exception&) {
             // the session is gone either way
         }
-        Stop();
+        asio::error_code ignored;
+        udp_.close(ignored);
+        tcp_.close(ignored);
+        work_.reset();
+        io_.run();  // what the closed socket cancelled
     }
 
     ip::Message Call(ip::MessageId id, std::vector<std::uint8_t> body) {
-        std::promise<ip::Message> promise;
-        auto outcome = promise.get_future();
-        asio::post(io_, [this, id, &body, &promise] { Enqueue({id, std::move(body), &promise}); });
-        return outcome.get();
+        Waiter me;
+        const Activity activity(*this);
+        std::optional<Job> mine(Job{id, std::move(body), &me});
+        std::unique_lock lock(turn_);
+        if (leading_) {
+            // Another caller drives the wire: it takes the request from here.
+            waiting_.push_back(&me);
+            asio::post(io_, [this, job = std::move(*mine)]() mutable { Enqueue(std::move(job)); });
+            mine.reset();
+            me.wake.wait(lock, [&] { return me.done || !leading_; });
+            if (!me.done) waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &me));
+        }
+        if (!me.done) {
+            leading_ = true;
+            lock.unlock();
+            Lead(me, std::move(mine));
+            lock.lock();
+            leading_ = false;
+            // Whoever still waits for a reply takes over the wire.
+            if (!waiting_.empty()) waiting_.front()->wake.notify_one();
+        }
+        lock.unlock();
+        if (!me.reply) throw LinkError(me.error);
+        return std::move(*me.reply);
     }
 
     std::chrono::milliseconds granted() const { return granted_; }
     const std::string& peer() const { return peer_; }
 
 private:
+    // A caller waiting for the outcome of its request.
+    struct Waiter {
+        std::condition_variable wake;
+        bool done = false;  // under turn_
+        std::optional<ip::Message> reply;
+        std::string error;
+    };
+
     struct Job {
         ip::MessageId id;
         std::vector<std::uint8_t> body;
-        std::promise<ip::Message>* promise;  // none for the link's own Keep-Alive
+        Waiter* waiter;
     };
+
+    using Clock = std::chrono::steady_clock;
 
     // A request on the wire, waiting for the reply with its sequence number.
     struct Sent {
-        explicit Sent(asio::io_context& io) : replyTimer(io) {}
         std::optional<Job> job;
         // Shared with a write still under way when the reply has come.
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         int sendsLeft = 0;
-        asio::steady_timer replyTimer;
+        Clock::time_point replyDue;  // sent again, or given up, when no reply has come by then
+    };
+
+    // Marks the session busy while a call is under way, and the end of the
+    // last exchange, from which an idle session counts its quiet time.
+    class Activity {
+    public:
+        explicit Activity(Session& session) : session_(session) { ++session_.calls_; }
+        ~Activity() {
+            session_.lastActivity_ = std::chrono::steady_clock::now().time_since_epoch().count();
+            --session_.calls_;
+        }
+        Activity(const Activity&) = delete;
+        Activity& operator=(const Activity&) = delete;
+
+    private:
+        Session& session_;
     };
 
     void Connect() {
@@ -147,28 +203,57 @@ private:
         if (const auto granted = ip::ReadSessionInitiate(reply.body); granted && granted->inactivityMilliseconds > 0) {
             granted_ = std::chrono::milliseconds(granted->inactivityMilliseconds);
         }
-        asio::post(io_, [this] { ArmIdleTimer(); });
     }
 
-    void Stop() {
-        asio::post(io_, [this] {
-            asio::error_code ignored;
-            for (auto& [sequence, sent] : sent_) sent.replyTimer.cancel();
-            idleTimer_.cancel();
-            udp_.close(ignored);
-            tcp_.close(ignored);
-            work_.reset();
-        });
-        if (thread_.joinable()) thread_.join();
+    // Sends a Keep-Alive whenever no exchange has been under way for a third
+    // of the inactivity close time.
+    void KeepAliveWhileIdle() {
+        const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(granted_ / 3);
+        std::unique_lock lock(idle_);
+        while (!stopping_) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto due = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastActivity_)) + quiet;
+            if (calls_ == 0 && now >= due) {
+                lock.unlock();
+                try {
+                    Call(ip::MessageId::KeepAlive, {});
+                } catch (const LinkError&) {
+                    // an unanswered Keep-Alive leaves the next exchange to find out
+                }
+                lock.lock();
+                continue;
+            }
+            idleChanged_.wait_until(lock, calls_ == 0 ? due : now + quiet);
+        }
     }
 
-    // On the wire thread from here on.
+    // Drives the wire until the caller's own request is answered (or the
+    // link fails); the request is put on its way first when the caller
+    // brings it itself.
+    void Lead(Waiter& me, std::optional<Job> mine) {
+        if (mine) Enqueue(std::move(*mine));
+        while (!me.done) {
+            try {
+                const auto due = SendAgainOrGiveUp();
+                if (me.done) break;
+                if (due == Clock::time_point::max()) {
+                    io_.run_one();
+                } else if (due > Clock::now()) {
+                    io_.run_one_until(due);
+                }
+            } catch (const std::exception& error) {
+                Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+            }
+        }
+    }
+
+    // From here on, only the caller that leads runs these.
 
     std::size_t Room() const { return static_cast<std::size_t>(std::max(1, options_.requestsInFlight)); }
 
     void Enqueue(Job job) {
         if (!failure_.empty()) {
-            Finish(job, std::nullopt);
+            Finish(job, std::nullopt, failure_);
             return;
         }
         queue_.push_back(std::move(job));
@@ -185,7 +270,7 @@ private:
             do {
                 ++sequence_;
             } while (sent_.count(sequence_));
-            auto& sent = sent_.try_emplace(sequence_, io_).first->second;
+            auto& sent = sent_[sequence_];
             sent.job = std::move(queue_.front());
             queue_.pop_front();
             ip::Message request;
@@ -197,7 +282,6 @@ private:
             sent.sendsLeft = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
             Send(sequence_);
         }
-        if (queue_.empty() && sent_.empty()) ArmIdleTimer();
     }
 
     template <typename AsioEndpoint>
@@ -219,19 +303,42 @@ private:
         --sent.sendsLeft;
         if (options_.capture) options_.capture->Record(here_, there_, *sent.bytes);
         Write(sent.bytes);
-        sent.replyTimer.expires_after(options_.replyTimeout);
-        sent.replyTimer.async_wait([this, sequence](const asio::error_code& error) {
+        sent.replyDue = Clock::now() + options_.replyTimeout;
+    }
+
+    // Sends again, or gives up, every request whose reply is overdue; the
+    // answer is when the next one falls due (none: the latest time there is).
+    // The leader keeps these times itself rather than through a timer of the
+    // event loop, which would cost a system call for every request.
+    Clock::time_point SendAgainOrGiveUp() {
+        const auto now = Clock::now();
+        auto next = Clock::time_point::max();
+        bool overdue = false;
+        for (const auto& [sequence, sent] : sent_) {
+            if (sent.replyDue <= now) {
+                overdue = true;
+            } else {
+                next = std::min(next, sent.replyDue);
+            }
+        }
+        if (!overdue) return next;
+        std::vector<std::uint16_t> due;
+        for (const auto& [sequence, sent] : sent_) {
+            if (sent.replyDue <= now) due.push_back(sequence);
+        }
+        for (const auto sequence : due) {
             const auto waiting = sent_.find(sequence);
-            if (error || waiting == sent_.end()) return;
+            if (waiting == sent_.end()) continue;
             if (waiting->second.sendsLeft > 0) {
                 Send(sequence);
-                return;
+                continue;
             }
             const int sends = options_.transport == IpTransport::Udp ? 1 + options_.retries : 1;
             Complete(sequence, std::nullopt,
                      "no HART-IP reply from " + peer_ + " after " + std::to_string(sends) +
                          (sends == 1 ? " try" : " tries"));
-        });
+        }
+        return Clock::now();  // look again: what was sent or put on the wire now has times of its own
     }
 
     // A datagram goes out whole; on TCP one message is written after the
@@ -266,7 +373,7 @@ private:
     // read is outstanding on the socket whatever the replies and jobs do.
     void Receive() {
         if (options_.transport == IpTransport::Udp) {
-            udp_.async_receive(asio::buffer(inbox_), [this](const asio::error_code& error, std::size_t size) {
+            udp_.async_receive(asio::buffer(inbox_.data(), ip::kLargestMessage), [this](const asio::error_code& error, std::size_t size) {
                 if (error == asio::error::operation_aborted || !udp_.is_open()) return;
                 // A port that refuses (ICMP) shows up here; the reply
                 // time-out reports the missing device.
@@ -279,21 +386,31 @@ private:
             });
             return;
         }
-        asio::async_read(
-            tcp_, asio::buffer(inbox_.data(), ip::kHeaderSize), [this](const asio::error_code& error, std::size_t) {
-                if (error) return ClosedByPeer(error);
-                const std::size_t length = *ip::AnnouncedLength(std::span(inbox_).first(ip::kHeaderSize));
-                if (length < ip::kHeaderSize || length > inbox_.size()) {
-                    Fail("malformed HART-IP message from " + peer_ + ": byte count " + std::to_string(length));
-                    return;
-                }
-                asio::async_read(tcp_, asio::buffer(inbox_.data() + ip::kHeaderSize, length - ip::kHeaderSize),
-                                 [this, length](const asio::error_code& bodyError, std::size_t) {
-                                     if (bodyError) return ClosedByPeer(bodyError);
-                                     OnMessage(std::span(inbox_).first(length));
-                                     if (failure_.empty()) Receive();
-                                 });
-            });
+        // TCP: whatever the stream has brought, taken apart into whole
+        // messages; the rest of a message waits for the next read.
+        tcp_.async_read_some(asio::buffer(inbox_.data() + streamed_, inbox_.size() - streamed_),
+                             [this](const asio::error_code& error, std::size_t size) {
+                                 if (error) return ClosedByPeer(error);
+                                 streamed_ += size;
+                                 std::size_t taken = 0;
+                                 while (streamed_ - taken >= ip::kHeaderSize) {
+                                     const auto rest = std::span(inbox_).subspan(taken, streamed_ - taken);
+                                     const std::size_t length = *ip::AnnouncedLength(rest.first(ip::kHeaderSize));
+                                     if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
+                                         Fail("malformed HART-IP message from " + peer_ + ": byte count " +
+                                              std::to_string(length));
+                                         return;
+                                     }
+                                     if (rest.size() < length) break;
+                                     OnMessage(rest.first(length));
+                                     if (!failure_.empty()) return;
+                                     taken += length;
+                                 }
+                                 std::copy(inbox_.begin() + static_cast<std::ptrdiff_t>(taken),
+                                           inbox_.begin() + static_cast<std::ptrdiff_t>(streamed_), inbox_.begin());
+                                 streamed_ -= taken;
+                                 Receive();
+                             });
     }
 
     void ClosedByPeer(const asio::error_code& error) {
@@ -336,42 +453,32 @@ private:
     void Complete(std::uint16_t sequence, std::optional<ip::Message> reply, const std::string& error) {
         const auto done = sent_.find(sequence);
         Job job = std::move(*done->second.job);
-        sent_.erase(done);  // its reply timer goes with it
-        if (!reply) {
-            if (job.promise) job.promise->set_exception(std::make_exception_ptr(LinkError(error)));
-        } else {
-            Finish(job, std::move(reply));
-        }
+        sent_.erase(done);
+        Finish(job, std::move(reply), error);
         Next();
     }
 
-    void Finish(Job& job, std::optional<ip::Message> reply) {
-        if (!job.promise) return;
-        if (reply) {
-            job.promise->set_value(std::move(*reply));
-        } else {
-            job.promise->set_exception(std::make_exception_ptr(LinkError(failure_)));
+    // Hands the outcome to the caller that waits for it.
+    void Finish(Job& job, std::optional<ip::Message> reply, const std::string& error) {
+        Waiter& waiter = *job.waiter;
+        waiter.reply = std::move(reply);
+        if (!waiter.reply) waiter.error = error;
+        std::lock_guard lock(turn_);
+        waiter.done = true;
+        if (const auto it = std::find(waiting_.begin(), waiting_.end(), &waiter); it != waiting_.end()) {
+            waiting_.erase(it);
         }
+        waiter.wake.notify_one();
     }
 
     // The link is broken for good: everyone waiting hears why.
     void Fail(const std::string& why) {
         if (!failure_.empty()) return;
         failure_ = why;
-        idleTimer_.cancel();
-        for (auto& [sequence, sent] : sent_) Finish(*sent.job, std::nullopt);
+        for (auto& [sequence, sent] : sent_) Finish(*sent.job, std::nullopt, failure_);
         sent_.clear();
-        for (auto& job : queue_) Finish(job, std::nullopt);
+        for (auto& job : queue_) Finish(job, std::nullopt, failure_);
         queue_.clear();
-    }
-
-    void ArmIdleTimer() {
-        if (!failure_.empty() || granted_.count() == 0) return;
-        idleTimer_.expires_after(granted_ / 3);
-        idleTimer_.async_wait([this](const asio::error_code& error) {
-            if (error || !sent_.empty() || !failure_.empty()) return;
-            Enqueue({ip::MessageId::KeepAlive, {}, nullptr});
-        });
     }
 
     HartIpOptions options_;
@@ -380,9 +487,10 @@ private:
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     udp::socket udp_;
     tcp::socket tcp_;
-    asio::steady_timer idleTimer_;
-    std::thread thread_;
-    std::array<std::uint8_t, ip::kLargestMessage> inbox_{};
+    // A datagram; on TCP, room for a whole message behind the part of one
+    // already read.
+    std::array<std::uint8_t, 2 * ip::kLargestMessage> inbox_{};
+    std::size_t streamed_ = 0;  // TCP: bytes in inbox_ not yet taken as messages
     std::deque<Job> queue_;
     std::map<std::uint16_t, Sent> sent_;  // by sequence number
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> outbox_;  // TCP: the first is being written
@@ -391,6 +499,19 @@ private:
     std::chrono::milliseconds granted_{0};
     CaptureEndpoint here_;
     CaptureEndpoint there_;
+
+    // Whose turn it is to drive the wire, and who waits.
+    std::mutex turn_;
+    bool leading_ = false;
+    std::vector<Waiter*> waiting_;  // callers without their reply yet, none of them leading
+
+    // The Keep-Alives of an idle session.
+    std::mutex idle_;
+    std::condition_variable idleChanged_;
+    bool stopping_ = false;
+    std::atomic<int> calls_{0};
+    std::atomic<std::chrono::steady_clock::rep> lastActivity_{std::chrono::steady_clock::now().time_since_epoch().count()};
+    std::thread keepAlive_;
 };
 
 HartIpLink::HartIpLink(HartIpOptions options) : session_(std::make_unique<Session>(std::move(options))) {}

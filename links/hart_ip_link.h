@@ -36,8 +36,9 @@ struct HartIpOptions {
     std::chrono::milliseconds inactivityClose{60000};
     // Every message sent and received, as it went on the wire.
     std::shared_ptr<PcapCapture> capture;
-    // Called on the link's own thread whenever a request has to wait behind
-    // another exchange (a Keep-Alive, say), with the number now waiting.
+    // Called, on whichever caller's thread drives the wire at that moment,
+    // whenever a request has to wait behind another exchange (a Keep-Alive,
+    // say), with the number now waiting.
     std::function<void(std::size_t waiting)> onQueued;
 };
 

@@ -84,8 +84,70 @@ TEST_P(RequestsInFlight, ShareOneSessionAndEachGetsItsOwnReply) {
     closing.get();
 }
 
+// Opens a link to the peer with room for two requests on the wire.
+std::unique_ptr<links::HartIpLink> OpenWithTwoInFlight(ScriptedHartIpPeer& peer, IpTransport transport) {
+    links::HartIpOptions options;
+    options.port = peer.port();
+    options.transport = transport;
+    options.requestsInFlight = 2;
+    options.replyTimeout = std::chrono::seconds(20);
+    options.retries = 0;
+    auto opening = std::async(std::launch::async, [&] { return std::make_unique<links::HartIpLink>(options); });
+    peer.Send(ScriptedHartIpPeer::Granted(peer.Next()));
+    return opening.get();
+}
+
+void CloseAnswered(ScriptedHartIpPeer& peer, std::unique_ptr<links::HartIpLink>& link) {
+    auto closing = std::async(std::launch::async, [&] { link.reset(); });
+    const Message close = peer.Next();
+    EXPECT_TRUE(close.Is(MessageId::SessionClose));
+    peer.Send(ScriptedHartIpPeer::AnswerTo(close));
+    closing.get();
+}
+
+// The caller that reads the wire for everyone (the first one there) gets its
+// reply first and leaves: the one still waiting must take over the wire, or
+// its reply is never read.
+TEST_P(RequestsInFlight, TheCallerAnsweredFirstLeavesTheWireToOneStillWaiting) {
+    ScriptedHartIpPeer peer(GetParam());
+    auto link = OpenWithTwoInFlight(peer, GetParam());
+    auto first = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(1)); });
+    const Message one = peer.Next();  // the first caller alone: it reads the wire
+    auto second = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(2)); });
+    const Message two = peer.Next();
+
+    peer.Send(EchoedAnswer(one));
+    EXPECT_EQ(first.get(), EchoedReplyTo(1));
+    peer.Send(EchoedAnswer(two));
+    ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "nobody read the reply of the caller left waiting";
+    EXPECT_EQ(second.get(), EchoedReplyTo(2));
+    CloseAnswered(peer, link);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RequestsInFlight, ::testing::Values(IpTransport::Udp, IpTransport::Tcp),
                          [](const auto& info) { return info.param == IpTransport::Udp ? "Udp" : "Tcp"; });
+
+// A TCP stream cuts messages where it likes: one read may bring a whole reply
+// and the start of the next, whose rest comes only later.
+TEST(RequestsInFlightOverTcp, RepliesJoinedAndCutInTheStreamAreTakenApart) {
+    ScriptedHartIpPeer peer(IpTransport::Tcp);
+    auto link = OpenWithTwoInFlight(peer, IpTransport::Tcp);
+    auto first = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(1)); });
+    const Message one = peer.Next();
+    auto second = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(2)); });
+    const Message two = peer.Next();
+
+    auto joined = hart::ip::EncodeMessage(EchoedAnswer(two));
+    const auto cut = hart::ip::EncodeMessage(EchoedAnswer(one));
+    const auto cutAt = cut.begin() + 3;  // inside the header
+    joined.insert(joined.end(), cut.begin(), cutAt);
+    peer.SendRaw(joined);
+    EXPECT_EQ(second.get(), EchoedReplyTo(2));
+    peer.SendRaw({cutAt, cut.end()});
+    EXPECT_EQ(first.get(), EchoedReplyTo(1));
+    CloseAnswered(peer, link);
+}
 
 }  // namespace
 }  // namespace dd::testing

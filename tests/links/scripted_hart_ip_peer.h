@@ -69,6 +69,10 @@ public:
         }
     }
 
+    // TCP: bytes written to the stream as they are, in one write, so that a
+    // test can join messages or cut one apart.
+    void SendRaw(const std::vector<std::uint8_t>& bytes) { asio::write(tcp_, asio::buffer(bytes)); }
+
     static hart::ip::Message AnswerTo(const hart::ip::Message& request, std::vector<std::uint8_t> body = {}) {
         hart::ip::Message answer;
         answer.type = hart::ip::MessageType::Response;
