@@ -50,7 +50,6 @@ Ref<IEnumValue> HostVarType::EnumValue(std::int32_t value) const {
 HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<const DataSet> values)
     : HostItem(trace),
       classFlags(std::make_shared<HostFlagSet>(trace, CallsOn<IFlagSet, HostCall<IVariable>::ClassFlags>::Set)),
-      varType(std::make_shared<HostVarType>(trace)),
       values_(std::move(values)) {}
 
 Variant HostVariable::Value() const {

@@ -359,8 +359,12 @@ public:
         Trace(HostCall<IVariable>::SetHandling, index, value);
         handling.Set(index, value);
     }
+    // The host gives every variable a descriptor when the component first
+    // asks for it (most variables of a host are never asked: a descriptor
+    // made for each at once was a tenth of a host's memory).
     Ref<IVarType> VarType() override {
         Trace(HostCall<IVariable>::VarType);
+        if (!varType) varType = std::make_shared<HostVarType>(trace());
         return varType;
     }
     void SetVarType(Ref<IVarType> type) override {
@@ -399,8 +403,9 @@ public:
     std::shared_ptr<HostFlagSet> classFlags;
     FlagMap handling;
     std::optional<std::string> label, help, unit;
-    Ref<IVarType> varType;  // the host gives every variable a descriptor
-    // The descriptor as this host made it; null before the component set one.
+    Ref<IVarType> varType;  // null until the component asks for it or sets one
+    // The descriptor as this host made it; null before the component asked
+    // for one or set one.
     const HostVarType* Type() const { return static_cast<const HostVarType*>(varType.get()); }
     bool varTypeInstalled = false;
     bool valid = true;

@@ -292,9 +292,8 @@ bool ReferenceHost::Reusing() {
 void ReferenceHost::DropComputed() {
     arrays_.Clear();
     collections_.Clear();
-    types_.Clear();
     layouts_.Clear();
-    variables_.Clear();
+    facts_.Clear();
 }
 
 void ReferenceHost::RepeatDiagnostics(const std::vector<std::string>& texts) {
@@ -363,16 +362,18 @@ const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers
     });
 }
 
-ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) {
-    return Reuse(types_, variable, [&] {
-        const auto computed = ComputedVariable(variable);
-        const auto& type = static_cast<const HostVarType&>(*computed->varType);
-        return VariableType{type.typeCode, type.size};
-    });
-}
+ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) { return FactsOf(variable)->type; }
 
-std::shared_ptr<const HostVariable> ReferenceHost::ComputedVariable(const std::string& variable) {
-    return Reuse(variables_, variable, [&] { return std::shared_ptr<const HostVariable>(ComputeVariable(variable)); });
+std::shared_ptr<const ReferenceHost::VariableFacts> ReferenceHost::FactsOf(const std::string& variable) {
+    return Reuse(facts_, variable, [&] {
+        const auto computed = ComputeVariable(variable);
+        VariableFacts facts;
+        if (const auto* type = computed->Type()) facts.type = VariableType{type->typeCode, type->size};
+        if (computed->classFlags) facts.classFlags = computed->classFlags->flags;
+        facts.preRead = computed->preRead;
+        facts.postRead = computed->postRead;
+        return std::shared_ptr<const VariableFacts>(std::make_shared<VariableFacts>(std::move(facts)));
+    });
 }
 
 }  // namespace dd::host

@@ -196,9 +196,19 @@ public:
         std::optional<std::int16_t> size;
     };
     VariableType TypeOf(const std::string& variable);
-    // A variable's attributes as ComputeVariable gives them now, kept for
-    // readers while nothing they were computed from has changed.
-    std::shared_ptr<const HostVariable> ComputedVariable(const std::string& variable);
+    // What the host's own work needs of a variable's attributes as
+    // ComputeVariable gives them now: its type, its class flags and its read
+    // actions, kept for readers while nothing they were computed from has
+    // changed. The rest (texts, enumerations, limits) is not kept: a host
+    // holds these for every variable of an upload, and of many devices at
+    // once in a fleet.
+    struct VariableFacts {
+        VariableType type;
+        FlagMap classFlags;
+        Ref<IItemIdList> preRead;
+        Ref<IItemIdList> postRead;
+    };
+    std::shared_ptr<const VariableFacts> FactsOf(const std::string& variable);
 
     // What the host keeps of its own computations is reused only while
     // every current value each one read is unchanged, and all of it goes
@@ -226,7 +236,7 @@ public:
     }
     void DropComputed();
     std::size_t KeptComputations() const {
-        return arrays_.size() + collections_.size() + types_.size() + layouts_.size() + variables_.size();
+        return arrays_.size() + collections_.size() + layouts_.size() + facts_.size();
     }
     // The command layouts of hart/command_layout.h, kept by command name.
     DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
@@ -253,8 +263,7 @@ private:
     std::set<std::string> preparedVariables_;
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
-    DependentCache<VariableType> types_;
-    DependentCache<std::shared_ptr<const HostVariable>> variables_;
+    DependentCache<std::shared_ptr<const VariableFacts>> facts_;
     DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
     std::uint64_t itemsGenerationKept_ = 0;
 

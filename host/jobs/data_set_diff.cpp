@@ -21,10 +21,13 @@ constexpr std::int32_t kDynamicClass = 1;
 constexpr std::int32_t kReadFromDeviceClass = 9;
 constexpr std::int32_t kLocalClass = 12;
 
+bool HasClass(const FlagMap& classFlags, std::int32_t flag) {
+    const auto it = classFlags.find(flag);
+    return it != classFlags.end() && it->second;
+}
+
 bool HasClass(const HostVariable& variable, std::int32_t flag) {
-    if (!variable.classFlags) return false;
-    const auto it = variable.classFlags->flags.find(flag);
-    return it != variable.classFlags->flags.end() && it->second;
+    return variable.classFlags && HasClass(variable.classFlags->flags, flag);
 }
 
 SideValue Side(ReferenceHost& host, ValuePresenter& presenter, const std::string& name) {
@@ -78,7 +81,7 @@ bool IsSetting(ReferenceHost& host, const std::string& variable) {
 }
 
 bool IsHostLocal(ReferenceHost& host, const std::string& variable) {
-    return HasClass(*host.ComputedVariable(variable), kLocalClass);
+    return HasClass(host.FactsOf(variable)->classFlags, kLocalClass);
 }
 
 std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values) {

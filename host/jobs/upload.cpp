@@ -66,13 +66,13 @@ public:
     const Ref<IItemIdList>& After(const std::string& variable) { return Of(variable).postRead; }
 
 private:
-    const HostVariable& Of(const std::string& variable) {
+    const ReferenceHost::VariableFacts& Of(const std::string& variable) {
         auto it = computed_.find(variable);
-        if (it == computed_.end()) it = computed_.emplace(variable, host_.ComputedVariable(variable)).first;
+        if (it == computed_.end()) it = computed_.emplace(variable, host_.FactsOf(variable)).first;
         return *it->second;
     }
     ReferenceHost& host_;
-    std::map<std::string, std::shared_ptr<const HostVariable>> computed_;
+    std::map<std::string, std::shared_ptr<const ReferenceHost::VariableFacts>> computed_;
 };
 
 // One read of the plan with the actions of the variables it reads: the

@@ -173,7 +173,7 @@ TEST_F(AttributeWriter, TextsOnlyWhereTheRowHasThem) {
 TEST_F(AttributeWriter, FloatsAndIntegersGetAFreshDescriptorBeforeAnythingOfTheType) {
     for (const auto type : {VarTypeCode::TypeFloat, VarTypeCode::TypeInteger}) {
         auto variable = Fresh();
-        const auto original = variable->varType;
+        const auto original = variable->VarType();  // the descriptor the host gives
         const auto calls = Write({.name = "test_variable", .type = type, .size = 2}, *variable);
         const int created = Find(calls, "new VarType");
         const int installed = Find(calls, "IVariable.SetVarType()");
@@ -191,7 +191,7 @@ TEST_F(AttributeWriter, OtherTypesWriteIntoTheDescriptorTheVariableHas) {
     for (const auto type : {VarTypeCode::TypeUnsigned, VarTypeCode::TypeEnumerated, VarTypeCode::TypeAscii,
                             VarTypeCode::TypeDate, VarTypeCode::TypeBitEnumerated}) {
         auto variable = Fresh();
-        const auto original = variable->varType;
+        const auto original = variable->VarType();  // the descriptor the host gives
         const auto calls = Write({.name = "test_variable", .type = type, .size = 1}, *variable);
         EXPECT_EQ(Count(calls, "new VarType"), 0);
         EXPECT_FALSE(variable->varTypeInstalled);

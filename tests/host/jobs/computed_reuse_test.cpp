@@ -152,12 +152,12 @@ TEST_F(ComputedReuse, AVariableTypeIsComputedAgainWhenAValueItsAttributesReadCha
 TEST_F(ComputedReuse, AVariableKeptForReadersIsComputedAgainWhenAValueItReadChanges) {
     const auto [variable, reads] = VariableReadingAValue();
     ASSERT_FALSE(variable.empty());
-    const auto first = host.ComputedVariable(variable);
-    EXPECT_EQ(host.ComputedVariable(variable), first) << "the same attributes, reused";
+    const auto first = host.FactsOf(variable);
+    EXPECT_EQ(host.FactsOf(variable), first) << "the same attributes, reused";
     Change(reads.front());
-    const auto again = host.ComputedVariable(variable);
+    const auto again = host.FactsOf(variable);
     EXPECT_NE(again, first) << "computed again after " << reads.front().first << " changed";
-    EXPECT_EQ(again->label, first->label);
+    EXPECT_EQ(again->type.code, first->type.code);
 }
 
 TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {
