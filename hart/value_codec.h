@@ -20,6 +20,7 @@ struct FieldType {
 
     // Bytes the field takes in a frame.
     int WireSize() const;
+    bool operator==(const FieldType&) const = default;
 };
 
 // A value that does not fit its field (too large, negative for an unsigned

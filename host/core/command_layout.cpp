@@ -1,6 +1,9 @@
 #include "host/core/command_layout.h"
 
 #include <bit>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "hart/hart_error.h"
 #include "host/core/reference_host.h"
@@ -120,11 +123,51 @@ CommandLayout Describe(host::ReferenceHost& host, const std::string& name) {
     return layout;
 }
 
+// Every distinct layout that a host of this process holds, once: a host
+// keeps the parameter command's layout for each parameter index it read,
+// and a fleet has a host for every device under way. A layout goes when the
+// last host lets it go.
+class DistinctLayouts {
+public:
+    std::shared_ptr<const CommandLayout> Shared(CommandLayout layout) {
+        const auto hash = HashOf(layout);
+        std::lock_guard lock(mutex_);
+        auto& bucket = layouts_[hash];
+        std::erase_if(bucket, [](const std::weak_ptr<const CommandLayout>& kept) { return kept.expired(); });
+        for (const auto& kept : bucket) {
+            if (auto held = kept.lock(); held && *held == layout) return held;
+        }
+        auto made = std::make_shared<const CommandLayout>(std::move(layout));
+        bucket.push_back(made);
+        return made;
+    }
+
+private:
+    static std::size_t HashOf(const CommandLayout& layout) {
+        std::size_t hash = std::hash<std::string>()(layout.name);
+        const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+        for (const auto& transaction : layout.transactions) {
+            mix(static_cast<std::size_t>(transaction.number));
+            for (const auto* fields : {&transaction.request, &transaction.reply}) {
+                for (const auto& field : *fields) mix(std::hash<std::string>()(field.variable) ^ field.constant);
+            }
+        }
+        return hash;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::size_t, std::vector<std::weak_ptr<const CommandLayout>>> layouts_;
+};
+
+std::shared_ptr<const CommandLayout> SharedLayout(CommandLayout layout) {
+    static DistinctLayouts layouts;
+    return layouts.Shared(std::move(layout));
+}
+
 }  // namespace
 
 std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const std::string& name) {
-    return host.Reuse(host.layouts(), name,
-                      [&] { return std::make_shared<const CommandLayout>(Describe(host, name)); });
+    return host.Reuse(host.layouts(), name, [&] { return SharedLayout(Describe(host, name)); });
 }
 
 CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) { return *LayoutOf(host, name); }

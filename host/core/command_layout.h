@@ -28,12 +28,14 @@ struct LayoutField {
     std::string variable;
     std::int32_t mask = 0;  // 0: the field has bytes of its own
     FieldType type{};
+    bool operator==(const LayoutField&) const = default;
 };
 
 struct TransactionLayout {
     std::int32_t number = 0;
     std::vector<LayoutField> request;
     std::vector<LayoutField> reply;  // including the two status positions
+    bool operator==(const TransactionLayout&) const = default;
 };
 
 struct CommandLayout {
@@ -44,6 +46,7 @@ struct CommandLayout {
 
     // The transaction of that number; without a number, the first one.
     const TransactionLayout& Transaction(std::optional<std::int32_t> number) const;
+    bool operator==(const CommandLayout&) const = default;
 };
 
 // The command names of the description by command number.
@@ -54,7 +57,9 @@ std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& ho
 CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name);
 
 // The same layout, kept by the host and shared: described again only when
-// a current value the description read has changed since.
+// a current value the description read has changed since. Hosts of one
+// process share one copy of each distinct layout (a fleet's hosts describe
+// the same commands alike).
 std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const std::string& name);
 
 // Request data from current values; a field without a variable, or a value
