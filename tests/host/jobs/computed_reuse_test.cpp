@@ -133,6 +133,29 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
     EXPECT_EQ(host::LayoutOf(host, names.at(kReadIndexParameter)), described) << "the first index again";
 }
 
+// A fleet holds a host for every device under way: hosts that describe a
+// command alike hold one copy of the layout, and one that describes it
+// differently (another parameter index) a copy of its own.
+TEST_F(ComputedReuse, HostsThatDescribeACommandAlikeShareOneLayout) {
+    const auto parameters = DeviceAddresses::Of(host).parameters;
+    ASSERT_GE(parameters.size(), 2u);
+    const auto names = host::CommandNamesByNumber(host);
+    const auto& command = names.at(kReadIndexParameter);
+    ReferenceHost other;
+    other.RegisterCatalogue();
+
+    host.values().Set(names::kParameterIndex, Variant(parameters.begin()->second));
+    other.values().Set(names::kParameterIndex, Variant(parameters.begin()->second));
+    const auto mine = host::LayoutOf(host, command);
+    EXPECT_EQ(host::LayoutOf(other, command), mine) << "one copy for both hosts";
+
+    other.values().Set(names::kParameterIndex, Variant(parameters.rbegin()->second));
+    const auto theirs = host::LayoutOf(other, command);
+    EXPECT_NE(theirs, mine);
+    EXPECT_NE(*theirs, *mine);
+    EXPECT_EQ(host::LayoutOf(host, command), mine) << "the other host's index changes nothing here";
+}
+
 TEST_F(ComputedReuse, AVariableTypeIsComputedAgainWhenAValueItsAttributesReadChanges) {
     const auto [variable, reads] = VariableReadingAValue();
     ASSERT_FALSE(variable.empty());
