@@ -19,7 +19,7 @@ void HostItemCollection::Add(Ref<IDDItem> item) {
     } else {
         Trace(HostCall<IItemCollection>::Add, "<no id>");
     }
-    if (id) byId_[{id->Name(), static_cast<int>(id->Kind())}] = item;
+    if (id) byId_[{InternedName(IdName(*id).get()), static_cast<int>(id->Kind())}] = item;
     items.push_back(std::move(item));
     ++generation_;
 }

@@ -53,7 +53,9 @@ private:
                    std::pair<std::string_view, int>(b.first, b.second);
         }
     };
-    std::map<std::pair<std::string, int>, Ref<IDDItem>, ByNameAndKind> byId_;
+    // Keyed by the interned copy of the name, which lives as long as the
+    // program: a host registers some thousand items.
+    std::map<std::pair<std::string_view, int>, Ref<IDDItem>, ByNameAndKind> byId_;
     std::uint64_t generation_ = 0;
 };
 
