@@ -9,6 +9,7 @@
 
 #include <future>
 #include <memory>
+#include <stdexcept>
 
 #include "hart/hart_ip.h"
 #include "links/hart_ip_link.h"
@@ -123,6 +124,35 @@ TEST_P(RequestsInFlight, TheCallerAnsweredFirstLeavesTheWireToOneStillWaiting) {
         << "nobody read the reply of the caller left waiting";
     EXPECT_EQ(second.get(), EchoedReplyTo(2));
     CloseAnswered(peer, link);
+}
+
+// Whatever goes wrong while one caller drives the wire for the others, every
+// caller hears of it: none is left waiting for a reply nobody will read.
+TEST_P(RequestsInFlight, AFailureWhileOneCallerDrivesTheWireReachesEveryCaller) {
+    ScriptedHartIpPeer peer(GetParam());
+    links::HartIpOptions options;
+    options.port = peer.port();
+    options.transport = GetParam();
+    options.replyTimeout = std::chrono::seconds(20);
+    options.retries = 0;
+    options.onQueued = [](std::size_t) { throw std::runtime_error("the queue broke"); };
+    auto opening = std::async(std::launch::async, [&] { return std::make_unique<links::HartIpLink>(options); });
+    peer.Send(ScriptedHartIpPeer::Granted(peer.Next()));
+    auto link = opening.get();
+
+    auto first = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(1)); });
+    peer.Next();  // on the wire: the first caller drives it
+    auto second = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(2)); });
+    for (auto* call : {&first, &second}) {
+        ASSERT_EQ(call->wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        try {
+            call->get();
+            ADD_FAILURE() << "an exchange on a failed link succeeded";
+        } catch (const hart::LinkError& error) {
+            EXPECT_NE(std::string(error.what()).find("the queue broke"), std::string::npos) << error.what();
+        }
+    }
+    link.reset();  // a failed link closes without waiting for the peer
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RequestsInFlight, ::testing::Values(IpTransport::Udp, IpTransport::Tcp),
