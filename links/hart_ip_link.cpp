@@ -1,7 +1,7 @@
 #include "links/hart_ip_link.h"
 
-#include <asio.hpp>
 #include <algorithm>
+#include <asio.hpp>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -212,7 +212,8 @@ private:
         std::unique_lock lock(idle_);
         while (!stopping_) {
             const auto now = std::chrono::steady_clock::now();
-            const auto due = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastActivity_)) + quiet;
+            const auto due =
+                std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastActivity_)) + quiet;
             if (calls_ == 0 && now >= due) {
                 lock.unlock();
                 try {
@@ -373,44 +374,45 @@ private:
     // read is outstanding on the socket whatever the replies and jobs do.
     void Receive() {
         if (options_.transport == IpTransport::Udp) {
-            udp_.async_receive(asio::buffer(inbox_.data(), ip::kLargestMessage), [this](const asio::error_code& error, std::size_t size) {
-                if (error == asio::error::operation_aborted || !udp_.is_open()) return;
-                // A port that refuses (ICMP) shows up here; the reply
-                // time-out reports the missing device.
-                if (error && error != asio::error::connection_refused) {
-                    Fail("cannot receive from " + peer_ + ": " + error.message());
-                    return;
-                }
-                if (!error) OnMessage(std::span(inbox_).first(size));
-                Receive();
-            });
+            udp_.async_receive(asio::buffer(inbox_.data(), ip::kLargestMessage),
+                               [this](const asio::error_code& error, std::size_t size) {
+                                   if (error == asio::error::operation_aborted || !udp_.is_open()) return;
+                                   // A port that refuses (ICMP) shows up here; the reply
+                                   // time-out reports the missing device.
+                                   if (error && error != asio::error::connection_refused) {
+                                       Fail("cannot receive from " + peer_ + ": " + error.message());
+                                       return;
+                                   }
+                                   if (!error) OnMessage(std::span(inbox_).first(size));
+                                   Receive();
+                               });
             return;
         }
         // TCP: whatever the stream has brought, taken apart into whole
         // messages; the rest of a message waits for the next read.
-        tcp_.async_read_some(asio::buffer(inbox_.data() + streamed_, inbox_.size() - streamed_),
-                             [this](const asio::error_code& error, std::size_t size) {
-                                 if (error) return ClosedByPeer(error);
-                                 streamed_ += size;
-                                 std::size_t taken = 0;
-                                 while (streamed_ - taken >= ip::kHeaderSize) {
-                                     const auto rest = std::span(inbox_).subspan(taken, streamed_ - taken);
-                                     const std::size_t length = *ip::AnnouncedLength(rest.first(ip::kHeaderSize));
-                                     if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
-                                         Fail("malformed HART-IP message from " + peer_ + ": byte count " +
-                                              std::to_string(length));
-                                         return;
-                                     }
-                                     if (rest.size() < length) break;
-                                     OnMessage(rest.first(length));
-                                     if (!failure_.empty()) return;
-                                     taken += length;
-                                 }
-                                 std::copy(inbox_.begin() + static_cast<std::ptrdiff_t>(taken),
-                                           inbox_.begin() + static_cast<std::ptrdiff_t>(streamed_), inbox_.begin());
-                                 streamed_ -= taken;
-                                 Receive();
-                             });
+        tcp_.async_read_some(
+            asio::buffer(inbox_.data() + streamed_, inbox_.size() - streamed_),
+            [this](const asio::error_code& error, std::size_t size) {
+                if (error) return ClosedByPeer(error);
+                streamed_ += size;
+                std::size_t taken = 0;
+                while (streamed_ - taken >= ip::kHeaderSize) {
+                    const auto rest = std::span(inbox_).subspan(taken, streamed_ - taken);
+                    const std::size_t length = *ip::AnnouncedLength(rest.first(ip::kHeaderSize));
+                    if (length < ip::kHeaderSize || length > ip::kLargestMessage) {
+                        Fail("malformed HART-IP message from " + peer_ + ": byte count " + std::to_string(length));
+                        return;
+                    }
+                    if (rest.size() < length) break;
+                    OnMessage(rest.first(length));
+                    if (!failure_.empty()) return;
+                    taken += length;
+                }
+                std::copy(inbox_.begin() + static_cast<std::ptrdiff_t>(taken),
+                          inbox_.begin() + static_cast<std::ptrdiff_t>(streamed_), inbox_.begin());
+                streamed_ -= taken;
+                Receive();
+            });
     }
 
     void ClosedByPeer(const asio::error_code& error) {
@@ -510,7 +512,8 @@ private:
     std::condition_variable idleChanged_;
     bool stopping_ = false;
     std::atomic<int> calls_{0};
-    std::atomic<std::chrono::steady_clock::rep> lastActivity_{std::chrono::steady_clock::now().time_since_epoch().count()};
+    std::atomic<std::chrono::steady_clock::rep> lastActivity_{
+        std::chrono::steady_clock::now().time_since_epoch().count()};
     std::thread keepAlive_;
 };
 

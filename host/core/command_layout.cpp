@@ -145,7 +145,9 @@ public:
 private:
     static std::size_t HashOf(const CommandLayout& layout) {
         std::size_t hash = std::hash<std::string>()(layout.name);
-        const auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+        const auto mix = [&hash](std::size_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        };
         for (const auto& transaction : layout.transactions) {
             mix(static_cast<std::size_t>(transaction.number));
             for (const auto* fields : {&transaction.request, &transaction.reply}) {

@@ -97,7 +97,8 @@ public:
     bool empty() const { return written_ == 0 && others_.empty(); }
 
     friend bool operator==(const FlagMap& a, const FlagMap& b) {
-        return a.written_ == b.written_ && (a.values_ & a.written_) == (b.values_ & b.written_) && a.others_ == b.others_;
+        return a.written_ == b.written_ && (a.values_ & a.written_) == (b.values_ & b.written_) &&
+               a.others_ == b.others_;
     }
 
 private:
@@ -126,8 +127,8 @@ private:
         return others_[below + position - Bits()];
     }
 
-    std::uint64_t written_ = 0;  // bit i: index i was written
-    std::uint64_t values_ = 0;   // bit i: the value last written to index i
+    std::uint64_t written_ = 0;       // bit i: index i was written
+    std::uint64_t values_ = 0;        // bit i: the value last written to index i
     std::vector<value_type> others_;  // indices below 0 or above 63, ascending
 };
 

@@ -49,8 +49,12 @@ const Writes kWrites[] = {
     {"ClassFlagsOfAVariable",
      {{12, true}, {0, false}, {9, true}, {1, true}},
      {{0, false}, {1, true}, {9, true}, {12, true}}},
-    {"AnIndexWrittenAgainKeepsTheLastValue", {{3, true}, {3, false}, {70, false}, {70, true}}, {{3, false}, {70, true}}},
-    {"TheEdgesOfTheBits", {{63, true}, {0, true}, {64, false}, {-1, true}}, {{-1, true}, {0, true}, {63, true}, {64, false}}},
+    {"AnIndexWrittenAgainKeepsTheLastValue",
+     {{3, true}, {3, false}, {70, false}, {70, true}},
+     {{3, false}, {70, true}}},
+    {"TheEdgesOfTheBits",
+     {{63, true}, {0, true}, {64, false}, {-1, true}},
+     {{-1, true}, {0, true}, {63, true}, {64, false}}},
     {"OnlyIndicesOutsideTheBits", {{1000, true}, {-5, false}, {-7, true}}, {{-7, true}, {-5, false}, {1000, true}}},
 };
 
