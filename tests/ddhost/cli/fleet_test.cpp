@@ -62,8 +62,11 @@ TEST(Fleet, UploadsEveryDeviceBehindGatewaysAndLoopsAndKeepsTheirHistory) {
     EXPECT_EQ(again["uploaded"], 1) << second.out;
     EXPECT_EQ(again["unchanged"], 2);
 
-    // The changed device says so in its status; the others are clear.
-    const auto status = RunDdhostHere("fleet status --device " + gateway.Device(), ErrorStream::Keep);
+    // The changed device says so in its status; the others are clear. One
+    // device at a time through the gateway: the workers waiting for the
+    // gateway take their turn one after the other, and all end.
+    const auto status =
+        RunDdhostHere("fleet status --jobs 3 --per-gateway 1 --device " + gateway.Device(), ErrorStream::Keep);
     EXPECT_EQ(status.exitCode, 1) << "a device reports a problem\n" << status.err;
     const Json statuses = Json::parse(status.out);
     EXPECT_EQ(statuses["clear"], 2) << status.out;

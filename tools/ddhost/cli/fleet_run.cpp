@@ -62,12 +62,22 @@ private:
                 if (!gateway.empty()) ++busy_[gateway];
             }
             UploadLoop(*loop);
+            bool nothingLeft = false;
             {
                 std::lock_guard lock(mutex_);
                 const auto& gateway = loop->front().gateway;
                 if (!gateway.empty()) --busy_[gateway];
+                nothingLeft = pending_.empty();
             }
-            freed_.notify_all();
+            // One place came free: one waiting worker may take it (this one
+            // looks again itself). Waking them all made hundreds of workers
+            // queued behind one gateway search the pending loops at every
+            // device done. Once nothing is pending, every worker goes.
+            if (nothingLeft) {
+                freed_.notify_all();
+            } else {
+                freed_.notify_one();
+            }
         }
     }
 
