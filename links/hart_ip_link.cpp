@@ -159,7 +159,7 @@ private:
     public:
         explicit Activity(Session& session) : session_(session) { ++session_.calls_; }
         ~Activity() {
-            session_.lastActivity_ = std::chrono::steady_clock::now().time_since_epoch().count();
+            session_.lastActivity_ = Clock::now().time_since_epoch().count();
             --session_.calls_;
         }
         Activity(const Activity&) = delete;
@@ -208,12 +208,11 @@ private:
     // Sends a Keep-Alive whenever no exchange has been under way for a third
     // of the inactivity close time.
     void KeepAliveWhileIdle() {
-        const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(granted_ / 3);
+        const auto quiet = std::chrono::duration_cast<Clock::duration>(granted_ / 3);
         std::unique_lock lock(idle_);
         while (!stopping_) {
-            const auto now = std::chrono::steady_clock::now();
-            const auto due =
-                std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastActivity_)) + quiet;
+            const auto now = Clock::now();
+            const auto due = Clock::time_point(Clock::duration(lastActivity_)) + quiet;
             if (calls_ == 0 && now >= due) {
                 lock.unlock();
                 try {
@@ -314,19 +313,15 @@ private:
     Clock::time_point SendAgainOrGiveUp() {
         const auto now = Clock::now();
         auto next = Clock::time_point::max();
-        bool overdue = false;
+        std::vector<std::uint16_t> due;
         for (const auto& [sequence, sent] : sent_) {
             if (sent.replyDue <= now) {
-                overdue = true;
+                due.push_back(sequence);
             } else {
                 next = std::min(next, sent.replyDue);
             }
         }
-        if (!overdue) return next;
-        std::vector<std::uint16_t> due;
-        for (const auto& [sequence, sent] : sent_) {
-            if (sent.replyDue <= now) due.push_back(sequence);
-        }
+        if (due.empty()) return next;
         for (const auto sequence : due) {
             const auto waiting = sent_.find(sequence);
             if (waiting == sent_.end()) continue;
@@ -512,8 +507,7 @@ private:
     std::condition_variable idleChanged_;
     bool stopping_ = false;
     std::atomic<int> calls_{0};
-    std::atomic<std::chrono::steady_clock::rep> lastActivity_{
-        std::chrono::steady_clock::now().time_since_epoch().count()};
+    std::atomic<Clock::rep> lastActivity_{Clock::now().time_since_epoch().count()};
     std::thread keepAlive_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "host/core/description_names.h"
 #include "host/core/reference_host.h"
+#include "host/jobs/data_set_diff.h"
 #include "host/jobs/device_addressing.h"
 #include "host/jobs/device_connection.h"
 #include "host/jobs/device_lock.h"
@@ -29,13 +30,6 @@ using names::kPreDownload;
 constexpr const char* kTableArrays[] = {names::kTableLevelArray, names::kTableVolumeArray};
 constexpr std::int32_t kReadOnlyQualifier = 1;
 constexpr std::int32_t kHandlingWrite = 0;
-constexpr std::int32_t kHostLocalFlag = 12;
-
-bool HostLocal(const HostVariable& variable) {
-    const auto& flags = variable.classFlags->flags;
-    const auto it = flags.find(kHostLocalFlag);
-    return it != flags.end() && it->second;
-}
 
 std::string VerdictText(ReferenceHost& host, std::int64_t verdict) {
     const auto variable = host.ComputeVariable(names::kDownloadVerdict);
@@ -265,7 +259,7 @@ std::vector<DataSetProblem> CheckDataSet(ReferenceHost& host, const DataSetFile&
     std::vector<std::string> deviceHeld;
     for (const auto& name : known) {
         try {
-            if (tablePoints.count(name) || !HostLocal(*host.ComputeVariable(name))) deviceHeld.push_back(name);
+            if (tablePoints.count(name) || !IsHostLocal(host, name)) deviceHeld.push_back(name);
         } catch (const HostError&) {
             deviceHeld.push_back(name);
         }

@@ -6,6 +6,7 @@
 
 #include "host/core/description_names.h"
 #include "host/core/reference_host.h"
+#include "host/jobs/data_set_diff.h"
 #include "host/jobs/device_addressing.h"
 #include "host/jobs/device_lock.h"
 #include "host/jobs/device_reads.h"
@@ -19,7 +20,6 @@ namespace dd::host {
 namespace {
 
 constexpr std::int32_t kFirstDeviceSpecificCommand = 128;
-constexpr std::int32_t kHostLocalFlag = 12;
 // Rules may read other variables depending on what they read first; a few
 // rounds of reading settle them.
 constexpr int kDependencyRounds = 3;
@@ -204,11 +204,6 @@ std::optional<WriteRoute> VariableEditor::RouteOf(const std::string& variable) c
     return std::nullopt;
 }
 
-bool VariableEditor::HostLocal(const std::string& variable) {
-    const auto computed = host_.ComputeVariable(variable);
-    const auto it = computed->classFlags->flags.find(kHostLocalFlag);
-    return it != computed->classFlags->flags.end() && it->second;
-}
 
 void VariableEditor::ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route,
                                       EditResult& result) {
@@ -272,7 +267,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         return result;
     }
     const auto route = RouteOf(variable);
-    const bool hostLocal = HostLocal(variable);
+    const bool hostLocal = IsHostLocal(host_, variable);
     if (!route && !hostLocal) {
         Refuse(result, Refusal::Of(RefusalKind::NoWriteCommand, NameOf(host_, variable)));
         return result;
@@ -306,7 +301,7 @@ EditResult VariableEditor::Edit(const std::string& variable, const Variant& requ
         if (name == variable) continue;
         const auto old = before.find(name);
         if (old != before.end() && old->second == value) continue;
-        if (!host_.model()->items->Find(name, ItemKind::Variable) || HostLocal(name)) continue;
+        if (!host_.model()->items->Find(name, ItemKind::Variable) || IsHostLocal(host_, name)) continue;
         if (auto other = RouteOf(name)) {
             toWrite.emplace_back(name, *other);
             result.notes.push_back("the edit actions of " + variable + " changed " + name + " to " + PlainText(value) +

@@ -97,7 +97,6 @@ private:
     void ReadDependencies(const std::string& variable, const std::optional<WriteRoute>& route, EditResult& result);
     WriteRecord Write(const std::string& variable, const WriteRoute& route);
     std::vector<std::string> RefreshedBy(const std::vector<std::string>& written);
-    bool HostLocal(const std::string& variable);
 
     ReferenceHost& host_;
     host::HartMaster& master_;
