@@ -63,19 +63,35 @@ HartIpOptions ParseHartIpAddress(const std::string& address) {
 // sequence number, whichever caller read it. Up to requestsInFlight requests
 // are on the wire at once and the rest wait their turn in order. A thread of
 // the link's own only sends the Keep-Alives of an idle session.
+//
+// On a reactor the session's socket is on the reactor's loop instead: a
+// caller on one of its fibers puts its request on the wire and suspends
+// until its reply has come, and the loop keeps the reply times and sends
+// the Keep-Alives.
 class HartIpLink::Session {
 public:
     explicit Session(HartIpOptions options)
         : options_(std::move(options)),
           peer_(hart::HostInAddress(options_.host) + ":" + std::to_string(options_.port) +
                 (options_.transport == IpTransport::Tcp ? " (TCP)" : " (UDP)")),
-          work_(asio::make_work_guard(io_)),
+          ownIo_(options_.reactor ? nullptr : std::make_unique<asio::io_context>()),
+          io_(options_.reactor ? options_.reactor->io() : *ownIo_),
           udp_(io_),
           tcp_(io_) {
+        if (ownIo_) work_.emplace(asio::make_work_guard(io_));
         Connect();
+        if (options_.reactor) {
+            keeper_ = options_.reactor->Keep([this](Clock::time_point now) { return KeepTimes(now); });
+        }
         Receive();  // the one receive loop of this session, for as long as the socket is open
-        Open();
-        if (granted_.count() > 0) keepAlive_ = std::thread([this] { KeepAliveWhileIdle(); });
+        try {
+            Open();
+        } catch (...) {
+            // The loop outlives the session: nothing of it may be left there.
+            if (options_.reactor) LeaveTheLoop();
+            throw;
+        }
+        if (granted_.count() > 0 && !options_.reactor) keepAlive_ = std::thread([this] { KeepAliveWhileIdle(); });
     }
 
     ~Session() {
@@ -90,6 +106,10 @@ public:
         } catch (const std::exception&) {
             // the session is gone either way
         }
+        if (options_.reactor) {
+            LeaveTheLoop();
+            return;
+        }
         asio::error_code ignored;
         udp_.close(ignored);
         tcp_.close(ignored);
@@ -98,6 +118,7 @@ public:
     }
 
     ip::Message Call(ip::MessageId id, std::vector<std::uint8_t> body) {
+        if (options_.reactor && Reactor::Current() == options_.reactor) return CallFromFiber(id, std::move(body));
         Waiter me;
         const Activity activity(*this);
         std::optional<Job> mine(Job{id, std::move(body), &me});
@@ -130,6 +151,7 @@ public:
 private:
     // A caller waiting for the outcome of its request.
     struct Waiter {
+        Reactor::Fiber* fiber = nullptr;  // the fiber that waits, on a reactor
         std::condition_variable wake;
         bool done = false;  // under turn_
         std::optional<ip::Message> reply;
@@ -139,7 +161,7 @@ private:
     struct Job {
         ip::MessageId id;
         std::vector<std::uint8_t> body;
-        Waiter* waiter;
+        Waiter* waiter;  // none for a Keep-Alive of the reactor's loop
     };
 
     using Clock = std::chrono::steady_clock;
@@ -168,6 +190,53 @@ private:
     private:
         Session& session_;
     };
+
+    ip::Message CallFromFiber(ip::MessageId id, std::vector<std::uint8_t> body) {
+        Waiter me;
+        me.fiber = Reactor::CurrentFiber();
+        const Activity activity(*this);
+        Enqueue(Job{id, std::move(body), &me});
+        while (!me.done) options_.reactor->Suspend();
+        if (!me.reply) throw LinkError(me.error);
+        return std::move(*me.reply);
+    }
+
+    // The reactor's loop asks: requests overdue are sent again or given up,
+    // and a session idle for a third of its inactivity time gets a
+    // Keep-Alive that nobody waits for.
+    Clock::time_point KeepTimes(Clock::time_point now) {
+        try {
+            auto next = SendAgainOrGiveUp();
+            if (granted_.count() > 0 && calls_ == 0 && sent_.empty() && queue_.empty() && failure_.empty()) {
+                const auto due = Clock::time_point(Clock::duration(lastActivity_)) +
+                                 std::chrono::duration_cast<Clock::duration>(granted_ / 3);
+                if (now < due) return std::min(next, due);
+                lastActivity_ = now.time_since_epoch().count();
+                Enqueue(Job{ip::MessageId::KeepAlive, {}, nullptr});
+                return now;
+            }
+            return next;
+        } catch (const std::exception& error) {
+            Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+            return Clock::time_point::max();
+        }
+    }
+
+    // Closes the socket and waits until the loop has run every handler the
+    // session left there: they refer to it.
+    void LeaveTheLoop() {
+        asio::error_code ignored;
+        udp_.close(ignored);
+        tcp_.close(ignored);
+        while (outstanding_ > 0) {
+            if (Reactor::Current() == options_.reactor) {
+                options_.reactor->Yield();
+            } else {
+                io_.run_one();
+            }
+        }
+        options_.reactor->StopKeeping(*keeper_);
+    }
 
     void Connect() {
         try {
@@ -304,6 +373,7 @@ private:
         if (options_.capture) options_.capture->Record(here_, there_, *sent.bytes);
         Write(sent.bytes);
         sent.replyDue = Clock::now() + options_.replyTimeout;
+        earliestDue_ = std::min(earliestDue_, sent.replyDue);
     }
 
     // Sends again, or gives up, every request whose reply is overdue; the
@@ -312,6 +382,7 @@ private:
     // event loop, which would cost a system call for every request.
     Clock::time_point SendAgainOrGiveUp() {
         const auto now = Clock::now();
+        if (now < earliestDue_) return earliestDue_;
         auto next = Clock::time_point::max();
         std::vector<std::uint16_t> due;
         for (const auto& [sequence, sent] : sent_) {
@@ -321,6 +392,7 @@ private:
                 next = std::min(next, sent.replyDue);
             }
         }
+        earliestDue_ = next;
         if (due.empty()) return next;
         for (const auto sequence : due) {
             const auto waiting = sent_.find(sequence);
@@ -341,8 +413,11 @@ private:
     // other, so that two requests on the wire never mix in the stream.
     void Write(std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
         if (options_.transport == IpTransport::Udp) {
+            ++outstanding_;
             udp_.async_send(asio::buffer(*bytes), [this, bytes](const asio::error_code& error, std::size_t) {
-                if (error && error != asio::error::operation_aborted) Fail("cannot send to " + peer_ + ": " + error.message());
+                --outstanding_;
+                if (error && error != asio::error::operation_aborted)
+                    Fail("cannot send to " + peer_ + ": " + error.message());
             });
             return;
         }
@@ -351,7 +426,9 @@ private:
     }
 
     void WriteFirst() {
+        ++outstanding_;
         asio::async_write(tcp_, asio::buffer(*outbox_.front()), [this](const asio::error_code& error, std::size_t) {
+            --outstanding_;
             outbox_.pop_front();
             if (error && error != asio::error::operation_aborted) {
                 Fail("cannot send to " + peer_ + ": " + error.message());
@@ -368,9 +445,11 @@ private:
     // started again by nothing but its own completion, so that at most one
     // read is outstanding on the socket whatever the replies and jobs do.
     void Receive() {
+        ++outstanding_;
         if (options_.transport == IpTransport::Udp) {
             udp_.async_receive(asio::buffer(inbox_.data(), ip::kLargestMessage),
                                [this](const asio::error_code& error, std::size_t size) {
+                                   --outstanding_;
                                    if (error == asio::error::operation_aborted || !udp_.is_open()) return;
                                    // A port that refuses (ICMP) shows up here; the reply
                                    // time-out reports the missing device.
@@ -378,7 +457,7 @@ private:
                                        Fail("cannot receive from " + peer_ + ": " + error.message());
                                        return;
                                    }
-                                   if (!error) OnMessage(std::span(inbox_).first(size));
+                                   if (!error) Take(std::span(inbox_).first(size));
                                    Receive();
                                });
             return;
@@ -388,6 +467,7 @@ private:
         tcp_.async_read_some(
             asio::buffer(inbox_.data() + streamed_, inbox_.size() - streamed_),
             [this](const asio::error_code& error, std::size_t size) {
+                --outstanding_;
                 if (error) return ClosedByPeer(error);
                 streamed_ += size;
                 std::size_t taken = 0;
@@ -399,7 +479,7 @@ private:
                         return;
                     }
                     if (rest.size() < length) break;
-                    OnMessage(rest.first(length));
+                    Take(rest.first(length));
                     if (!failure_.empty()) return;
                     taken += length;
                 }
@@ -414,6 +494,17 @@ private:
         if (error == asio::error::operation_aborted) return;
         Fail(error == asio::error::eof ? peer_ + " closed the HART-IP connection"
                                        : "connection to " + peer_ + " lost: " + error.message());
+    }
+
+    // A message off the wire, within a handler of the loop: nothing it
+    // raises may leave the handler (on a reactor it would end every
+    // fiber's loop); the link fails with the reason instead.
+    void Take(std::span<const std::uint8_t> bytes) {
+        try {
+            OnMessage(bytes);
+        } catch (const std::exception& error) {
+            Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+        }
     }
 
     void OnMessage(std::span<const std::uint8_t> bytes) {
@@ -457,9 +548,15 @@ private:
 
     // Hands the outcome to the caller that waits for it.
     void Finish(Job& job, std::optional<ip::Message> reply, const std::string& error) {
+        if (!job.waiter) return;  // a Keep-Alive of the reactor's loop
         Waiter& waiter = *job.waiter;
         waiter.reply = std::move(reply);
         if (!waiter.reply) waiter.error = error;
+        if (waiter.fiber) {
+            waiter.done = true;
+            options_.reactor->Ready(waiter.fiber);
+            return;
+        }
         std::lock_guard lock(turn_);
         waiter.done = true;
         if (const auto it = std::find(waiting_.begin(), waiting_.end(), &waiter); it != waiting_.end()) {
@@ -480,8 +577,11 @@ private:
 
     HartIpOptions options_;
     std::string peer_;
-    asio::io_context io_;
-    asio::executor_work_guard<asio::io_context::executor_type> work_;
+    std::unique_ptr<asio::io_context> ownIo_;  // none on a reactor
+    asio::io_context& io_;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+    std::optional<std::list<Reactor::Timekeeper>::iterator> keeper_;
+    int outstanding_ = 0;  // operations of the socket whose handlers have not run yet
     udp::socket udp_;
     tcp::socket tcp_;
     // A datagram; on TCP, room for a whole message behind the part of one
@@ -490,6 +590,9 @@ private:
     std::size_t streamed_ = 0;  // TCP: bytes in inbox_ not yet taken as messages
     std::deque<Job> queue_;
     std::map<std::uint16_t, Sent> sent_;  // by sequence number
+    // No reply is overdue before this: at most the earliest reply time of
+    // those on the wire.
+    Clock::time_point earliestDue_ = Clock::time_point::max();
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> outbox_;  // TCP: the first is being written
     std::uint16_t sequence_ = 0;
     std::string failure_;

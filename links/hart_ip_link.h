@@ -16,6 +16,7 @@
 
 #include "hart/link.h"
 #include "links/pcap_capture.h"
+#include "links/reactor.h"
 
 namespace dd::links {
 
@@ -40,6 +41,12 @@ struct HartIpOptions {
     // whenever a request has to wait behind another exchange (a Keep-Alive,
     // say), with the number now waiting.
     std::function<void(std::size_t waiting)> onQueued;
+    // The reactor whose loop carries this session's traffic, for callers on
+    // its fibers: each waits for its reply suspended, and the reactor's loop
+    // keeps the reply times and Keep-Alives; none of it on a thread of the
+    // link's own. The link is then used on the reactor's thread only. None:
+    // the link carries its traffic itself, for callers on any thread.
+    Reactor* reactor = nullptr;
 };
 
 // "hart-ip://HOST[:PORT][?transport=udp|tcp]"; a LinkError naming what is

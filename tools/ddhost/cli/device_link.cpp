@@ -6,6 +6,7 @@
 #include "hart/sub_device_link.h"
 #include "links/capturing_link.h"
 #include "links/hart_ip_link.h"
+#include "links/off_the_loop_link.h"
 #include "links/pcap_capture.h"
 #include "links/serial_link.h"
 
@@ -60,12 +61,16 @@ std::shared_ptr<hart::Link> OpenBareLink(const Arguments& arguments, const std::
         if (tuning.retries) options.retries = *tuning.retries;
         options.requestsInFlight = tuning.requestsInFlight;
         options.capture = std::move(capture);  // what goes on the wire, as it goes
+        options.reactor = tuning.reactor;
         return std::make_shared<links::HartIpLink>(options);
     }
     if (kind.rfind("serial:", 0) == 0) {
         auto options = Parsed(links::ParseSerialAddress, kind);
         if (tuning.retries) options.retries = *tuning.retries;
-        return Captured(std::make_shared<links::SerialLink>(std::move(options)), std::move(capture));
+        std::shared_ptr<hart::Link> link = std::make_shared<links::SerialLink>(std::move(options));
+        // A serial line blocks its caller for a whole exchange.
+        if (tuning.reactor) link = std::make_shared<links::OffTheLoopLink>(std::move(link));
+        return Captured(std::move(link), std::move(capture));
     }
     throw UsageError(UnknownDeviceText(kind));
 }

@@ -22,6 +22,7 @@
 
 namespace dd::links {
 class PcapCapture;
+class Reactor;
 }
 
 namespace dd::ddhost {
@@ -33,6 +34,10 @@ struct LinkTuning {
     std::optional<int> retries;
     // HART-IP requests on the wire at once when threads share the link.
     int requestsInFlight = 1;
+    // The reactor whose fibers use the link: a HART-IP session joins its
+    // loop, a serial line's exchanges go off the loop. None: the link is
+    // used from threads.
+    links::Reactor* reactor = nullptr;
 };
 
 // The link of --device; a usage error when --device is missing or not one

@@ -11,6 +11,7 @@
 #include "host/jobs/online_session.h"
 #include "host/jobs/transfer.h"
 #include "host/jobs/upload.h"
+#include "links/reactor.h"
 #include "model/host_error.h"
 #include "tools/ddhost/app/data_set_compare.h"
 
@@ -68,12 +69,25 @@ std::optional<QuickIdentity> IdentifyQuickly(hart::Link& link, const host::Devic
     }
 }
 
+// Runs `work` on the history, one writer at a time, off the loop of the
+// devices' fibers: a database blocks its caller for a disc write or a round
+// trip to its server, and nobody else's reply should wait for that.
+template <typename Work>
+void WithHistory(HistoryWriter& history, Work work) {
+    links::OffTheLoop([&] {
+        std::lock_guard lock(history.mutex);
+        work(history.store);
+    });
+}
+
 // Whether a device whose flag is clear can be taken as unchanged since its
 // last stored upload: it has one, and a full upload is not due.
 bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
-    std::lock_guard lock(history.mutex);
-    if (history.store.Uploads(uniqueId).empty()) return false;
-    return history.store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+    bool unchanged = false;
+    WithHistory(history, [&](host::HistoryStore& store) {
+        unchanged = !store.Uploads(uniqueId).empty() && store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+    });
+    return unchanged;
 }
 
 // What became of a device whose job threw, from within its catch: a device
@@ -106,8 +120,9 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         if (policy.changedOnly) {
             const auto quick = IdentifyQuickly(link, member.target);
             if (quick && !quick->changed && UnchangedSinceStored(history, quick->uniqueId, policy)) {
-                std::lock_guard lock(history.mutex);
-                history.store.RecordCheck(quick->uniqueId, member.link, host::UtcNow());
+                WithHistory(history, [&](host::HistoryStore& store) {
+                    store.RecordCheck(quick->uniqueId, member.link, host::UtcNow());
+                });
                 outcome.uniqueId = quick->uniqueId;
                 outcome.outcome = "unchanged";
                 outcome.reason = "configuration changed flag clear; checked, not uploaded";
@@ -130,18 +145,16 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         // across a comparison or a transaction on the wire, which would
         // make every other device wait its turn.
         std::optional<host::DataSetFile> previous;
-        {
-            std::lock_guard lock(history.mutex);
-            const auto before = history.store.Uploads(outcome.uniqueId);
-            if (!before.empty()) previous = history.store.Load(before.back().id);
-        }
+        WithHistory(history, [&](host::HistoryStore& store) {
+            const auto before = store.Uploads(outcome.uniqueId);
+            if (!before.empty()) previous = store.Load(before.back().id);
+        });
         const bool changed =
             !previous ||
             !app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous->values, "en").diff.differences.empty();
-        {
-            std::lock_guard lock(history.mutex);
-            outcome.upload = history.store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
-        }
+        WithHistory(history, [&](host::HistoryStore& store) {
+            outcome.upload = store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
+        });
         outcome.outcome = changed ? "uploaded" : "unchanged";
         if (policy.changedOnly) {
             // From now on the flag says whether anything changed since

@@ -2,22 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <iostream>
 #include <map>
-#include <mutex>
-#include <thread>
 
+#include "links/reactor.h"
 #include "tools/ddhost/cli/device_link.h"
 
 namespace dd::ddhost::fleet {
 namespace {
 
-// Runs a job for every device on `jobs` threads, at most `perGateway` at
-// once through one gateway, the devices of one loop one after another. A
-// loop of its own has a link of its own; the loops behind one gateway share
-// one HART-IP session, with as many requests on the wire at once as devices
-// are uploaded through it.
+// Runs a job for every device, `jobs` at once, at most `perGateway` at once
+// through one gateway, the devices of one loop one after another. A loop of
+// its own has a link of its own; the loops behind one gateway share one
+// HART-IP session, with as many requests on the wire at once as devices are
+// uploaded through it.
+//
+// Every worker is a fiber of one reactor on this thread: a device's job runs
+// until it waits for the wire, and the thread goes on with another whose
+// reply has come. What a worker keeps here is touched by one fiber at a time,
+// so it needs no lock; a worker waits for a place behind a gateway on a
+// list of fibers, not a condition variable.
 class FleetRun {
 public:
     FleetRun(DeviceJob job, std::vector<Member> members, FleetLimits limits, const std::atomic<bool>* stop,
@@ -33,9 +37,8 @@ public:
     }
 
     std::vector<Outcome> Run() {
-        std::vector<std::thread> workers;
-        for (int i = 0; i < jobs_; ++i) workers.emplace_back([this] { Work(); });
-        for (auto& worker : workers) worker.join();
+        for (int i = 0; i < jobs_; ++i) reactor_.Spawn([this] { Work(); });
+        reactor_.Run();
         return std::move(outcomes_);
     }
 
@@ -43,40 +46,31 @@ private:
     void Work() {
         for (;;) {
             std::vector<Member>* loop = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                for (;;) {
-                    if (pending_.empty()) return;
-                    const auto ready = std::find_if(pending_.begin(), pending_.end(), [&](const auto* devices) {
-                        const auto& gateway = devices->front().gateway;
-                        return gateway.empty() || busy_[gateway] < perGateway_;
-                    });
-                    if (ready != pending_.end()) {
-                        loop = *ready;
-                        pending_.erase(ready);
-                        break;
-                    }
-                    freed_.wait(lock);
+            for (;;) {
+                if (pending_.empty()) return;
+                const auto ready = std::find_if(pending_.begin(), pending_.end(), [&](const auto* devices) {
+                    const auto& gateway = devices->front().gateway;
+                    return gateway.empty() || busy_[gateway] < perGateway_;
+                });
+                if (ready != pending_.end()) {
+                    loop = *ready;
+                    pending_.erase(ready);
+                    break;
                 }
-                const auto& gateway = loop->front().gateway;
-                if (!gateway.empty()) ++busy_[gateway];
+                freed_.Wait();
             }
+            const auto& gateway = loop->front().gateway;
+            if (!gateway.empty()) ++busy_[gateway];
             UploadLoop(*loop);
-            bool nothingLeft = false;
-            {
-                std::lock_guard lock(mutex_);
-                const auto& gateway = loop->front().gateway;
-                if (!gateway.empty()) --busy_[gateway];
-                nothingLeft = pending_.empty();
-            }
+            if (!gateway.empty()) --busy_[gateway];
             // One place came free: one waiting worker may take it (this one
             // looks again itself). Waking them all made hundreds of workers
             // queued behind one gateway search the pending loops at every
             // device done. Once nothing is pending, every worker goes.
-            if (nothingLeft) {
-                freed_.notify_all();
+            if (pending_.empty()) {
+                freed_.NotifyAll();
             } else {
-                freed_.notify_one();
+                freed_.NotifyOne();
             }
         }
     }
@@ -85,21 +79,25 @@ private:
     // of its loops to need it (a failure to open is kept and told to every
     // loop behind it), or a link of the loop's own.
     std::shared_ptr<hart::Link> LinkTo(const Member& member) {
-        if (member.gateway.empty()) return OpenDeviceLink(member.link, {}, capture_);
-        std::shared_ptr<SharedLink> shared;
-        {
-            std::lock_guard lock(mutex_);
-            auto& slot = gateways_[member.gateway];
-            if (!slot) slot = std::make_shared<SharedLink>();
-            shared = slot;
-        }
-        std::call_once(shared->opened, [&] {
+        if (member.gateway.empty())
+            return OpenDeviceLink(member.link, {.retries = std::nullopt, .requestsInFlight = 1, .reactor = &reactor_},
+                                  capture_);
+        auto& slot = gateways_[member.gateway];
+        if (!slot) slot = std::make_shared<SharedLink>();
+        const auto shared = slot;
+        if (!shared->opening) {
+            shared->opening = true;
             try {
-                shared->link = OpenDeviceLink(member.gateway, LinkTuning{.retries = std::nullopt, .requestsInFlight = perGateway_}, capture_);
+                shared->link = OpenDeviceLink(
+                    member.gateway, {.retries = std::nullopt, .requestsInFlight = perGateway_, .reactor = &reactor_},
+                    capture_);
             } catch (const std::exception& error) {
                 shared->failure = error.what();
             }
-        });
+            shared->opened = true;
+            shared->ready.NotifyAll();
+        }
+        while (!shared->opened) shared->ready.Wait();
         if (!shared->link) throw hart::LinkError(shared->failure);
         return shared->link;
     }
@@ -130,7 +128,6 @@ private:
     }
 
     void Finish(Outcome outcome) {
-        std::lock_guard lock(mutex_);
         ++done_;
         std::cerr << "fleet: [" << done_ << "/" << total_ << "] " << outcome.name
                   << (outcome.uniqueId.empty() ? "" : " (" + outcome.uniqueId + ")")
@@ -152,14 +149,17 @@ private:
     std::map<std::string, std::vector<Member>> loops_;
     std::vector<std::vector<Member>*> pending_;
     std::map<std::string, int> busy_;
+    // Before the links on its loop, which go first.
+    links::Reactor reactor_;
     struct SharedLink {
-        std::once_flag opened;
+        bool opening = false;  // the first loop behind the gateway opens it
+        bool opened = false;
+        links::FiberWaitList ready;  // the other loops wait for it here
         std::shared_ptr<hart::Link> link;
         std::string failure;
     };
     std::map<std::string, std::shared_ptr<SharedLink>> gateways_;  // by the gateway's link
-    std::mutex mutex_;
-    std::condition_variable freed_;
+    links::FiberWaitList freed_;                                   // workers waiting for a place behind a gateway
     std::vector<Outcome> outcomes_;
     std::size_t total_ = 0;
     std::size_t done_ = 0;

@@ -55,9 +55,10 @@ struct FleetLimits {
     int perGateway = 4;  // devices at once through one gateway
 };
 
-// Runs `job` for every member on `limits.jobs` threads, at most
-// `limits.perGateway` at once through one gateway, the devices of one loop
-// one after another. A loop of its own has a link of its own; the loops
+// Runs `job` for every member, `limits.jobs` at once as fibers of one
+// thread (a job that blocks holds up every other: what blocks goes off the
+// loop, links::OffTheLoop), at most `limits.perGateway` at once through one
+// gateway, the devices of one loop one after another. A loop of its own has a link of its own; the loops
 // behind one gateway share one HART-IP session, with as many requests on
 // the wire at once as devices are uploaded through it. Each device is said
 // on standard error as it is done; `stop` ends the run at the next device.

@@ -1,0 +1,261 @@
+#include "links/reactor.h"
+
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <cstdint>
+#include <new>
+#include <thread>
+
+// The address sanitizer keeps a shadow of each stack: it is told of every
+// switch, or it takes one fiber's frames for another's.
+#if defined(__SANITIZE_ADDRESS__)
+#define DD_ANNOUNCE_SWITCHES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DD_ANNOUNCE_SWITCHES 1
+#endif
+#endif
+#if defined(DD_ANNOUNCE_SWITCHES)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace dd::links {
+namespace {
+
+// Room for a device's whole upload: the host, the description's methods
+// and the link beneath them. Only what is used is ever backed by memory; a
+// guard page below ends the process on an overflow rather than letting it
+// write into another fiber's stack. Instrumented frames are several times
+// larger.
+#if defined(DD_ANNOUNCE_SWITCHES)
+constexpr std::size_t kStackBytes = 8u << 20;
+#else
+constexpr std::size_t kStackBytes = 1u << 20;
+#endif
+
+thread_local Reactor* runningReactor = nullptr;
+thread_local Reactor::Fiber* runningFiber = nullptr;
+
+// Before leaving one stack for another; `keep` is where the stack being
+// left keeps its sanitizer state, none when it is left for good.
+void LeavingFor(void** keep, const void* bottom, std::size_t size) {
+#if defined(DD_ANNOUNCE_SWITCHES)
+    __sanitizer_start_switch_fiber(keep, bottom, size);
+#else
+    (void)keep;
+    (void)bottom;
+    (void)size;
+#endif
+}
+
+// On arriving on a stack: what it kept, and where the one left behind is.
+void Arrived(void* kept, const void** fromBottom, std::size_t* fromSize) {
+#if defined(DD_ANNOUNCE_SWITCHES)
+    __sanitizer_finish_switch_fiber(kept, fromBottom, fromSize);
+#else
+    (void)kept;
+    (void)fromBottom;
+    (void)fromSize;
+#endif
+}
+
+}  // namespace
+
+struct Reactor::Fiber {
+    Fiber() {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        mapped = kStackBytes + page;
+        void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        base = static_cast<char*>(memory);
+        ::mprotect(base, page, PROT_NONE);  // the guard page: stacks grow down
+        stack = base + page;
+    }
+    ~Fiber() { ::munmap(base, mapped); }
+    Fiber(const Fiber&) = delete;
+    Fiber& operator=(const Fiber&) = delete;
+
+    std::function<void()> work;
+    ucontext_t context{};  // where the fiber stands while it is suspended
+    char* base = nullptr;
+    std::size_t mapped = 0;
+    char* stack = nullptr;  // kStackBytes above the guard page
+    void* kept = nullptr;   // the sanitizer's state of this stack while it is left
+    std::list<std::unique_ptr<Fiber>>::iterator place;
+    bool queued = false;
+    bool ended = false;
+};
+
+// Where the loop stands while a fiber runs, and its stack as the sanitizer
+// knows it.
+struct Reactor::Loop {
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
+    ucontext_t context{};
+    void* kept = nullptr;
+    const void* bottom = nullptr;
+    std::size_t size = 0;
+};
+
+Reactor::Reactor() : loop_(std::make_unique<Loop>()) {}
+
+Reactor::~Reactor() = default;
+
+asio::io_context& Reactor::io() { return loop_->io; }
+
+Reactor* Reactor::Current() { return runningReactor; }
+
+Reactor::Fiber* Reactor::CurrentFiber() { return runningFiber; }
+
+// The first frame of every fiber; makecontext passes the reactor in two
+// halves.
+void Reactor::Start(unsigned high, unsigned low) {
+    auto* reactor = reinterpret_cast<Reactor*>((static_cast<std::uintptr_t>(high) << 32) | low);
+    Loop& loop = *reactor->loop_;
+    Arrived(nullptr, &loop.bottom, &loop.size);
+    Fiber* const fiber = runningFiber;
+    try {
+        fiber->work();
+    } catch (...) {
+        if (!reactor->failure_) reactor->failure_ = std::current_exception();
+    }
+    fiber->ended = true;
+    LeavingFor(nullptr, loop.bottom, loop.size);
+    ::setcontext(&loop.context);
+}
+
+void Reactor::Spawn(std::function<void()> work) {
+    fibers_.push_back(std::make_unique<Fiber>());
+    Fiber* fiber = fibers_.back().get();
+    fiber->place = std::prev(fibers_.end());
+    fiber->work = std::move(work);
+    ::getcontext(&fiber->context);
+    fiber->context.uc_stack.ss_sp = fiber->stack;
+    fiber->context.uc_stack.ss_size = kStackBytes;
+    fiber->context.uc_link = nullptr;
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    ::makecontext(&fiber->context, reinterpret_cast<void (*)()>(&Reactor::Start), 2, static_cast<unsigned>(self >> 32),
+                  static_cast<unsigned>(self & 0xFFFFFFFFu));
+    Ready(fiber);
+}
+
+void Reactor::Ready(Fiber* fiber) {
+    // A fiber that runs now sees for itself what it waited for.
+    if (fiber == runningFiber || fiber->queued) return;
+    fiber->queued = true;
+    ready_.push_back(fiber);
+}
+
+void Reactor::Resume(Fiber* fiber) {
+    fiber->queued = false;
+    Reactor* const outerReactor = runningReactor;
+    Fiber* const outerFiber = runningFiber;
+    runningReactor = this;
+    runningFiber = fiber;
+    LeavingFor(&loop_->kept, fiber->stack, kStackBytes);
+    ::swapcontext(&loop_->context, &fiber->context);
+    Arrived(loop_->kept, nullptr, nullptr);
+    runningReactor = outerReactor;
+    runningFiber = outerFiber;
+    if (fiber->ended) fibers_.erase(fiber->place);
+}
+
+void Reactor::Suspend() {
+    Fiber* const fiber = runningFiber;
+    LeavingFor(&fiber->kept, loop_->bottom, loop_->size);
+    ::swapcontext(&fiber->context, &loop_->context);
+    Arrived(fiber->kept, &loop_->bottom, &loop_->size);
+}
+
+void Reactor::Yield() {
+    Fiber* const fiber = runningFiber;
+    fiber->queued = true;
+    ready_.push_back(fiber);
+    Suspend();
+}
+
+std::list<Reactor::Timekeeper>::iterator Reactor::Keep(Timekeeper keeper) {
+    keepers_.push_back(std::move(keeper));
+    return std::prev(keepers_.end());
+}
+
+void Reactor::StopKeeping(std::list<Timekeeper>::iterator keeper) { keepers_.erase(keeper); }
+
+Reactor::Clock::time_point Reactor::Tick() {
+    const auto now = Clock::now();
+    auto next = Clock::time_point::max();
+    for (auto& keeper : keepers_) next = std::min(next, keeper(now));
+    return next;
+}
+
+void Reactor::Run() {
+    auto& io = loop_->io;
+    while (!fibers_.empty()) {
+        // Those ready now; a fiber made ready meanwhile waits for the next
+        // turn, after the loop has looked at the wire.
+        std::deque<Fiber*> batch;
+        batch.swap(ready_);
+        for (Fiber* fiber : batch) Resume(fiber);
+        if (fibers_.empty()) break;
+        io.poll();
+        const auto due = Tick();
+        if (!ready_.empty()) continue;
+        if (due == Clock::time_point::max()) {
+            io.run_one();
+        } else if (due > Clock::now()) {
+            io.run_one_until(due);
+        }
+    }
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void FiberWaitList::Wait() {
+    Reactor::Fiber* const self = Reactor::CurrentFiber();
+    waiting_.push_back(self);
+    Reactor::Current()->Suspend();
+    if (const auto it = std::find(waiting_.begin(), waiting_.end(), self); it != waiting_.end()) waiting_.erase(it);
+}
+
+void FiberWaitList::NotifyOne() {
+    if (waiting_.empty()) return;
+    Reactor::Fiber* const next = waiting_.front();
+    waiting_.pop_front();
+    Reactor::Current()->Ready(next);
+}
+
+void FiberWaitList::NotifyAll() {
+    auto* reactor = Reactor::Current();
+    for (auto* fiber : waiting_) reactor->Ready(fiber);
+    waiting_.clear();
+}
+
+void OffTheLoop(const std::function<void()>& work) {
+    Reactor* const reactor = Reactor::Current();
+    if (!reactor) {
+        work();
+        return;
+    }
+    Reactor::Fiber* const fiber = Reactor::CurrentFiber();
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        asio::post(reactor->io(), [&] {
+            done = true;
+            reactor->Ready(fiber);
+        });
+    });
+    while (!done) reactor->Suspend();
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace dd::links
