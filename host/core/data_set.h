@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,15 +27,34 @@ using ValueReads = std::vector<std::pair<std::string, Variant>>;
 // set since they were last checked.
 class DataSet {
 public:
+    DataSet() = default;
+    DataSet(const DataSet& other) : values_(other.values_), generation_(other.generation_), saves_(other.saves_) {
+        Index();
+    }
+    DataSet& operator=(const DataSet& other) {
+        if (this != &other) {
+            values_ = other.values_;
+            generation_ = other.generation_;
+            saves_ = other.saves_;
+            Index();
+        }
+        return *this;
+    }
+    // The map's nodes move with it: the index stays good.
+    DataSet(DataSet&&) = default;
+    DataSet& operator=(DataSet&&) = default;
+
     Variant Get(const std::string& name) const {
-        const auto it = values_.find(name);
-        Variant value = it == values_.end() ? Variant(0) : it->second;
+        const Variant* held = Find(name);
+        Variant value = held ? *held : Variant(0);
         if (!recordings_.empty()) Note(*recordings_.back(), name, value);
         return value;
     }
-    bool Has(const std::string& name) const { return values_.count(name) != 0; }
+    bool Has(const std::string& name) const { return Find(name) != nullptr; }
     void Set(const std::string& name, Variant value) {
-        values_[name] = std::move(value);
+        const auto [it, added] = values_.try_emplace(name);
+        it->second = std::move(value);
+        if (added) index_.emplace(it->first, &it->second);
         generation_ = NextGeneration();
     }
     const std::map<std::string, Variant>& values() const { return values_; }
@@ -45,10 +66,25 @@ public:
     // Whether every read still gives what it gave.
     bool StillReads(const ValueReads& reads) const {
         for (const auto& [name, value] : reads) {
-            const auto it = values_.find(name);
-            if (!Same(it == values_.end() ? Variant(0) : it->second, value)) return false;
+            if (!Same(Current(name), value)) return false;
         }
         return true;
+    }
+
+    // What a read of `name` gives now, without counting as a read.
+    const Variant& Current(std::string_view name) const {
+        static const Variant kNeverSet(0);
+        const Variant* held = Find(name);
+        return held ? *held : kNeverSet;
+    }
+
+    // Whether two readings are the same: reals by their bits, so that -0.0
+    // and 0.0 are not.
+    static bool Same(const Variant& a, const Variant& b) {
+        if (a.IsReal() && b.IsReal()) {
+            return std::bit_cast<std::uint64_t>(a.AsReal()) == std::bit_cast<std::uint64_t>(b.AsReal());
+        }
+        return a == b;
     }
 
     // A result reused inside a recording counts as reading what it read.
@@ -85,13 +121,6 @@ private:
         static std::atomic<std::uint64_t> last{0};
         return ++last;
     }
-    // Reals by their bits: -0.0 and 0.0 are not the same reading.
-    static bool Same(const Variant& a, const Variant& b) {
-        if (a.IsReal() && b.IsReal()) {
-            return std::bit_cast<std::uint64_t>(a.AsReal()) == std::bit_cast<std::uint64_t>(b.AsReal());
-        }
-        return a == b;
-    }
     static void Note(ValueReads& reads, const std::string& name, const Variant& value) {
         for (const auto& read : reads) {
             if (read.first == name) return;
@@ -99,7 +128,20 @@ private:
         reads.emplace_back(name, value);
     }
 
-    std::map<std::string, Variant> values_;
+    const Variant* Find(std::string_view name) const {
+        const auto it = index_.find(name);
+        return it == index_.end() ? nullptr : it->second;
+    }
+    void Index() {
+        index_.clear();
+        for (const auto& [name, value] : values_) index_.emplace(name, &value);
+    }
+
+    std::map<std::string, Variant> values_;  // in name order, for those who list them
+    // The same values found by a hash of the name, pointing into the map's
+    // nodes: a lookup in the map compares a dozen names scattered in memory,
+    // and the host looks values up for every result it reuses.
+    std::unordered_map<std::string_view, const Variant*> index_;
     std::uint64_t generation_ = NextGeneration();
     int saves_ = 0;
     // The recordings open on this data set; a copy starts with none.

@@ -32,8 +32,22 @@ public:
     const Entry* Find(const std::string& key, const DataSet& values) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) return nullptr;
+        // The results of a key mostly differ in the value of their first
+        // read (the parameter index, say): that value is looked up once per
+        // name, so that passing over a hundred results costs a hundred
+        // comparisons, not a hundred lookups.
+        const std::string* firstRead = nullptr;
+        const Variant* firstValue = nullptr;
         for (auto& entry : found->second) {
             if (entry.checkedAt != values.generation()) {
+                if (!entry.reads.empty()) {
+                    const auto& [name, value] = entry.reads.front();
+                    if (!firstRead || *firstRead != name) {
+                        firstRead = &name;
+                        firstValue = &values.Current(name);
+                    }
+                    if (!DataSet::Same(*firstValue, value)) continue;
+                }
                 if (!values.StillReads(entry.reads)) continue;
                 entry.checkedAt = values.generation();
             }

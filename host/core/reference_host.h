@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,18 +45,17 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    // Looked up by name and kind without copying the name.
-    struct ByNameAndKind {
-        using is_transparent = void;
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
-            return std::pair<std::string_view, int>(a.first, a.second) <
-                   std::pair<std::string_view, int>(b.first, b.second);
+    // Looked up by a hash of name and kind: the component asks for items
+    // all the time, and a walk down a tree of a thousand names misses the
+    // processor's caches at every step when many hosts run side by side.
+    struct NameAndKindHash {
+        std::size_t operator()(const std::pair<std::string_view, int>& key) const {
+            return std::hash<std::string_view>()(key.first) * 31 + static_cast<std::size_t>(key.second);
         }
     };
     // Keyed by the interned copy of the name, which lives as long as the
     // program: a host registers some thousand items.
-    std::map<std::pair<std::string_view, int>, Ref<IDDItem>, ByNameAndKind> byId_;
+    std::unordered_map<std::pair<std::string_view, int>, Ref<IDDItem>, NameAndKindHash> byId_;
     std::uint64_t generation_ = 0;
 };
 
