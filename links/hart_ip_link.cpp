@@ -238,16 +238,29 @@ private:
         options_.reactor->StopKeeping(*keeper_);
     }
 
+    // On a reactor the name is looked up off the loop and the loop makes
+    // the TCP connection: a gateway slow to answer holds up only the fibers
+    // that wait for it, not every device of the run.
     void Connect() {
         try {
             if (options_.transport == IpTransport::Udp) {
-                const udp::endpoint peer(asio::ip::make_address(ResolveHost(options_.host)), options_.port);
+                std::string address;
+                OffTheLoop([&] { address = ResolveHost(options_.host); });
+                const udp::endpoint peer(asio::ip::make_address(address), options_.port);
                 udp_.open(peer.protocol());
                 udp_.connect(peer);
             } else {
-                tcp::resolver resolver(io_);
-                const auto endpoints = resolver.resolve(options_.host, std::to_string(options_.port));
-                asio::connect(tcp_, endpoints);
+                tcp::resolver::results_type endpoints;
+                OffTheLoop([&] {
+                    asio::io_context lookup;
+                    tcp::resolver resolver(lookup);
+                    endpoints = resolver.resolve(options_.host, std::to_string(options_.port));
+                });
+                if (options_.reactor && Reactor::Current() == options_.reactor) {
+                    ConnectFromFiber(endpoints);
+                } else {
+                    asio::connect(tcp_, endpoints);
+                }
                 tcp_.set_option(tcp::no_delay(true));
             }
             if (options_.capture) {
@@ -259,6 +272,21 @@ private:
         } catch (const std::system_error& error) {
             throw LinkError("cannot reach " + peer_ + ": " + error.code().message());
         }
+    }
+
+    void ConnectFromFiber(const tcp::resolver::results_type& endpoints) {
+        Reactor::Fiber* const fiber = Reactor::CurrentFiber();
+        bool done = false;
+        asio::error_code failure;
+        ++outstanding_;
+        asio::async_connect(tcp_, endpoints, [&](const asio::error_code& error, const tcp::endpoint&) {
+            --outstanding_;
+            failure = error;
+            done = true;
+            options_.reactor->Ready(fiber);
+        });
+        while (!done) options_.reactor->Suspend();
+        if (failure) throw std::system_error(failure);
     }
 
     void Open() {
