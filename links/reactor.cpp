@@ -8,6 +8,7 @@
 #include <asio.hpp>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 // The address sanitizer keeps a shadow of each stack: it is told of every
@@ -165,6 +166,7 @@ void Reactor::Resume(Fiber* fiber) {
 }
 
 void Reactor::Suspend() {
+    if (runningReactor != this) throw std::logic_error("a reactor suspends only its own fibers");
     Fiber* const fiber = runningFiber;
     LeavingFor(&fiber->kept, loop_->bottom, loop_->size);
     ::swapcontext(&fiber->context, &loop_->context);
@@ -172,6 +174,7 @@ void Reactor::Suspend() {
 }
 
 void Reactor::Yield() {
+    if (runningReactor != this) throw std::logic_error("a reactor suspends only its own fibers");
     Fiber* const fiber = runningFiber;
     fiber->queued = true;
     ready_.push_back(fiber);
@@ -214,6 +217,7 @@ void Reactor::Run() {
 }
 
 void FiberWaitList::Wait() {
+    if (!Reactor::Current()) throw std::logic_error("only a fiber waits on a list of fibers");
     Reactor::Fiber* const self = Reactor::CurrentFiber();
     waiting_.push_back(self);
     Reactor::Current()->Suspend();

@@ -30,6 +30,8 @@ public:
     struct Fiber;
 
     Reactor();
+    // Frees the stacks of fibers that never ran or never ended without
+    // unwinding them: Run first, which ends them all.
     ~Reactor();
     Reactor(const Reactor&) = delete;
     Reactor& operator=(const Reactor&) = delete;
