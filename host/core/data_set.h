@@ -28,15 +28,18 @@ using ValueReads = std::vector<std::pair<std::string, Variant>>;
 class DataSet {
 public:
     DataSet() = default;
-    DataSet(const DataSet& other) : values_(other.values_), generation_(other.generation_), saves_(other.saves_) {
-        Index();
-    }
+    // A copy (the simulated device makes one for every request it answers)
+    // looks its values up in the map alone: indexing it would cost an
+    // allocation for every value it holds.
+    DataSet(const DataSet& other)
+        : values_(other.values_), indexed_(false), generation_(other.generation_), saves_(other.saves_) {}
     DataSet& operator=(const DataSet& other) {
         if (this != &other) {
             values_ = other.values_;
             generation_ = other.generation_;
             saves_ = other.saves_;
-            Index();
+            index_.clear();
+            indexed_ = false;
         }
         return *this;
     }
@@ -54,7 +57,7 @@ public:
     void Set(const std::string& name, Variant value) {
         const auto [it, added] = values_.try_emplace(name);
         it->second = std::move(value);
-        if (added) index_.emplace(it->first, &it->second);
+        if (added && indexed_) index_.emplace(it->first, &it->second);
         generation_ = NextGeneration();
     }
     const std::map<std::string, Variant>& values() const { return values_; }
@@ -72,7 +75,7 @@ public:
     }
 
     // What a read of `name` gives now, without counting as a read.
-    const Variant& Current(std::string_view name) const {
+    const Variant& Current(const std::string& name) const {
         static const Variant kNeverSet(0);
         const Variant* held = Find(name);
         return held ? *held : kNeverSet;
@@ -128,13 +131,13 @@ private:
         reads.emplace_back(name, value);
     }
 
-    const Variant* Find(std::string_view name) const {
+    const Variant* Find(const std::string& name) const {
+        if (!indexed_) {
+            const auto it = values_.find(name);
+            return it == values_.end() ? nullptr : &it->second;
+        }
         const auto it = index_.find(name);
         return it == index_.end() ? nullptr : it->second;
-    }
-    void Index() {
-        index_.clear();
-        for (const auto& [name, value] : values_) index_.emplace(name, &value);
     }
 
     std::map<std::string, Variant> values_;  // in name order, for those who list them
@@ -142,6 +145,7 @@ private:
     // nodes: a lookup in the map compares a dozen names scattered in memory,
     // and the host looks values up for every result it reuses.
     std::unordered_map<std::string_view, const Variant*> index_;
+    bool indexed_ = true;  // a copy is not
     std::uint64_t generation_ = NextGeneration();
     int saves_ = 0;
     // The recordings open on this data set; a copy starts with none.
