@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <asio.hpp>
+#include <condition_variable>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -37,6 +38,11 @@ constexpr std::size_t kStackBytes = 8u << 20;
 #else
 constexpr std::size_t kStackBytes = 1u << 20;
 #endif
+
+// Fibers resumed between two looks at the wire. Replies keep coming while
+// fibers run, and a socket holds only so many datagrams: one that finds it
+// full is lost, and its request waits out its reply time.
+constexpr std::size_t kFibersBetweenLooks = 8;
 
 thread_local Reactor* runningReactor = nullptr;
 thread_local Reactor::Fiber* runningFiber = nullptr;
@@ -202,7 +208,11 @@ void Reactor::Run() {
         // turn, after the loop has looked at the wire.
         std::deque<Fiber*> batch;
         batch.swap(ready_);
-        for (Fiber* fiber : batch) Resume(fiber);
+        std::size_t resumed = 0;
+        for (Fiber* fiber : batch) {
+            Resume(fiber);
+            if (++resumed % kFibersBetweenLooks == 0) io.poll();
+        }
         if (fibers_.empty()) break;
         io.poll();
         const auto due = Tick();
@@ -260,6 +270,77 @@ void OffTheLoop(const std::function<void()>& work) {
     while (!done) reactor->Suspend();
     worker.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace dd::links
+
+namespace dd::links {
+
+struct OffTheLoopLane::Lane {
+    struct Piece {
+        const std::function<void()>* work;
+        Reactor* reactor;
+        Reactor::Fiber* fiber;
+        bool done = false;
+        std::exception_ptr failure;
+    };
+
+    Lane() : thread([this] { Serve(); }) {}
+    ~Lane() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_one();
+        thread.join();
+    }
+
+    void Serve() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || !pieces.empty(); });
+            if (pieces.empty()) return;
+            Piece* piece = pieces.front();
+            pieces.pop_front();
+            lock.unlock();
+            try {
+                (*piece->work)();
+            } catch (...) {
+                piece->failure = std::current_exception();
+            }
+            asio::post(piece->reactor->io(), [piece] {
+                piece->done = true;
+                piece->reactor->Ready(piece->fiber);
+            });
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Piece*> pieces;
+    bool stopping = false;
+    std::thread thread;  // last: it starts serving at once
+};
+
+OffTheLoopLane::OffTheLoopLane() : lane_(std::make_unique<Lane>()) {}
+
+OffTheLoopLane::~OffTheLoopLane() = default;
+
+void OffTheLoopLane::Run(const std::function<void()>& work) {
+    Reactor* const reactor = Reactor::Current();
+    if (!reactor) {
+        work();
+        return;
+    }
+    Lane::Piece piece{&work, reactor, Reactor::CurrentFiber(), false, nullptr};
+    {
+        std::lock_guard lock(lane_->mutex);
+        lane_->pieces.push_back(&piece);
+    }
+    lane_->changed.notify_one();
+    while (!piece.done) reactor->Suspend();
+    if (piece.failure) std::rethrow_exception(piece.failure);
 }
 
 }  // namespace dd::links

@@ -98,4 +98,23 @@ private:
 // throws is thrown here.
 void OffTheLoop(const std::function<void()>& work);
 
+// One thread that does blocking work for fibers one piece after another,
+// in the order asked: for work that would only wait its turn on other
+// threads (the writes of one database), without a thread made for each.
+class OffTheLoopLane {
+public:
+    OffTheLoopLane();
+    ~OffTheLoopLane();
+    OffTheLoopLane(const OffTheLoopLane&) = delete;
+    OffTheLoopLane& operator=(const OffTheLoopLane&) = delete;
+
+    // As OffTheLoop, on this lane's thread: the calling fiber waits while
+    // the work waits its turn and is done; outside a fiber, done right here.
+    void Run(const std::function<void()>& work);
+
+private:
+    struct Lane;
+    std::unique_ptr<Lane> lane_;
+};
+
 }  // namespace dd::links

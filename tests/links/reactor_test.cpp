@@ -241,6 +241,42 @@ TEST(ReactorFibers, WorkOffTheLoopBlocksNobodyAndItsFailureComesBack) {
     EXPECT_EQ(failure, "the disc is full");
 }
 
+// A lane does the work of several fibers one piece after another, in the
+// order asked, on a thread of its own, while the loop goes on: here the
+// first piece waits for something only another fiber does.
+TEST(ReactorFibers, ALaneDoesItsWorkInTurnOnAThreadOfItsOwnWhileTheLoopGoesOn) {
+    Reactor reactor;
+    links::OffTheLoopLane lane;
+    std::promise<void> released;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    std::string failure;
+    for (int i = 0; i < 3; ++i) {
+        reactor.Spawn([&, i] {
+            try {
+                lane.Run([&] {
+                    if (i == 0 && released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                        return;  // the loop was held up: order shows it
+                    }
+                    order.push_back(i);
+                    threads.push_back(std::this_thread::get_id());
+                    if (i == 2) throw std::runtime_error("the database went away");
+                });
+            } catch (const std::runtime_error& error) {
+                failure = error.what();
+            }
+        });
+    }
+    reactor.Spawn([&] { released.set_value(); });
+    reactor.Run();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(threads.size(), 3u);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(threads[0], threads[1]);
+    EXPECT_EQ(threads[1], threads[2]);
+    EXPECT_EQ(failure, "the database went away");
+}
+
 // A fiber waiting on a list goes on only when picked, one at a time with
 // NotifyOne; the first failure to leave a fiber is raised by Run after
 // every fiber has ended.

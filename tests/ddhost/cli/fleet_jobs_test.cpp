@@ -66,7 +66,7 @@ private:
 
 TEST(FleetUpload, OneDeviceOnTheWireNeverKeepsAnotherFromStoringItsUpload) {
     CountingHistory history;
-    HistoryWriter writer{history, {}};
+    HistoryWriter writer(history);
     const UploadPolicy policy{.changedOnly = true, .fullEvery = 7};
     WaitingForBoth first(history);
     WaitingForBoth second(history);

@@ -114,7 +114,7 @@ int RunOnFleet(const Arguments& arguments, const std::string& action, const std:
 
 int FleetUpload(const Arguments& arguments) {
     const auto history = host::OpenHistory(DatabaseOf(arguments, "fleet upload"));
-    fleet::HistoryWriter writer{*history, {}};
+    fleet::HistoryWriter writer(*history);
     fleet::UploadPolicy policy;
     policy.changedOnly = arguments.Flag("--changed-only");
     policy.fullEvery = static_cast<int>(arguments.WholeNumber("--full-every").value_or(policy.fullEvery));

@@ -69,12 +69,10 @@ std::optional<QuickIdentity> IdentifyQuickly(hart::Link& link, const host::Devic
     }
 }
 
-// Runs `work` on the history, one writer at a time, off the loop of the
-// devices' fibers: a database blocks its caller for a disc write or a round
-// trip to its server, and nobody else's reply should wait for that.
+// Runs `work` on the history, one writer at a time, on the history's lane.
 template <typename Work>
 void WithHistory(HistoryWriter& history, Work work) {
-    links::OffTheLoop([&] {
+    history.lane.Run([&] {
         std::lock_guard lock(history.mutex);
         work(history.store);
     });

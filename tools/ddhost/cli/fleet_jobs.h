@@ -9,15 +9,20 @@
 
 #include "hart/link.h"
 #include "host/history/history_store.h"
+#include "links/reactor.h"
 #include "tools/ddhost/cli/fleet_run.h"
 
 namespace dd::ddhost::fleet {
 
 // Where uploads go: the history, one writer at a time. Held only while it
-// is read or written.
+// is read or written; read and written off the devices' loop, on a thread
+// of the history's own (a database blocks its caller for a disc write or a
+// round trip to its server, and nobody else's reply should wait for that).
 struct HistoryWriter {
+    explicit HistoryWriter(host::HistoryStore& history) : store(history) {}
     host::HistoryStore& store;
     std::mutex mutex;
+    links::OffTheLoopLane lane;
 };
 
 // How fleet upload treats a device whose configuration has not changed.
