@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <iostream>
 #include <set>
 
@@ -225,22 +226,53 @@ private:
         if (connection) Drop(connection);
     }
 
+    // Every datagram waiting on the socket is taken off it before one is
+    // answered, and again after each answer: answering takes the simulated
+    // device a while, and a socket holds only so many datagrams, so that a
+    // burst of requests (a fleet's first request to every loop behind the
+    // gateway at once) would otherwise lose most of them there.
     void ReceiveDatagram() {
         udp_.async_receive_from(
             asio::buffer(datagram_), sender_, [this](const asio::error_code& error, std::size_t size) {
                 if (error == asio::error::operation_aborted || !udp_.is_open()) return;
-                if (!error) {
-                    const Key key = UdpKey(sender_);
-                    bool closeAfter = false;
-                    ServerClock::duration delay{};
-                    if (const auto answer =
-                            Answer(key, std::span(datagram_).first(size), nullptr, closeAfter, &delay)) {
-                        SendDatagram(ip::EncodeMessage(*answer), sender_, delay);
-                    }
-                    if (closeAfter) Close(key);
+                if (!error) Keep(sender_, size);
+                TakeWaiting();
+                while (!inbox_.empty() && udp_.is_open()) {
+                    auto [peer, bytes] = std::move(inbox_.front());
+                    inbox_.pop_front();
+                    AnswerDatagram(peer, bytes);
+                    TakeWaiting();
                 }
-                ReceiveDatagram();
+                if (udp_.is_open()) ReceiveDatagram();
             });
+    }
+
+    // What the socket holds now, without waiting.
+    void TakeWaiting() {
+        while (udp_.is_open()) {
+            asio::error_code error;
+            udp::endpoint peer;
+            const auto size = udp_.receive_from(asio::buffer(datagram_), peer, 0, error);
+            if (error) return;  // nothing more now; anything else the next receive reports
+            Keep(peer, size);
+        }
+    }
+
+    void Keep(const udp::endpoint& peer, std::size_t size) {
+        // Beyond this many a datagram is dropped, as a full socket drops it.
+        constexpr std::size_t kLongestInbox = 65536;
+        if (inbox_.size() >= kLongestInbox) return;
+        inbox_.emplace_back(peer, std::vector<std::uint8_t>(datagram_.begin(), datagram_.begin() + size));
+    }
+
+    void AnswerDatagram(const udp::endpoint& peer, const std::vector<std::uint8_t>& bytes) {
+        const Key key = UdpKey(peer);
+        bool closeAfter = false;
+        ServerClock::duration delay{};
+        if (const auto answer = Answer(key, bytes, nullptr, closeAfter, &delay)) {
+            SendDatagram(ip::EncodeMessage(*answer), peer, delay);
+        }
+        if (closeAfter) Close(key);
     }
 
     void SendDatagram(std::vector<std::uint8_t> bytes, const udp::endpoint& peer, ServerClock::duration delay) {
@@ -396,6 +428,9 @@ private:
     int acceptFailures_ = 0;
     std::array<std::uint8_t, ip::kLargestMessage> datagram_{};
     udp::endpoint sender_;
+    // Datagrams taken off the socket and not answered yet, in the order
+    // they came.
+    std::deque<std::pair<udp::endpoint, std::vector<std::uint8_t>>> inbox_;
     std::map<Key, std::unique_ptr<Session>> sessions_;
     std::set<ConnectionPtr> connections_;
     std::set<std::shared_ptr<ServerTimer>> delayed_;  // UDP replies held back

@@ -10,6 +10,8 @@
 #include <asio.hpp>
 #include <atomic>
 #include <optional>
+#include <semaphore>
+#include <set>
 #include <thread>
 
 #include "hart/hart_ip.h"
@@ -383,6 +385,45 @@ TEST(HartIpServer, AHeldBackReplyLeavesWhenItsTimeHasPassed) {
     const auto overTcp = tcp.Receive();
     ASSERT_TRUE(overTcp);
     EXPECT_EQ(overTcp->sequence, 3);
+}
+
+// Requests that come while the device is answering wait on the socket, and
+// a socket holds only a few hundred datagrams: a fleet's burst (the first
+// request to every loop behind a gateway at once) must be taken off it
+// between answers, or most of it is lost there. Here five hundred come in
+// batches of a hundred, each while the device is held answering; every one
+// is answered.
+TEST(HartIpServer, ABurstOfRequestsWhileTheDeviceIsBusyIsAllAnswered) {
+    std::counting_semaphore<> answering(0);
+    std::counting_semaphore<> goOn(0);
+    ServedDevice served;
+    served.beforeAnswer = [&](int) {
+        answering.release();
+        goOn.acquire();
+    };
+    Peer udp(served.port());
+    udp.OpenSession();
+    constexpr int kBatches = 5;
+    constexpr int kBatch = 100;
+    std::uint16_t sequence = 10;
+    udp.Send(Message(ip::MessageId::TokenPassingPdu, sequence++, Command0Pdu()));
+    for (int batch = 0; batch < kBatches; ++batch) {
+        ASSERT_TRUE(answering.try_acquire_for(std::chrono::seconds(10))) << "the device was never asked";
+        for (int i = 0; i < kBatch; ++i) udp.Send(Message(ip::MessageId::TokenPassingPdu, sequence++, Command0Pdu()));
+        goOn.release();
+    }
+    // The rest one at a time, each reply read before the next is let go:
+    // the peer's own socket holds no more than the server's.
+    std::set<std::uint16_t> answered;
+    const std::size_t sent = static_cast<std::size_t>(sequence - 10);
+    while (answered.size() < sent) {
+        goOn.release();
+        const auto reply = udp.Receive();
+        if (!reply) break;
+        answered.insert(reply->sequence);
+    }
+    EXPECT_EQ(answered.size(), sent) << "requests lost on the server's socket";
+    goOn.release(kBatches * kBatch);  // nothing left waits on the device
 }
 
 }  // namespace
