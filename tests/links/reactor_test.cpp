@@ -255,7 +255,8 @@ TEST(ReactorFibers, ALaneDoesItsWorkInTurnOnAThreadOfItsOwnWhileTheLoopGoesOn) {
         reactor.Spawn([&, i] {
             try {
                 lane.Run([&] {
-                    if (i == 0 && released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+                    if (i == 0 &&
+                        released.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
                         return;  // the loop was held up: order shows it
                     }
                     order.push_back(i);
