@@ -247,44 +247,55 @@ void FiberWaitList::NotifyAll() {
     waiting_.clear();
 }
 
+// A fiber's work handed to another thread, and the fiber's wait for it: the
+// other thread does it, then has the loop let the fiber go on.
+class HandedOver {
+public:
+    explicit HandedOver(const std::function<void()>& work)
+        : work_(work), reactor_(*Reactor::Current()), fiber_(Reactor::CurrentFiber()) {}
+
+    // On the other thread.
+    void Do() {
+        try {
+            work_();
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        asio::post(reactor_.io(), [this] {
+            done_ = true;
+            reactor_.Ready(fiber_);
+        });
+    }
+
+    // On the fiber, until Do has finished; what the work threw is thrown here.
+    void Await() {
+        while (!done_) reactor_.Suspend();
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    const std::function<void()>& work_;
+    Reactor& reactor_;
+    Reactor::Fiber* const fiber_;
+    bool done_ = false;  // on the loop's thread only
+    std::exception_ptr failure_;
+};
+
 void OffTheLoop(const std::function<void()>& work) {
-    Reactor* const reactor = Reactor::Current();
-    if (!reactor) {
+    if (!Reactor::Current()) {
         work();
         return;
     }
-    Reactor::Fiber* const fiber = Reactor::CurrentFiber();
-    bool done = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        asio::post(reactor->io(), [&] {
-            done = true;
-            reactor->Ready(fiber);
-        });
-    });
-    while (!done) reactor->Suspend();
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
+    HandedOver handed(work);
+    std::thread worker([&] { handed.Do(); });
+    struct Joined {
+        std::thread& worker;
+        ~Joined() { worker.join(); }
+    } joined{worker};
+    handed.Await();
 }
 
-}  // namespace dd::links
-
-namespace dd::links {
-
 struct OffTheLoopLane::Lane {
-    struct Piece {
-        const std::function<void()>* work;
-        Reactor* reactor;
-        Reactor::Fiber* fiber;
-        bool done = false;
-        std::exception_ptr failure;
-    };
-
     Lane() : thread([this] { Serve(); }) {}
     ~Lane() {
         {
@@ -300,25 +311,17 @@ struct OffTheLoopLane::Lane {
         for (;;) {
             changed.wait(lock, [&] { return stopping || !pieces.empty(); });
             if (pieces.empty()) return;
-            Piece* piece = pieces.front();
+            HandedOver* piece = pieces.front();
             pieces.pop_front();
             lock.unlock();
-            try {
-                (*piece->work)();
-            } catch (...) {
-                piece->failure = std::current_exception();
-            }
-            asio::post(piece->reactor->io(), [piece] {
-                piece->done = true;
-                piece->reactor->Ready(piece->fiber);
-            });
+            piece->Do();
             lock.lock();
         }
     }
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<Piece*> pieces;
+    std::deque<HandedOver*> pieces;
     bool stopping = false;
     std::thread thread;  // last: it starts serving at once
 };
@@ -328,19 +331,17 @@ OffTheLoopLane::OffTheLoopLane() : lane_(std::make_unique<Lane>()) {}
 OffTheLoopLane::~OffTheLoopLane() = default;
 
 void OffTheLoopLane::Run(const std::function<void()>& work) {
-    Reactor* const reactor = Reactor::Current();
-    if (!reactor) {
+    if (!Reactor::Current()) {
         work();
         return;
     }
-    Lane::Piece piece{&work, reactor, Reactor::CurrentFiber(), false, nullptr};
+    HandedOver piece(work);
     {
         std::lock_guard lock(lane_->mutex);
         lane_->pieces.push_back(&piece);
     }
     lane_->changed.notify_one();
-    while (!piece.done) reactor->Suspend();
-    if (piece.failure) std::rethrow_exception(piece.failure);
+    piece.Await();
 }
 
 }  // namespace dd::links
