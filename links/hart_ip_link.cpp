@@ -208,8 +208,7 @@ private:
         try {
             auto next = SendAgainOrGiveUp();
             if (granted_.count() > 0 && calls_ == 0 && sent_.empty() && queue_.empty() && failure_.empty()) {
-                const auto due = Clock::time_point(Clock::duration(lastActivity_)) +
-                                 std::chrono::duration_cast<Clock::duration>(granted_ / 3);
+                const auto due = KeepAliveDue();
                 if (now < due) return std::min(next, due);
                 lastActivity_ = now.time_since_epoch().count();
                 Enqueue(Job{ip::MessageId::KeepAlive, {}, nullptr});
@@ -217,7 +216,7 @@ private:
             }
             return next;
         } catch (const std::exception& error) {
-            Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+            Stopped(error);
             return Clock::time_point::max();
         }
     }
@@ -305,11 +304,11 @@ private:
     // Sends a Keep-Alive whenever no exchange has been under way for a third
     // of the inactivity close time.
     void KeepAliveWhileIdle() {
-        const auto quiet = std::chrono::duration_cast<Clock::duration>(granted_ / 3);
+        const auto quiet = Quiet();
         std::unique_lock lock(idle_);
         while (!stopping_) {
             const auto now = Clock::now();
-            const auto due = Clock::time_point(Clock::duration(lastActivity_)) + quiet;
+            const auto due = KeepAliveDue();
             if (calls_ == 0 && now >= due) {
                 lock.unlock();
                 try {
@@ -322,6 +321,16 @@ private:
             }
             idleChanged_.wait_until(lock, calls_ == 0 ? due : now + quiet);
         }
+    }
+
+    // An idle session's Keep-Alive is due a third of the granted inactivity
+    // time after the last exchange ended.
+    Clock::duration Quiet() const { return std::chrono::duration_cast<Clock::duration>(granted_ / 3); }
+    Clock::time_point KeepAliveDue() const { return Clock::time_point(Clock::duration(lastActivity_)) + Quiet(); }
+
+    // What went wrong in the link's own handling fails it for every caller.
+    void Stopped(const std::exception& error) {
+        Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
     }
 
     // Drives the wire until the caller's own request is answered (or the
@@ -339,7 +348,7 @@ private:
                     io_.run_one_until(due);
                 }
             } catch (const std::exception& error) {
-                Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+                Stopped(error);
             }
         }
     }
@@ -531,7 +540,7 @@ private:
         try {
             OnMessage(bytes);
         } catch (const std::exception& error) {
-            Fail(std::string("HART-IP link to ") + peer_ + " stopped: " + error.what());
+            Stopped(error);
         }
     }
 
