@@ -13,6 +13,7 @@
 
 #include "hart/hart_ip.h"
 #include "links/hart_ip_link.h"
+#include "tests/links/echoed_requests.h"
 #include "tests/links/scripted_hart_ip_peer.h"
 
 namespace dd::testing {
@@ -21,23 +22,6 @@ namespace {
 using hart::ip::Message;
 using hart::ip::MessageId;
 using links::IpTransport;
-
-// A request frame that names itself by its last byte.
-std::vector<std::uint8_t> MarkedRequest(std::uint8_t mark) { return {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x82, 0x01, mark}; }
-
-// The peer's reply to a token-passing PDU: the request's own bytes and a
-// mark, so that a reply handed to the wrong caller shows.
-Message EchoedAnswer(const Message& request) {
-    auto body = request.body;
-    body.push_back(0xA5);
-    return ScriptedHartIpPeer::AnswerTo(request, body);
-}
-
-std::vector<std::uint8_t> EchoedReplyTo(std::uint8_t mark) {
-    auto body = hart::ip::WithoutPreambles(MarkedRequest(mark));
-    body.push_back(0xA5);
-    return hart::ip::WithPreambles(body);
-}
 
 class RequestsInFlight : public ::testing::TestWithParam<IpTransport> {};
 

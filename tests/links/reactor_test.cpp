@@ -6,6 +6,8 @@
 // they hand each other the turn through the wire and promises, never
 // through sleeps.
 
+#include "links/reactor.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -15,7 +17,7 @@
 
 #include "hart/hart_ip.h"
 #include "links/hart_ip_link.h"
-#include "links/reactor.h"
+#include "tests/links/echoed_requests.h"
 #include "tests/links/scripted_hart_ip_peer.h"
 
 namespace dd::testing::on_reactor {
@@ -25,20 +27,6 @@ using hart::ip::Message;
 using hart::ip::MessageId;
 using links::IpTransport;
 using links::Reactor;
-
-std::vector<std::uint8_t> MarkedRequest(std::uint8_t mark) { return {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x82, 0x01, mark}; }
-
-Message EchoedAnswer(const Message& request) {
-    auto body = request.body;
-    body.push_back(0xA5);
-    return ScriptedHartIpPeer::AnswerTo(request, body);
-}
-
-std::vector<std::uint8_t> EchoedReplyTo(std::uint8_t mark) {
-    auto body = hart::ip::WithoutPreambles(MarkedRequest(mark));
-    body.push_back(0xA5);
-    return hart::ip::WithPreambles(body);
-}
 
 links::HartIpOptions OnReactor(Reactor& reactor, const ScriptedHartIpPeer& peer, IpTransport transport) {
     links::HartIpOptions options;
