@@ -75,22 +75,27 @@ private:
         }
     }
 
+    // How every link of the run is opened: on the run's loop, with so many
+    // requests on the wire at once, and the link's own retries.
+    LinkTuning OnTheLoop(int requestsInFlight) {
+        LinkTuning tuning;
+        tuning.requestsInFlight = requestsInFlight;
+        tuning.reactor = &reactor_;
+        return tuning;
+    }
+
     // The link to a loop: the gateway's shared session, opened by the first
     // of its loops to need it (a failure to open is kept and told to every
     // loop behind it), or a link of the loop's own.
     std::shared_ptr<hart::Link> LinkTo(const Member& member) {
-        if (member.gateway.empty())
-            return OpenDeviceLink(member.link, {.retries = std::nullopt, .requestsInFlight = 1, .reactor = &reactor_},
-                                  capture_);
+        if (member.gateway.empty()) return OpenDeviceLink(member.link, OnTheLoop(1), capture_);
         auto& slot = gateways_[member.gateway];
         if (!slot) slot = std::make_shared<SharedLink>();
         const auto shared = slot;
         if (!shared->opening) {
             shared->opening = true;
             try {
-                shared->link = OpenDeviceLink(
-                    member.gateway, {.retries = std::nullopt, .requestsInFlight = perGateway_, .reactor = &reactor_},
-                    capture_);
+                shared->link = OpenDeviceLink(member.gateway, OnTheLoop(perGateway_), capture_);
             } catch (const std::exception& error) {
                 shared->failure = error.what();
             }
