@@ -122,7 +122,10 @@ TEST_P(ReactorSession, AnUnansweredRequestIsGivenUpWhileAnotherGoesThrough) {
     Exchanged answered;
     reactor.Spawn([&] {
         auto options = OnReactor(reactor, peer, GetParam());
-        options.replyTimeout = std::chrono::milliseconds(100);
+        // Long enough that the answered exchanges (the session's opening
+        // among them) never come near it on a loaded machine; the
+        // unanswered one is given up after it whatever the machine's pace.
+        options.replyTimeout = std::chrono::seconds(1);
         options.retries = sends - 1;
         auto link = std::make_shared<links::HartIpLink>(options);
         links::FiberWaitList done;
