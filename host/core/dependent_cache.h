@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,20 +17,37 @@
 
 namespace dd::host {
 
+// The registered variables a computation had the host hand out, each with
+// the current values their preparation read (see
+// ReferenceHost::PrepareRegisteredVariable), in the order first handed out.
+using HandOuts = std::vector<std::pair<std::string, ValueReads>>;
+
 template <class Value>
 class DependentCache {
 public:
+    // Whether the results are kept for one host or for several hosts of
+    // one description alike (ReferenceHost::SharedComputations).
+    enum class Holder { OneHost, HostsAlike };
+    explicit DependentCache(Holder holder = Holder::OneHost) : holder_(holder) {}
+    bool sharedByHosts() const { return holder_ == Holder::HostsAlike; }
+
     struct Entry {
         Value value;
         ValueReads reads;
-        std::uint64_t checkedAt = 0;           // the data set's generation when the reads last held
+        HandOuts handedOut;                    // kept for hosts alike only
+        std::uint64_t checkedAt = 0;           // the generation of a data set when the reads last held
         std::vector<std::string> diagnostics;  // what the component reported while computing it
     };
+    // Whether a result whose reads hold may be taken all the same. It may
+    // compute, but must keep no result in this cache while it does.
+    using Acceptance = std::function<bool(const Entry&)>;
 
-    // The result kept under `key` whose reads still hold; null when none.
-    // A hit counts as reading what the result read, for a recording
-    // around the lookup.
-    const Entry* Find(const std::string& key, const DataSet& values) {
+    // The result kept under `key` whose reads still hold (and that
+    // `accept`, if given, takes); null when none. A hit counts as reading
+    // what the result read, for a recording around the lookup. Data set
+    // generations are unique in the process, so that a result checked
+    // against one data set is not taken as checked against another.
+    const Entry* Find(const std::string& key, const DataSet& values, const Acceptance& accept = {}) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) return nullptr;
         // The results of a key mostly differ in the value of their first
@@ -51,6 +69,7 @@ public:
                 if (!values.StillReads(entry.reads)) continue;
                 entry.checkedAt = values.generation();
             }
+            if (accept && !accept(entry)) continue;
             values.NoteReads(entry.reads);
             return &entry;
         }
@@ -61,10 +80,10 @@ public:
     // generation when they were made. The oldest result of a key goes when
     // the key holds too many.
     const Entry& Store(const std::string& key, Value value, ValueReads reads, std::uint64_t generation,
-                       std::vector<std::string> diagnostics) {
+                       std::vector<std::string> diagnostics, HandOuts handedOut = {}) {
         auto& kept = entries_[key];
         if (kept.size() >= kResultsPerKey) kept.erase(kept.begin());
-        kept.push_back({std::move(value), std::move(reads), generation, std::move(diagnostics)});
+        kept.push_back({std::move(value), std::move(reads), std::move(handedOut), generation, std::move(diagnostics)});
         return kept.back();
     }
 
@@ -79,6 +98,7 @@ public:
 
 private:
     static constexpr std::size_t kResultsPerKey = 256;
+    Holder holder_;
     std::unordered_map<std::string, std::vector<Entry>> entries_;
 };
 

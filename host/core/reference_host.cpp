@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <thread>
 
 #include "host/core/command_layout.h"
 #include "model/host_call_names.h"
@@ -271,14 +272,97 @@ std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::stri
 }
 
 void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable) {
-    if (!variable || !preparedVariables_.insert(name).second) return;
-    CallTrace::Pause pause(*trace_);
-    try {
-        dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
-    } catch (const HostError&) {
-        // The host's own preparation: a variable whose attributes cannot be
-        // computed now is still handed out, with what was written.
+    if (!variable) return;
+    // The reference stays good while other variables are prepared.
+    auto [prepared, first] = preparedVariables_.try_emplace(name);
+    auto& preparedFrom = prepared->second;
+    if (first) {
+        CallTrace::Pause pause(*trace_);
+        // What the preparation hands out is its own: a computation that
+        // has this variable handed out depends on how it was prepared.
+        HandOutRecording handOuts(*this, HandOutRecording::Counts::NotForTheOuter);
+        DataSet::Recording recording(*values_);
+        try {
+            dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
+        } catch (const HostError&) {
+            // The host's own preparation: a variable whose attributes cannot be
+            // computed now is still handed out, with what was written.
+        }
+        preparedFrom = recording.reads();
     }
+    NoteHandOut(name, preparedFrom);
+}
+
+void ReferenceHost::ShareComputations(std::shared_ptr<SharedComputations> shared) {
+    if (!shared) throw HostError("no computations to share");
+    if (model_->items->items.empty())
+        throw HostError("a host shares its computations once its catalogue is registered");
+    if (shared->componentPath.empty()) {
+        shared->componentPath = component_->path();
+        shared->itemsGeneration = model_->items->generation();
+        shared->thread = std::this_thread::get_id();
+    } else if (shared->componentPath != component_->path() || shared->itemsGeneration != model_->items->generation()) {
+        throw HostError("hosts of different catalogues cannot share their computations");
+    } else if (shared->thread != std::this_thread::get_id()) {
+        throw HostError("hosts share their computations on one thread");
+    }
+    DropComputed();
+    shared_ = std::move(shared);
+}
+
+bool ReferenceHost::Sharing() const {
+    return shared_ && model_->items->generation() == shared_->itemsGeneration && !trace_->enabled();
+}
+
+ReferenceHost::HandOutRecording::HandOutRecording(ReferenceHost& host, Counts counts)
+    : host_(host), recording_(host.Sharing()), counts_(counts) {
+    if (recording_) host_.handOutRecordings_.push_back(&handedOut_);
+}
+
+ReferenceHost::HandOutRecording::~HandOutRecording() {
+    if (!recording_) return;
+    host_.handOutRecordings_.pop_back();
+    if (counts_ == Counts::ForTheOuter) host_.NoteHandOuts(handedOut_);
+}
+
+void ReferenceHost::NoteHandOut(const std::string& name, const ValueReads& preparedFrom) {
+    if (handOutRecordings_.empty()) return;
+    auto& handedOut = *handOutRecordings_.back();
+    for (const auto& [noted, reads] : handedOut) {
+        if (noted == name) return;
+    }
+    handedOut.emplace_back(name, preparedFrom);
+}
+
+void ReferenceHost::NoteHandOuts(const HandOuts& handedOut) {
+    if (handOutRecordings_.empty()) return;
+    for (const auto& [name, preparedFrom] : handedOut) NoteHandOut(name, preparedFrom);
+}
+
+// Whether the variables another host had handed out for a result are
+// prepared here from the same values. One this host has not prepared yet
+// is prepared now, as computing the result here would: up to the first
+// variable that differs, the computation here goes as it went there.
+bool ReferenceHost::PreparedAlike(const HandOuts& handedOut) {
+    for (const auto& [name, preparedFrom] : handedOut) {
+        auto prepared = preparedVariables_.find(name);
+        if (prepared == preparedVariables_.end()) {
+            const auto item = model_->items->Find(name, ItemKind::Variable);
+            if (!item) return false;
+            auto variable = item->AsVariable();
+            PrepareRegisteredVariable(name, variable);
+            prepared = preparedVariables_.find(name);
+            if (prepared == preparedVariables_.end()) return false;
+        }
+        const auto& here = prepared->second;
+        if (here.size() != preparedFrom.size()) return false;
+        for (std::size_t at = 0; at < here.size(); ++at) {
+            if (here[at].first != preparedFrom[at].first || !DataSet::Same(here[at].second, preparedFrom[at].second)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool ReferenceHost::Reusing() {
@@ -365,7 +449,7 @@ const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers
 ReferenceHost::VariableType ReferenceHost::TypeOf(const std::string& variable) { return FactsOf(variable)->type; }
 
 std::shared_ptr<const ReferenceHost::VariableFacts> ReferenceHost::FactsOf(const std::string& variable) {
-    return Reuse(facts_, variable, [&] {
+    return Reuse(Sharing() ? shared_->facts : facts_, variable, [&] {
         const auto computed = ComputeVariable(variable);
         VariableFacts facts;
         if (const auto* type = computed->Type()) facts.type = VariableType{type->typeCode, type->size};

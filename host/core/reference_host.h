@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -160,14 +161,17 @@ public:
     using CollectionAlteration = std::function<void(HostCollection&)>;
     void AlterArray(const std::string& name, ArrayAlteration alteration) {
         arrayAlterations_[name] = std::move(alteration);
+        shared_.reset();
         DropComputed();
     }
     void AlterCollection(const std::string& name, CollectionAlteration alteration) {
         collectionAlterations_[name] = std::move(alteration);
+        shared_.reset();
         DropComputed();
     }
     void WithholdVariable(const std::string& name) {
         withheldVariables_.insert(name);
+        shared_.reset();
         DropComputed();
     }
 
@@ -212,6 +216,30 @@ public:
     };
     std::shared_ptr<const VariableFacts> FactsOf(const std::string& variable);
 
+    // Variable facts and command layouts kept once for every host of a
+    // process that shares them: a fleet's hosts describe the same commands
+    // and variables device after device, mostly from the same values. A
+    // result is taken by another host while every value it read is the
+    // same there and every registered variable it had handed out was
+    // prepared there from the same values (or is prepared now, as computing
+    // it would), so that it is what that host would compute itself. Hosts
+    // share them on one thread, with one catalogue and no alterations.
+    struct SharedComputations {
+        DependentCache<std::shared_ptr<const VariableFacts>> facts{
+            DependentCache<std::shared_ptr<const VariableFacts>>::Holder::HostsAlike};
+        DependentCache<std::shared_ptr<const CommandLayout>> layouts{
+            DependentCache<std::shared_ptr<const CommandLayout>>::Holder::HostsAlike};
+        // The catalogue they were computed with and the thread using them,
+        // set by the first host that shares them.
+        std::string componentPath;
+        std::uint64_t itemsGeneration = 0;
+        std::thread::id thread;
+    };
+    // From now on this host takes and keeps its facts and layouts there;
+    // after RegisterCatalogue, on the thread of the others. An alteration
+    // of the host ends its sharing.
+    void ShareComputations(std::shared_ptr<SharedComputations> shared);
+
     // What the host keeps of its own computations is reused only while
     // every current value each one read is unchanged, and all of it goes
     // when the registered items or the host's alterations change. While
@@ -221,31 +249,41 @@ public:
     template <class Value, class Compute>
     const Value& Reuse(DependentCache<Value>& kept, const std::string& key, Compute compute) {
         if (Reusing()) {
-            if (const auto* entry = kept.Find(key, *values_)) {
+            const auto* entry = kept.sharedByHosts()
+                                    ? kept.Find(key, *values_,
+                                                [this](const typename DependentCache<Value>::Entry& e) {
+                                                    return PreparedAlike(e.handedOut);
+                                                })
+                                    : kept.Find(key, *values_);
+            if (entry) {
                 RepeatDiagnostics(entry->diagnostics);
+                NoteHandOuts(entry->handedOut);
                 return entry->value;
             }
         }
         const auto generation = values_->generation();
         const std::size_t reportedBefore = diagnostics().size();
+        HandOutRecording handOuts(*this, HandOutRecording::Counts::ForTheOuter);
         DataSet::Recording recording(*values_);
         Value value = compute();
         std::vector<std::string> reported;
         if (diagnostics().size() > reportedBefore) {
             reported.assign(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore), diagnostics().end());
         }
-        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported)).value;
+        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported), handOuts.taken())
+            .value;
     }
     void DropComputed();
     std::size_t KeptComputations() const {
         return arrays_.size() + collections_.size() + layouts_.size() + facts_.size();
     }
     // The command layouts of hart/command_layout.h, kept by command name.
-    DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return layouts_; }
+    DependentCache<std::shared_ptr<const CommandLayout>>& layouts() { return Sharing() ? shared_->layouts : layouts_; }
 
     // The kernel hands out registered variables with their attributes (the
     // entries of the code tables, read by copied enumerations): computed the
-    // first time a variable is handed out, with the trace paused.
+    // first time a variable is handed out, with the trace paused. What they
+    // were computed from stays as it was read then.
     void PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable);
 
 private:
@@ -262,14 +300,42 @@ private:
     std::map<std::string, ArrayAlteration> arrayAlterations_;
     std::map<std::string, CollectionAlteration> collectionAlterations_;
     std::set<std::string> withheldVariables_;
-    std::set<std::string> preparedVariables_;
+    // Each prepared variable with the values its preparation read.
+    std::unordered_map<std::string, ValueReads> preparedVariables_;
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
     DependentCache<std::shared_ptr<const VariableFacts>> facts_;
     DependentCache<std::shared_ptr<const CommandLayout>> layouts_;
     std::uint64_t itemsGenerationKept_ = 0;
+    std::shared_ptr<SharedComputations> shared_;
+    // The hand-outs of the computations under way, innermost last; kept
+    // only while sharing.
+    std::vector<HandOuts*> handOutRecordings_;
+
+    // While alive, collects the registered variables handed out (when the
+    // host shares its computations); they also count for the recording
+    // around it, unless it is a preparation's own.
+    class HandOutRecording {
+    public:
+        enum class Counts { ForTheOuter, NotForTheOuter };
+        HandOutRecording(ReferenceHost& host, Counts counts);
+        ~HandOutRecording();
+        HandOutRecording(const HandOutRecording&) = delete;
+        HandOutRecording& operator=(const HandOutRecording&) = delete;
+        const HandOuts& taken() const { return handedOut_; }
+
+    private:
+        ReferenceHost& host_;
+        bool recording_;
+        Counts counts_;
+        HandOuts handedOut_;
+    };
 
     bool Reusing();
+    bool Sharing() const;
+    void NoteHandOut(const std::string& name, const ValueReads& preparedFrom);
+    void NoteHandOuts(const HandOuts& handedOut);
+    bool PreparedAlike(const HandOuts& handedOut);
     void RepeatDiagnostics(const std::vector<std::string>& texts);
 };
 

@@ -73,8 +73,10 @@ TEST(FleetUpload, OneDeviceOnTheWireNeverKeepsAnotherFromStoringItsUpload) {
     Member member;
     member.name = "LT-001";
     member.link = "sim";
-    auto one = std::async(std::launch::async, [&] { return UploadOne(writer, policy, nullptr, first, member); });
-    auto two = std::async(std::launch::async, [&] { return UploadOne(writer, policy, nullptr, second, member); });
+    auto one =
+        std::async(std::launch::async, [&] { return UploadOne(writer, policy, nullptr, nullptr, first, member); });
+    auto two =
+        std::async(std::launch::async, [&] { return UploadOne(writer, policy, nullptr, nullptr, second, member); });
     const Outcome outcomes[] = {one.get(), two.get()};
     for (const auto& outcome : outcomes) {
         EXPECT_EQ(outcome.outcome, "uploaded") << outcome.reason;

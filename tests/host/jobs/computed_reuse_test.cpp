@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <memory>
 
 #include "host/core/command_layout.h"
 #include "host/core/dependent_cache.h"
+#include "host/core/description_names.h"
 #include "host/core/reference_host.h"
 #include "host/jobs/device_addressing.h"
 #include "host/jobs/upload_plan.h"
@@ -237,6 +240,154 @@ TEST_F(ComputedReuse, WhileTheTraceRecordsEveryDescriptionAsksTheComponent) {
     ASSERT_GT(once, 0u);
     host::LayoutOf(host, name);
     EXPECT_EQ(host.trace().calls().size(), 2 * once);
+}
+
+// ---- hosts sharing what they compute ----
+
+// What a host computes from the description: every command's layout and
+// the facts of every listed variable, as text, for comparing two hosts.
+std::vector<std::string> EverythingComputed(ReferenceHost& on) {
+    std::vector<std::string> computed;
+    for (const auto& [number, name] : host::CommandNamesByNumber(on)) {
+        const auto layout = host::LayoutOf(on, name);
+        std::string text = name + ":";
+        for (const auto& transaction : layout->transactions) {
+            for (const auto* fields : {&transaction.request, &transaction.reply}) {
+                for (const auto& field : *fields) {
+                    text += " " + field.variable + "/" + std::to_string(static_cast<int>(field.type.code)) + "/" +
+                            std::to_string(field.type.size) + "/" + std::to_string(field.mask);
+                }
+                text += " |";
+            }
+        }
+        computed.push_back(std::move(text));
+    }
+    for (const auto& name : PlanUpload(on).listed) {
+        const auto facts = on.FactsOf(name);
+        std::string text = name + ": " + std::to_string(facts->type.code ? static_cast<int>(*facts->type.code) : -1) +
+                           "/" + std::to_string(facts->type.size.value_or(-1)) + " flags";
+        for (const auto& [flag, set] : facts->classFlags) text += " " + std::to_string(flag) + (set ? "+" : "-");
+        text += std::string(facts->preRead ? " pre" : "") + (facts->postRead ? " post" : "");
+        computed.push_back(std::move(text));
+    }
+    return computed;
+}
+
+std::unique_ptr<ReferenceHost> SharingHost(const std::shared_ptr<ReferenceHost::SharedComputations>& shared) {
+    auto made = std::make_unique<ReferenceHost>();
+    made->RegisterCatalogue();
+    made->ShareComputations(shared);
+    return made;
+}
+
+// Hosts with values of their own, one of them sharing what an earlier host
+// computed and one computing alone, go through the same steps: each step
+// they compute the same, whatever the earlier host left to share.
+TEST(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
+    const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
+    const auto names = [] {
+        ReferenceHost scratch;
+        scratch.RegisterCatalogue();
+        return DeviceAddresses::Of(scratch).parameters;
+    }();
+    ASSERT_GE(names.size(), 2u);
+    const auto first = names.begin()->second;
+    const auto last = names.rbegin()->second;
+
+    auto earlier = SharingHost(shared);
+    earlier->values().Set(names::kUnlockParameter, Variant(412));
+    earlier->values().Set(names::kParameterIndex, Variant(last));
+    EverythingComputed(*earlier);
+
+    auto sharing = SharingHost(shared);
+    ReferenceHost alone;
+    alone.RegisterCatalogue();
+    const std::vector<std::pair<const char*, std::vector<std::pair<std::string, Variant>>>> steps = {
+        {"as registered", {}},
+        {"another parameter index", {{names::kParameterIndex, Variant(first)}}},
+        {"the earlier host's values",
+         {{names::kUnlockParameter, Variant(412)}, {names::kParameterIndex, Variant(last)}}},
+        {"unlocked otherwise", {{names::kUnlockParameter, Variant(673)}}},
+    };
+    for (const auto& [step, values] : steps) {
+        for (const auto& [name, value] : values) {
+            sharing->values().Set(name, value);
+            alone.values().Set(name, value);
+        }
+        EXPECT_EQ(EverythingComputed(*sharing), EverythingComputed(alone)) << step;
+    }
+}
+
+// A registered variable is prepared once, from the values of the moment it
+// is first handed out. A result computed on another host is taken only
+// where the variables it had handed out were prepared from the same values
+// here; otherwise the host computes it itself, from its own.
+TEST(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePreparedAlike) {
+    const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
+    auto first = SharingHost(shared);
+    // A variable whose facts have a registered variable handed out that was
+    // prepared from a current value.
+    std::string variable;
+    std::pair<std::string, ValueReads> handedOut;
+    for (const auto& name : PlanUpload(*first).listed) {
+        first->FactsOf(name);
+        const auto* entry = shared->facts.Find(name, first->values());
+        if (!entry) continue;
+        for (const auto& out : entry->handedOut) {
+            if (!out.second.empty()) {
+                variable = name;
+                handedOut = out;
+            }
+        }
+        if (!variable.empty()) break;
+    }
+    ASSERT_FALSE(variable.empty()) << "no variable's facts depend on a prepared variable";
+    const auto& [prepared, preparedFrom] = handedOut;
+    const auto& [read, value] = preparedFrom.front();
+    const auto kept = shared->facts.size();
+
+    auto alike = SharingHost(shared);
+    alike->FactsOf(variable);
+    EXPECT_EQ(shared->facts.size(), kept) << "prepared now, from the same values: taken";
+
+    auto otherwise = SharingHost(shared);
+    otherwise->values().Set(read, Variant(value.ToInteger() + 1));
+    ASSERT_NE(otherwise->kernel()->GetVariable(otherwise->MakeId(prepared, ItemKind::Variable)), nullptr);
+    otherwise->values().Set(read, value);
+    otherwise->FactsOf(variable);
+    EXPECT_EQ(shared->facts.size(), kept + 1) << prepared << " was prepared from another " << read << ": computed";
+}
+
+TEST(SharedComputations, OnlyHostsOfOneCatalogueOnOneThreadShareAndAnAlteredHostStops) {
+    const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
+    auto first = SharingHost(shared);
+    first->TypeOf("device_status");
+    const auto kept = shared->facts.size();
+    ASSERT_GT(kept, 0u);
+
+    ReferenceHost unregistered;
+    EXPECT_THROW(unregistered.ShareComputations(shared), HostError);
+    ReferenceHost larger;
+    larger.RegisterCatalogue();
+    larger.model()->items->Add(larger.NewVariable("one_more_variable"));
+    EXPECT_THROW(larger.ShareComputations(shared), HostError);
+    EXPECT_THROW(std::async(std::launch::async, [&] { SharingHost(shared); }).get(), HostError);
+
+    // Once registered, an item more or an alteration: the host keeps its
+    // own computations, and the shared ones stay as they were.
+    const std::vector<std::pair<const char*, std::function<void(ReferenceHost&)>>> changes = {
+        {"an array altered", [](ReferenceHost& h) { h.AlterArray("dynamic_variables", [](HostArray&) {}); }},
+        {"a variable withheld", [](ReferenceHost& h) { h.WithholdVariable("parOperationCode"); }},
+        {"an item registered", [](ReferenceHost& h) { h.model()->items->Add(h.NewVariable("one_more_variable")); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        auto changed = SharingHost(shared);
+        apply(*changed);
+        changed->TypeOf("device_status");
+        changed->TypeOf("device_status");
+        EXPECT_EQ(changed->KeptComputations(), 1u) << change;
+        EXPECT_EQ(shared->facts.size(), kept) << change;
+    }
 }
 
 }  // namespace

@@ -119,14 +119,15 @@ int FleetUpload(const Arguments& arguments) {
     policy.changedOnly = arguments.Flag("--changed-only");
     policy.fullEvery = static_cast<int>(arguments.WholeNumber("--full-every").value_or(policy.fullEvery));
     if (arguments.Has("--full-every") && !policy.changedOnly) throw UsageError("--full-every goes with --changed-only");
+    const auto computations = std::make_shared<fleet::FleetComputations>();
     // Devices of another kind are listed, not failures: they are not this
     // fleet's.
     return RunOnFleet(arguments, "upload", {"uploaded", "unchanged", "refused", "unreachable"},
                       {"uploaded", "unchanged", "refused"}, Json{{"db", *arguments.Text("--db")}},
                       [&](const std::atomic<bool>* stop) -> DeviceJob {
-                          return [&writer, &policy, stop](const std::shared_ptr<hart::Link>& link,
-                                                          const fleet::Member& member) {
-                              return fleet::UploadOne(writer, policy, stop, *link, member);
+                          return [&writer, &policy, &computations, stop](const std::shared_ptr<hart::Link>& link,
+                                                                         const fleet::Member& member) {
+                              return fleet::UploadOne(writer, policy, stop, computations, *link, member);
                           };
                       });
 }

@@ -21,9 +21,10 @@ namespace {
 // A host of its own for one device, answering a method's questions with
 // continue: nobody is there to answer them. Unlike a job of one device it
 // keeps a method's messages to itself: many devices' would interleave.
-std::unique_ptr<host::ReferenceHost> UnattendedHost() {
+std::unique_ptr<host::ReferenceHost> UnattendedHost(const std::shared_ptr<FleetComputations>& computations) {
     auto host = std::make_unique<host::ReferenceHost>();
     host->RegisterCatalogue();
+    if (computations) host->ShareComputations(computations);
     host->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     host->methods().display = [](std::int32_t, std::int32_t) {};
     return host;
@@ -110,7 +111,7 @@ void TellFailure(Outcome& outcome) {
 }  // namespace
 
 Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
-                  hart::Link& link, const Member& member) {
+                  const std::shared_ptr<FleetComputations>& computations, hart::Link& link, const Member& member) {
     Outcome outcome = Said(member.name, "", member.link, "unreachable", "");
     const auto started = std::chrono::steady_clock::now();
     try {
@@ -130,7 +131,7 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
             }
             if (quick) checking = quick->transactions;
         }
-        const auto host = UnattendedHost();
+        const auto host = UnattendedHost(computations);
         host::DeviceConnection connection(*host, link, member.target);
         host::TransferControl control;
         control.stop = stop;

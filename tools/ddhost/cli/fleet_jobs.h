@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "hart/link.h"
+#include "host/core/reference_host.h"
 #include "host/history/history_store.h"
 #include "links/reactor.h"
 #include "tools/ddhost/cli/fleet_run.h"
@@ -36,11 +37,17 @@ struct UploadPolicy {
     int fullEvery = 7;
 };
 
+// What the hosts of one run's devices compute alike (variable facts,
+// command layouts), kept once for all of them: the devices' jobs run on
+// one thread.
+using FleetComputations = host::ReferenceHost::SharedComputations;
+
 // Uploads one device and stores the upload: "uploaded", or "unchanged"
 // when nothing differs from its last stored upload (or, with changedOnly,
-// its flag says so).
+// its flag says so). Its host shares `computations` (if any) with the
+// other devices' hosts.
 Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
-                  hart::Link& link, const Member& member);
+                  const std::shared_ptr<FleetComputations>& computations, hart::Link& link, const Member& member);
 
 // Reads one device's status: "clear", or "problems" naming each status
 // byte or error that is set.
