@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "host/core/host_classes.h"
 #include "host/core/host_objects.h"
 #include "host/core/method_services.h"
+#include "model/host_error.h"
 
 namespace dd::host {
 struct CommandLayout;
@@ -229,12 +231,29 @@ public:
             DependentCache<std::shared_ptr<const VariableFacts>>::Holder::HostsAlike};
         DependentCache<std::shared_ptr<const CommandLayout>> layouts{
             DependentCache<std::shared_ptr<const CommandLayout>>::Holder::HostsAlike};
+        // The results of one kind the layers above the host compute (an
+        // upload plan, say), kept the same way.
+        template <class Value>
+        DependentCache<Value>& Kept() {
+            auto& kept = others_[std::type_index(typeid(Value))];
+            if (!kept) kept = std::make_shared<DependentCache<Value>>(DependentCache<Value>::Holder::HostsAlike);
+            return *std::static_pointer_cast<DependentCache<Value>>(kept);
+        }
         // The catalogue they were computed with and the thread using them,
         // set by the first host that shares them.
         std::string componentPath;
         std::uint64_t itemsGeneration = 0;
         std::thread::id thread;
+
+    private:
+        std::unordered_map<std::type_index, std::shared_ptr<void>> others_;
     };
+    // The results of that kind kept for this host and those it shares its
+    // computations with, for Reuse; null while it shares none.
+    template <class Value>
+    DependentCache<Value>* SharedResults() {
+        return Sharing() ? &shared_->Kept<Value>() : nullptr;
+    }
     // From now on this host takes and keeps its facts and layouts there;
     // after RegisterCatalogue, on the thread of the others. An alteration
     // of the host ends its sharing.
@@ -248,6 +267,8 @@ public:
     // component reported while computing it.
     template <class Value, class Compute>
     const Value& Reuse(DependentCache<Value>& kept, const std::string& key, Compute compute) {
+        // What another host takes must say what it had handed out.
+        if (kept.sharedByHosts() && !Sharing()) throw HostError("this host shares no computations");
         if (Reusing()) {
             const auto* entry = kept.sharedByHosts()
                                     ? kept.Find(key, *values_,

@@ -119,7 +119,8 @@ DeviceIdentity IdentifiedDevice(ReferenceHost& host) {
 
 UploadReport Upload(ReferenceHost& host, DeviceConnection& connection, const TransferControl& control) {
     TransferSession session(host, connection, control);
-    const UploadPlan plan = PlanUpload(host);
+    const auto shared = UploadPlanOf(host);
+    const UploadPlan& plan = *shared;
 
     std::set<std::string> read = session.Identify();
     session.RunMethod(kInitUpload);

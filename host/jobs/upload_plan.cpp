@@ -107,6 +107,17 @@ UploadPlan PlanUpload(ReferenceHost& host) {
     return PlanUpload(host, StandardMenu(host, StandardMenuPlace::UploadList));
 }
 
+std::shared_ptr<const UploadPlan> UploadPlanOf(ReferenceHost& host) {
+    auto* shared = host.SharedResults<std::shared_ptr<const UploadPlan>>();
+    if (!shared) return std::make_shared<const UploadPlan>(PlanUpload(host));
+    auto plan =
+        host.Reuse(*shared, "upload list", [&] { return std::make_shared<const UploadPlan>(PlanUpload(host)); });
+    // Planning leaves the host no diagnostics (see UniversalReads), whether
+    // it planned here or took the plan.
+    host.diagnostics().clear();
+    return plan;
+}
+
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu) {
     std::vector<std::string> listed;
     const auto menu = host.ComputeMenu(uploadMenu);

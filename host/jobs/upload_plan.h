@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -43,6 +44,11 @@ struct UploadPlan {
 // place for uploads), or of another menu.
 UploadPlan PlanUpload(ReferenceHost& host);
 UploadPlan PlanUpload(ReferenceHost& host, const std::string& uploadMenu);
+
+// The upload list's plan as PlanUpload makes it, taken from another host
+// that made it from the same values where this host shares its
+// computations (a fleet's hosts plan alike, device after device).
+std::shared_ptr<const UploadPlan> UploadPlanOf(ReferenceHost& host);
 
 // The same for any variables: the reads that bring them, in their order.
 UploadPlan PlanReads(ReferenceHost& host, std::vector<std::string> variables);

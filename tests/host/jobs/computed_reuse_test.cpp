@@ -262,7 +262,15 @@ std::vector<std::string> EverythingComputed(ReferenceHost& on) {
         }
         computed.push_back(std::move(text));
     }
-    for (const auto& name : PlanUpload(on).listed) {
+    const auto plan = UploadPlanOf(on);
+    for (const auto& step : plan->steps) {
+        std::string text = "step " + std::to_string(step.command) + "/" +
+                           std::to_string(step.transaction.value_or(-1)) + " " + step.indexVariable + "=" +
+                           std::to_string(step.indexValue) + ":";
+        for (const auto& variable : step.variables) text += " " + variable;
+        computed.push_back(std::move(text));
+    }
+    for (const auto& name : plan->listed) {
         const auto facts = on.FactsOf(name);
         std::string text = name + ": " + std::to_string(facts->type.code ? static_cast<int>(*facts->type.code) : -1) +
                            "/" + std::to_string(facts->type.size.value_or(-1)) + " flags";
@@ -356,6 +364,26 @@ TEST(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePrepare
     otherwise->values().Set(read, value);
     otherwise->FactsOf(variable);
     EXPECT_EQ(shared->facts.size(), kept + 1) << prepared << " was prepared from another " << read << ": computed";
+}
+
+// Devices of one kind that differ in identity and tag plan their uploads
+// alike: the plan is made once.
+TEST(SharedComputations, HostsOfDevicesAlikeTakeOneUploadPlan) {
+    const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
+    std::vector<std::unique_ptr<ReferenceHost>> hosts;
+    for (int device = 1; device <= 3; ++device) {
+        hosts.push_back(SharingHost(shared));
+        hosts.back()->values().Set(names::kDeviceId, Variant(device));
+        hosts.back()->values().Set("tag", Variant("LT-00" + std::to_string(device)));
+    }
+    const auto plan = UploadPlanOf(*hosts.front());
+    EXPECT_FALSE(plan->steps.empty());
+    EXPECT_EQ(UploadPlanOf(*hosts[1]), plan);
+    EXPECT_EQ(UploadPlanOf(*hosts[2]), plan);
+    EXPECT_TRUE(hosts[2]->diagnostics().empty());
+
+    hosts[2]->trace().Enable(true);
+    EXPECT_NE(UploadPlanOf(*hosts[2]), plan) << "a host whose trace records plans itself";
 }
 
 TEST(SharedComputations, OnlyHostsOfOneCatalogueOnOneThreadShareAndAnAlteredHostStops) {
