@@ -17,10 +17,15 @@
 
 namespace dd::host {
 
-// The registered variables a computation had the host hand out, each with
-// the current values their preparation read (see
-// ReferenceHost::PrepareRegisteredVariable), in the order first handed out.
-using HandOuts = std::vector<std::pair<std::string, ValueReads>>;
+// A registered variable a computation had the host hand out: its place in
+// the catalogue (the same in every host of one catalogue) and the current
+// values its preparation read (see ReferenceHost::PrepareRegisteredVariable).
+struct HandOut {
+    std::size_t position = 0;
+    ValueReads preparedFrom;
+};
+// In the order first handed out.
+using HandOuts = std::vector<HandOut>;
 
 template <class Value>
 class DependentCache {

@@ -20,7 +20,7 @@ void HostItemCollection::Add(Ref<IDDItem> item) {
     } else {
         Trace(HostCall<IItemCollection>::Add, "<no id>");
     }
-    if (id) byId_[{InternedName(IdName(*id).get()), static_cast<int>(id->Kind())}] = item;
+    if (id) byId_[{InternedName(IdName(*id).get()), static_cast<int>(id->Kind())}] = {item, items.size()};
     items.push_back(std::move(item));
     ++generation_;
 }
@@ -31,8 +31,13 @@ Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
 }
 
 Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
+    const auto* registered = FindRegistered(name, kind);
+    return registered ? registered->item : nullptr;
+}
+
+const HostItemCollection::Registered* HostItemCollection::FindRegistered(const std::string& name, ItemKind kind) const {
     const auto it = byId_.find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
-    return it == byId_.end() ? nullptr : it->second;
+    return it == byId_.end() ? nullptr : &it->second;
 }
 
 // ---- component model ----
@@ -56,10 +61,10 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     const IdName named(*id);
     const auto& name = named.get();
     if (host_.Withheld(name)) return nullptr;
-    auto item = host_.model()->items->Find(name, ItemKind::Variable);
-    if (!item) return nullptr;
-    auto variable = item->AsVariable();
-    host_.PrepareRegisteredVariable(name, variable);
+    const auto* registered = host_.model()->items->FindRegistered(name, ItemKind::Variable);
+    if (!registered) return nullptr;
+    auto variable = registered->item->AsVariable();
+    host_.PrepareRegisteredVariable(name, registered->position, variable);
     return variable;
 }
 
@@ -271,12 +276,11 @@ std::shared_ptr<HostCollection> ReferenceHost::ComputeCollection(const std::stri
     return object;
 }
 
-void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable) {
+void ReferenceHost::PrepareRegisteredVariable(const std::string& name, std::size_t position, Ref<IVariable>& variable) {
     if (!variable) return;
-    // The reference stays good while other variables are prepared.
-    auto [prepared, first] = preparedVariables_.try_emplace(name);
-    auto& preparedFrom = prepared->second;
-    if (first) {
+    if (prepared_.size() <= position) prepared_.resize(model_->items->items.size(), kNotPrepared);
+    if (prepared_[position] == kNotPrepared) {
+        prepared_[position] = 1;  // read nothing, until the preparation says otherwise
         CallTrace::Pause pause(*trace_);
         // What the preparation hands out is its own: a computation that
         // has this variable handed out depends on how it was prepared.
@@ -288,9 +292,17 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, Ref<IVari
             // The host's own preparation: a variable whose attributes cannot be
             // computed now is still handed out, with what was written.
         }
-        preparedFrom = recording.reads();
+        if (!recording.reads().empty()) {
+            preparedFrom_.push_back(recording.reads());
+            prepared_[position] = static_cast<std::uint32_t>(preparedFrom_.size());
+        }
     }
-    NoteHandOut(name, preparedFrom);
+    if (!handOutRecordings_.empty()) NoteHandOut(position, *PreparedFrom(position));
+}
+
+const ValueReads* ReferenceHost::PreparedFrom(std::size_t position) const {
+    if (position >= prepared_.size() || prepared_[position] == kNotPrepared) return nullptr;
+    return &preparedFrom_[prepared_[position] - 1];
 }
 
 void ReferenceHost::ShareComputations(std::shared_ptr<SharedComputations> shared) {
@@ -325,18 +337,18 @@ ReferenceHost::HandOutRecording::~HandOutRecording() {
     if (counts_ == Counts::ForTheOuter) host_.NoteHandOuts(handedOut_);
 }
 
-void ReferenceHost::NoteHandOut(const std::string& name, const ValueReads& preparedFrom) {
+void ReferenceHost::NoteHandOut(std::size_t position, const ValueReads& preparedFrom) {
     if (handOutRecordings_.empty()) return;
     auto& handedOut = *handOutRecordings_.back();
-    for (const auto& [noted, reads] : handedOut) {
-        if (noted == name) return;
+    for (const auto& noted : handedOut) {
+        if (noted.position == position) return;
     }
-    handedOut.emplace_back(name, preparedFrom);
+    handedOut.push_back({position, preparedFrom});
 }
 
 void ReferenceHost::NoteHandOuts(const HandOuts& handedOut) {
     if (handOutRecordings_.empty()) return;
-    for (const auto& [name, preparedFrom] : handedOut) NoteHandOut(name, preparedFrom);
+    for (const auto& out : handedOut) NoteHandOut(out.position, out.preparedFrom);
 }
 
 // Whether the variables another host had handed out for a result are
@@ -344,22 +356,20 @@ void ReferenceHost::NoteHandOuts(const HandOuts& handedOut) {
 // is prepared now, as computing the result here would: up to the first
 // variable that differs, the computation here goes as it went there.
 bool ReferenceHost::PreparedAlike(const HandOuts& handedOut) {
-    for (const auto& [name, preparedFrom] : handedOut) {
-        auto prepared = preparedVariables_.find(name);
-        if (prepared == preparedVariables_.end()) {
-            const auto item = model_->items->Find(name, ItemKind::Variable);
-            if (!item) return false;
-            auto variable = item->AsVariable();
-            PrepareRegisteredVariable(name, variable);
-            prepared = preparedVariables_.find(name);
-            if (prepared == preparedVariables_.end()) return false;
+    const auto& items = model_->items->items;
+    for (const auto& [position, preparedFrom] : handedOut) {
+        const ValueReads* here = PreparedFrom(position);
+        if (!here) {
+            if (position >= items.size() || !items[position] || !items[position]->Id()) return false;
+            auto variable = items[position]->AsVariable();
+            PrepareRegisteredVariable(IdName(*items[position]->Id()).get(), position, variable);
+            here = PreparedFrom(position);
+            if (!here) return false;
         }
-        const auto& here = prepared->second;
-        if (here.size() != preparedFrom.size()) return false;
-        for (std::size_t at = 0; at < here.size(); ++at) {
-            if (here[at].first != preparedFrom[at].first || !DataSet::Same(here[at].second, preparedFrom[at].second)) {
-                return false;
-            }
+        if (here->size() != preparedFrom.size()) return false;
+        for (std::size_t at = 0; at < here->size(); ++at) {
+            const auto& [name, value] = (*here)[at];
+            if (name != preparedFrom[at].first || !DataSet::Same(value, preparedFrom[at].second)) return false;
         }
     }
     return true;

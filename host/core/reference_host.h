@@ -43,6 +43,12 @@ public:
     void Add(Ref<IDDItem> item) override;
     Ref<IDDItem> Item(const Ref<IItemId>& id) const override;
     Ref<IDDItem> Find(const std::string& name, ItemKind kind) const;
+    // The item with its place in `items`; null when none.
+    struct Registered {
+        Ref<IDDItem> item;
+        std::size_t position = 0;
+    };
+    const Registered* FindRegistered(const std::string& name, ItemKind kind) const;
     std::vector<Ref<IDDItem>> items;  // in the order added
     // Changes with every Add.
     std::uint64_t generation() const { return generation_; }
@@ -58,7 +64,7 @@ private:
     };
     // Keyed by the interned copy of the name, which lives as long as the
     // program: a host registers some thousand items.
-    std::unordered_map<std::pair<std::string_view, int>, Ref<IDDItem>, NameAndKindHash> byId_;
+    std::unordered_map<std::pair<std::string_view, int>, Registered, NameAndKindHash> byId_;
     std::uint64_t generation_ = 0;
 };
 
@@ -305,7 +311,7 @@ public:
     // entries of the code tables, read by copied enumerations): computed the
     // first time a variable is handed out, with the trace paused. What they
     // were computed from stays as it was read then.
-    void PrepareRegisteredVariable(const std::string& name, Ref<IVariable>& variable);
+    void PrepareRegisteredVariable(const std::string& name, std::size_t position, Ref<IVariable>& variable);
 
 private:
     std::shared_ptr<LoadedComponent> component_;  // destroyed last
@@ -321,8 +327,12 @@ private:
     std::map<std::string, ArrayAlteration> arrayAlterations_;
     std::map<std::string, CollectionAlteration> collectionAlterations_;
     std::set<std::string> withheldVariables_;
-    // Each prepared variable with the values its preparation read.
-    std::unordered_map<std::string, ValueReads> preparedVariables_;
+    // By place in the catalogue: whether each item was prepared (a
+    // variable) and from which values (an index into preparedFrom_).
+    static constexpr std::uint32_t kNotPrepared = 0;
+    std::vector<std::uint32_t> prepared_;
+    std::vector<ValueReads> preparedFrom_{ValueReads{}};  // the first read nothing
+    const ValueReads* PreparedFrom(std::size_t position) const;
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
     DependentCache<std::shared_ptr<const VariableFacts>> facts_;
@@ -354,7 +364,7 @@ private:
 
     bool Reusing();
     bool Sharing() const;
-    void NoteHandOut(const std::string& name, const ValueReads& preparedFrom);
+    void NoteHandOut(std::size_t position, const ValueReads& preparedFrom);
     void NoteHandOuts(const HandOuts& handedOut);
     bool PreparedAlike(const HandOuts& handedOut);
     void RepeatDiagnostics(const std::vector<std::string>& texts);

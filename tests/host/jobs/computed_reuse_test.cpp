@@ -342,9 +342,9 @@ TEST(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePrepare
         const auto* entry = shared->facts.Find(name, first->values());
         if (!entry) continue;
         for (const auto& out : entry->handedOut) {
-            if (!out.second.empty()) {
+            if (!out.preparedFrom.empty()) {
                 variable = name;
-                handedOut = out;
+                handedOut = {first->model()->items->items.at(out.position)->Id()->Name(), out.preparedFrom};
             }
         }
         if (!variable.empty()) break;
