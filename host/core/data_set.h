@@ -55,10 +55,18 @@ public:
     }
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     void Set(const std::string& name, Variant value) {
+        generation_ = NextGeneration();
+        // A value set again (every reply brings the status bytes) is found
+        // by its hash, not by a walk down the map.
+        if (indexed_) {
+            if (const auto held = index_.find(name); held != index_.end()) {
+                *held->second = std::move(value);
+                return;
+            }
+        }
         const auto [it, added] = values_.try_emplace(name);
         it->second = std::move(value);
         if (added && indexed_) index_.emplace(it->first, &it->second);
-        generation_ = NextGeneration();
     }
     const std::map<std::string, Variant>& values() const { return values_; }
 
@@ -144,7 +152,7 @@ private:
     // The same values found by a hash of the name, pointing into the map's
     // nodes: a lookup in the map compares a dozen names scattered in memory,
     // and the host looks values up for every result it reuses.
-    std::unordered_map<std::string_view, const Variant*> index_;
+    std::unordered_map<std::string_view, Variant*> index_;
     bool indexed_ = true;  // a copy is not
     std::uint64_t generation_ = NextGeneration();
     int saves_ = 0;

@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -170,7 +171,7 @@ private:
     int sends_ = 0;
     std::optional<AbortCause> firstAbort_;
     std::vector<std::string> assigned_;
-    std::set<std::string> assignedNames_;
+    std::unordered_set<std::string> assignedNames_;
 };
 
 // ---- the services object of one run ----

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "hart/frame_codec.h"
 #include "host/core/command_layout.h"
@@ -72,7 +73,7 @@ private:
         return *it->second;
     }
     ReferenceHost& host_;
-    std::map<std::string, std::shared_ptr<const ReferenceHost::VariableFacts>> computed_;
+    std::unordered_map<std::string, std::shared_ptr<const ReferenceHost::VariableFacts>> computed_;
 };
 
 // One read of the plan with the actions of the variables it reads: the
