@@ -327,7 +327,7 @@ bool ReferenceHost::Sharing() const {
 }
 
 ReferenceHost::HandOutRecording::HandOutRecording(ReferenceHost& host, Counts counts)
-    : host_(host), recording_(host.Sharing()), counts_(counts) {
+    : host_(host), recording_(host.shared_ != nullptr), counts_(counts) {
     if (recording_) host_.handOutRecordings_.push_back(&handedOut_);
 }
 

@@ -260,9 +260,10 @@ public:
     DependentCache<Value>* SharedResults() {
         return Sharing() ? &shared_->Kept<Value>() : nullptr;
     }
-    // From now on this host takes and keeps its facts and layouts there;
+    // From now on this host takes and keeps there what it computes alike;
     // after RegisterCatalogue, on the thread of the others. An alteration
-    // of the host ends its sharing.
+    // of the host ends its sharing; while its trace records, it computes
+    // everything itself.
     void ShareComputations(std::shared_ptr<SharedComputations> shared);
 
     // What the host keeps of its own computations is reused only while
@@ -331,7 +332,7 @@ private:
     // variable) and from which values (an index into preparedFrom_).
     static constexpr std::uint32_t kNotPrepared = 0;
     std::vector<std::uint32_t> prepared_;
-    std::vector<ValueReads> preparedFrom_{ValueReads{}};  // the first read nothing
+    std::vector<ValueReads> preparedFrom_{ValueReads{}};  // [0]: read nothing
     const ValueReads* PreparedFrom(std::size_t position) const;
     DependentCache<ResolvedArray> arrays_;
     DependentCache<ResolvedCollection> collections_;
@@ -340,7 +341,8 @@ private:
     std::uint64_t itemsGenerationKept_ = 0;
     std::shared_ptr<SharedComputations> shared_;
     // The hand-outs of the computations under way, innermost last; kept
-    // only while sharing.
+    // only by a host that shares (even while its trace records, so that
+    // what it keeps for itself meanwhile says what it had handed out).
     std::vector<HandOuts*> handOutRecordings_;
 
     // While alive, collects the registered variables handed out (when the
