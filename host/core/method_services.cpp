@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/core/hart_device_link.h"
+#include "host/core/reference_host.h"
 #include "host/core/services_call.h"
 #include "model/host_call_names.h"
 #include "model/host_error.h"
@@ -77,6 +78,7 @@ MethodSession::MethodSession(std::shared_ptr<CallTrace> trace, std::shared_ptr<D
     : trace_(std::move(trace)),
       values_(std::move(values)),
       items_(std::move(items)),
+      hostItems_(dynamic_cast<const HostItemCollection*>(items_.get())),
       link_(std::make_shared<ScriptedDeviceLink>()) {}
 
 Ref<IMethodServices> MethodSession::Open(const std::string& method) {
@@ -84,6 +86,9 @@ Ref<IMethodServices> MethodSession::Open(const std::string& method) {
 }
 
 bool MethodSession::IsVariable(const std::string& name) const {
+    // The host's own collection is asked by name: no identifier made for
+    // each of a method's reads and assignments.
+    if (hostItems_) return hostItems_->Find(name, ItemKind::Variable) != nullptr;
     CallTrace::Pause pause(*trace_);
     auto id = std::make_shared<HostItemId>(trace_);
     id->Init(name, ItemKind::Variable);

@@ -125,6 +125,8 @@ public:
 
 // ---- the session: what all runs of this host share ----
 
+class HostItemCollection;
+
 class MethodSession : public std::enable_shared_from_this<MethodSession> {
 public:
     MethodSession(std::shared_ptr<CallTrace> trace, std::shared_ptr<DataSet> values, Ref<IItemCollection> items);
@@ -166,6 +168,7 @@ private:
     std::shared_ptr<CallTrace> trace_;
     std::shared_ptr<DataSet> values_;
     Ref<IItemCollection> items_;
+    const HostItemCollection* hostItems_;  // null when the collection is another's
     std::shared_ptr<DeviceLink> link_;
     int acknowledges_ = 0;
     int sends_ = 0;
