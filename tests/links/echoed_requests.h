@@ -4,10 +4,12 @@
 // that a reply handed to the wrong caller shows: for tests of several
 // requests on one HART-IP session.
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "hart/hart_ip.h"
+#include "links/hart_ip_link.h"
 #include "tests/links/scripted_hart_ip_peer.h"
 
 namespace dd::testing {
@@ -30,6 +32,18 @@ inline std::vector<std::uint8_t> EchoedReplyTo(std::uint8_t mark) {
     auto body = hart::ip::WithoutPreambles(MarkedRequest(mark));
     body.push_back(0xA5);
     return hart::ip::WithPreambles(body);
+}
+
+// A session to the peer with room for two requests on the wire, a reply
+// time no test runs into and no re-sends.
+inline links::HartIpOptions TwoInFlight(const ScriptedHartIpPeer& peer, links::IpTransport transport) {
+    links::HartIpOptions options;
+    options.port = peer.port();
+    options.transport = transport;
+    options.requestsInFlight = 2;
+    options.replyTimeout = std::chrono::seconds(20);
+    options.retries = 0;
+    return options;
 }
 
 }  // namespace dd::testing

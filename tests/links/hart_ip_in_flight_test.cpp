@@ -71,12 +71,7 @@ TEST_P(RequestsInFlight, ShareOneSessionAndEachGetsItsOwnReply) {
 
 // Opens a link to the peer with room for two requests on the wire.
 std::unique_ptr<links::HartIpLink> OpenWithTwoInFlight(ScriptedHartIpPeer& peer, IpTransport transport) {
-    links::HartIpOptions options;
-    options.port = peer.port();
-    options.transport = transport;
-    options.requestsInFlight = 2;
-    options.replyTimeout = std::chrono::seconds(20);
-    options.retries = 0;
+    const auto options = TwoInFlight(peer, transport);
     auto opening = std::async(std::launch::async, [&] { return std::make_unique<links::HartIpLink>(options); });
     peer.Send(ScriptedHartIpPeer::Granted(peer.Next()));
     return opening.get();

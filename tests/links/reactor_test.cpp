@@ -29,12 +29,7 @@ using links::IpTransport;
 using links::Reactor;
 
 links::HartIpOptions OnReactor(Reactor& reactor, const ScriptedHartIpPeer& peer, IpTransport transport) {
-    links::HartIpOptions options;
-    options.port = peer.port();
-    options.transport = transport;
-    options.requestsInFlight = 2;
-    options.replyTimeout = std::chrono::seconds(20);
-    options.retries = 0;
+    auto options = TwoInFlight(peer, transport);
     options.reactor = &reactor;
     return options;
 }
