@@ -52,6 +52,29 @@ HostVariable::HostVariable(std::shared_ptr<CallTrace> trace, std::shared_ptr<con
       classFlags(std::make_shared<HostFlagSet>(trace, CallsOn<IFlagSet, HostCall<IVariable>::ClassFlags>::Set)),
       values_(std::move(values)) {}
 
+std::shared_ptr<HostVariable> HostVariable::CopyFor(std::shared_ptr<CallTrace> trace,
+                                                    std::shared_ptr<const DataSet> values) const {
+    std::optional<CallTrace::Pause> pause;
+    if (trace) pause.emplace(*trace);
+    auto copy = std::make_shared<HostVariable>(trace, std::move(values));
+    copy->SetId(Id());
+    copy->classFlags->flags = classFlags->flags;
+    copy->handling = handling;
+    copy->label = label;
+    copy->help = help;
+    copy->unit = unit;
+    copy->varType = varType;
+    copy->varTypeInstalled = varTypeInstalled;
+    copy->valid = valid;
+    copy->validWritten = validWritten;
+    copy->preEdit = preEdit;
+    copy->postEdit = postEdit;
+    copy->preRead = preRead;
+    copy->postRead = postRead;
+    copy->postWrite = postWrite;
+    return copy;
+}
+
 Variant HostVariable::Value() const {
     const auto id = Id();
     if (!values_ || !id) return Variant(0);

@@ -399,6 +399,11 @@ public:
         postWrite = std::move(l);
     }
     Variant Value() const override;
+    // Its attributes (flags and their set copied, the rest shared) with
+    // another trace, reading values from `values`; the trace of neither
+    // records the copying.
+    std::shared_ptr<HostVariable> CopyFor(std::shared_ptr<CallTrace> trace,
+                                          std::shared_ptr<const DataSet> values) const;
 
     std::shared_ptr<HostFlagSet> classFlags;
     FlagMap handling;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/core/command_layout.h"
+#include "host/core/registered_variable.h"
 #include "model/host_call_names.h"
 #include "model/host_error.h"
 
@@ -20,9 +21,21 @@ void HostItemCollection::Add(Ref<IDDItem> item) {
     } else {
         Trace(HostCall<IItemCollection>::Add, "<no id>");
     }
-    if (id) byId_[{InternedName(IdName(*id).get()), static_cast<int>(id->Kind())}] = {item, items.size()};
+    if (id) {
+        // An adopted index is another collection's too: this one's own from now on.
+        auto index = byId_.use_count() == 1 ? std::const_pointer_cast<Index>(byId_) : std::make_shared<Index>(*byId_);
+        (*index)[{InternedName(IdName(*id).get()), static_cast<int>(id->Kind())}] = items.size();
+        byId_ = std::move(index);
+    }
     items.push_back(std::move(item));
     ++generation_;
+}
+
+void HostItemCollection::Adopt(const HostItemCollection& source, std::vector<Ref<IDDItem>> adopted) {
+    if (adopted.size() != source.items.size()) throw HostError("item collection: adopted items differ in number");
+    items = std::move(adopted);
+    byId_ = source.byId_;
+    generation_ = source.generation_;
 }
 
 Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
@@ -31,13 +44,15 @@ Ref<IDDItem> HostItemCollection::Item(const Ref<IItemId>& id) const {
 }
 
 Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) const {
-    const auto* registered = FindRegistered(name, kind);
+    const auto registered = FindRegistered(name, kind);
     return registered ? registered->item : nullptr;
 }
 
-const HostItemCollection::Registered* HostItemCollection::FindRegistered(const std::string& name, ItemKind kind) const {
-    const auto it = byId_.find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
-    return it == byId_.end() ? nullptr : &it->second;
+std::optional<HostItemCollection::Registered> HostItemCollection::FindRegistered(const std::string& name,
+                                                                                 ItemKind kind) const {
+    const auto it = byId_->find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
+    if (it == byId_->end()) return std::nullopt;
+    return Registered{items[it->second], it->second};
 }
 
 // ---- component model ----
@@ -61,7 +76,7 @@ Ref<IVariable> ReferenceKernel::GetVariable(const Ref<IItemId>& id) {
     const IdName named(*id);
     const auto& name = named.get();
     if (host_.Withheld(name)) return nullptr;
-    const auto* registered = host_.model()->items->FindRegistered(name, ItemKind::Variable);
+    const auto registered = host_.model()->items->FindRegistered(name, ItemKind::Variable);
     if (!registered) return nullptr;
     auto variable = registered->item->AsVariable();
     host_.PrepareRegisteredVariable(name, registered->position, variable);
@@ -156,6 +171,57 @@ void ReferenceHost::RegisterCatalogue() {
     dataModel_->InitMethods(model_, commandList_, relationList_);
     dataModel_->InitRelations(model_, commandList_, relationList_);
     dataModel_->InitArrays(model_, commandList_, relationList_);
+}
+
+void ReferenceHost::RegisterCatalogue(std::shared_ptr<SharedComputations> shared) {
+    if (!shared) throw HostError("no computations to share");
+    if (!model_->items->items.empty()) throw HostError("this host's catalogue is registered already");
+    if (!shared->catalogue) {
+        auto catalogue = std::make_shared<ReferenceHost>(component_->path());
+        catalogue->RegisterCatalogue();
+        shared->catalogue = std::move(catalogue);
+    }
+    const ReferenceHost& source = *shared->catalogue;
+    if (source.component_->path() != component_->path()) {
+        throw HostError("hosts of different catalogues cannot share their computations");
+    }
+    {
+        CallTrace::Pause pause(*trace_);
+        std::vector<Ref<IDDItem>> adopted;
+        adopted.reserve(source.model_->items->items.size());
+        for (const auto& item : source.model_->items->items) adopted.push_back(Adopted(item));
+        model_->items->Adopt(*source.model_->items, std::move(adopted));
+    }
+    commandList_ = source.commandList_;
+    relationList_ = source.relationList_;
+    ShareComputations(std::move(shared));
+}
+
+// A registered item of the catalogue taken, as this host holds it: a
+// variable of its own values, an array or collection of its own (built into
+// when resolved), any other item itself.
+Ref<IDDItem> ReferenceHost::Adopted(const Ref<IDDItem>& registered) const {
+    const auto id = registered->Id();
+    if (!id) return registered;
+    switch (id->Kind()) {
+        case ItemKind::Variable: {
+            auto variable = std::dynamic_pointer_cast<HostVariable>(registered);
+            if (!variable) throw HostError("a registered variable of another host's making cannot be taken");
+            return std::make_shared<RegisteredVariable>(trace_, values_, std::move(variable));
+        }
+        case ItemKind::Array: {
+            auto array = std::make_shared<HostArray>(trace_);
+            array->SetId(id);
+            return array;
+        }
+        case ItemKind::Collection: {
+            auto collection = std::make_shared<HostCollection>(trace_);
+            collection->SetId(id);
+            return collection;
+        }
+        default:
+            return registered;
+    }
 }
 
 void ReferenceHost::RunMethod(const std::string& name, bool inAbort) {
@@ -286,11 +352,25 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, std::size
         // has this variable handed out depends on how it was prepared.
         HandOutRecording handOuts(*this, HandOutRecording::Counts::NotForTheOuter);
         DataSet::Recording recording(*values_);
-        try {
-            dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
-        } catch (const HostError&) {
-            // The host's own preparation: a variable whose attributes cannot be
-            // computed now is still handed out, with what was written.
+        auto* registered = dynamic_cast<RegisteredVariable*>(variable.get());
+        if (!registered || !TakePreparation(name, *registered)) {
+            // A variable of a catalogue taken is prepared into attributes
+            // of its own, never into those registered.
+            if (registered) registered->PrepareOwn();
+            const auto generation = values_->generation();
+            const std::size_t reportedBefore = diagnostics().size();
+            try {
+                dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
+            } catch (const HostError&) {
+                // The host's own preparation: a variable whose attributes cannot be
+                // computed now is still handed out, with what was written.
+            }
+            if (registered && Sharing()) {
+                std::vector<std::string> reported(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore),
+                                                  diagnostics().end());
+                shared_->preparations.Store(name, registered->attributes(), recording.reads(), generation,
+                                            std::move(reported), handOuts.taken());
+            }
         }
         if (!recording.reads().empty()) {
             preparedFrom_.push_back(recording.reads());
@@ -298,6 +378,21 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, std::size
         }
     }
     if (!handOutRecordings_.empty()) NoteHandOut(position, *PreparedFrom(position));
+}
+
+// Attributes another host prepared for the variable, taken where this host
+// would prepare the same: every value that preparation read is the same
+// here, and so is every variable it had handed out (prepared now, where it
+// is not yet, as the preparation here would).
+bool ReferenceHost::TakePreparation(const std::string& name, RegisteredVariable& variable) {
+    if (!Sharing() || !Reusing()) return false;
+    const auto* entry = shared_->preparations.Find(
+        name, *values_,
+        [this](const DependentCache<std::shared_ptr<HostVariable>>::Entry& e) { return PreparedAlike(e.handedOut); });
+    if (!entry) return false;
+    RepeatDiagnostics(entry->diagnostics);
+    variable.Take(entry->value);
+    return true;
 }
 
 const ValueReads* ReferenceHost::PreparedFrom(std::size_t position) const {

@@ -31,6 +31,7 @@
 
 namespace dd::host {
 struct CommandLayout;
+class RegisteredVariable;
 }
 
 namespace dd::host {
@@ -43,14 +44,18 @@ public:
     void Add(Ref<IDDItem> item) override;
     Ref<IDDItem> Item(const Ref<IItemId>& id) const override;
     Ref<IDDItem> Find(const std::string& name, ItemKind kind) const;
-    // The item with its place in `items`; null when none.
+    // The item with its place in `items`; none when there is none.
     struct Registered {
         Ref<IDDItem> item;
         std::size_t position = 0;
     };
-    const Registered* FindRegistered(const std::string& name, ItemKind kind) const;
+    std::optional<Registered> FindRegistered(const std::string& name, ItemKind kind) const;
+    // Holds from now on another collection's items, each in its place or
+    // an item of the same identifier there instead, and looks them up
+    // through the other's index (until an item is added).
+    void Adopt(const HostItemCollection& source, std::vector<Ref<IDDItem>> adopted);
     std::vector<Ref<IDDItem>> items;  // in the order added
-    // Changes with every Add.
+    // Changes with every Add; the same in collections of the same items.
     std::uint64_t generation() const { return generation_; }
 
 private:
@@ -63,8 +68,10 @@ private:
         }
     };
     // Keyed by the interned copy of the name, which lives as long as the
-    // program: a host registers some thousand items.
-    std::unordered_map<std::pair<std::string_view, int>, Registered, NameAndKindHash> byId_;
+    // program: a host registers some thousand items. Each place in `items`
+    // by name and kind; shared by collections that adopted one catalogue.
+    using Index = std::unordered_map<std::pair<std::string_view, int>, std::size_t, NameAndKindHash>;
+    std::shared_ptr<const Index> byId_ = std::make_shared<Index>();
     std::uint64_t generation_ = 0;
 };
 
@@ -245,6 +252,11 @@ public:
             if (!kept) kept = std::make_shared<DependentCache<Value>>(DependentCache<Value>::Holder::HostsAlike);
             return *std::static_pointer_cast<DependentCache<Value>>(kept);
         }
+        // The catalogue hosts take (RegisterCatalogue), and the attributes
+        // their registered variables were prepared with, by name.
+        std::shared_ptr<const ReferenceHost> catalogue;
+        DependentCache<std::shared_ptr<HostVariable>> preparations{
+            DependentCache<std::shared_ptr<HostVariable>>::Holder::HostsAlike};
         // The catalogue they were computed with and the thread using them,
         // set by the first host that shares them.
         std::string componentPath;
@@ -260,6 +272,15 @@ public:
     DependentCache<Value>* SharedResults() {
         return Sharing() ? &shared_->Kept<Value>() : nullptr;
     }
+    // The catalogue of the hosts that share these computations taken as
+    // this host's, registered the first time by a host of its own that does
+    // nothing else; then the computations shared (ShareComputations). A
+    // host of a fleet keeps of the registered items only its variables'
+    // values and preparations, and arrays and collections of its own,
+    // which the component builds into their registered objects. Calls on
+    // the items taken are counted in the trace of the host that registered
+    // them: a host whose trace records registers its own.
+    void RegisterCatalogue(std::shared_ptr<SharedComputations> shared);
     // From now on this host takes and keeps there what it computes alike;
     // after RegisterCatalogue, on the thread of the others. An alteration
     // of the host ends its sharing; while its trace records, it computes
@@ -366,6 +387,8 @@ private:
 
     bool Reusing();
     bool Sharing() const;
+    Ref<IDDItem> Adopted(const Ref<IDDItem>& registered) const;
+    bool TakePreparation(const std::string& name, RegisteredVariable& variable);
     void NoteHandOut(std::size_t position, const ValueReads& preparedFrom);
     void NoteHandOuts(const HandOuts& handedOut);
     bool PreparedAlike(const HandOuts& handedOut);

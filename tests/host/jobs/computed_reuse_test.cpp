@@ -12,6 +12,7 @@
 #include "host/core/dependent_cache.h"
 #include "host/core/description_names.h"
 #include "host/core/reference_host.h"
+#include "host/core/registered_variable.h"
 #include "host/jobs/device_addressing.h"
 #include "host/jobs/upload_plan.h"
 
@@ -278,20 +279,62 @@ std::vector<std::string> EverythingComputed(ReferenceHost& on) {
         text += std::string(facts->preRead ? " pre" : "") + (facts->postRead ? " post" : "");
         computed.push_back(std::move(text));
     }
+    // Every variable as computed now (entries copied from the code tables
+    // the kernel hands out) and as the kernel hands it out, prepared in
+    // this host from the values of the moment it was first handed out.
+    const auto shown = [](const std::string& name, const HostVariable& variable) {
+        std::string text = name + ": " + variable.label.value_or("-") + (variable.Valid() ? " valid /" : " invalid /");
+        if (const auto* type = variable.Type()) {
+            for (const auto& [value, entry] : type->enums) {
+                text += " " + std::to_string(value) + "=" + (entry ? entry->Description() : "?");
+            }
+        }
+        return text;
+    };
+    for (const auto& item : on.model()->items->items) {
+        if (!item->Id() || item->Id()->Kind() != ItemKind::Variable) continue;
+        const auto& name = item->Id()->Name();
+        computed.push_back("computed " + shown(name, *on.ComputeVariable(name)));
+        const auto handedOut = on.kernel()->GetVariable(item->Id());
+        const auto* taken = dynamic_cast<const RegisteredVariable*>(handedOut.get());
+        computed.push_back("handed out " +
+                           shown(name, taken ? *taken->attributes() : dynamic_cast<const HostVariable&>(*handedOut)));
+    }
     return computed;
 }
 
-std::unique_ptr<ReferenceHost> SharingHost(const std::shared_ptr<ReferenceHost::SharedComputations>& shared) {
+// How a host that shares its computations came by its catalogue: it had the
+// component register its own, or it took the one the others share.
+enum class Catalogue { RegisteredItself, Taken };
+
+std::unique_ptr<ReferenceHost> SharingHost(const std::shared_ptr<ReferenceHost::SharedComputations>& shared,
+                                           Catalogue catalogue) {
     auto made = std::make_unique<ReferenceHost>();
-    made->RegisterCatalogue();
-    made->ShareComputations(shared);
+    if (catalogue == Catalogue::Taken) {
+        made->RegisterCatalogue(shared);
+    } else {
+        made->RegisterCatalogue();
+        made->ShareComputations(shared);
+    }
     return made;
 }
+
+class SharedComputations : public ::testing::TestWithParam<Catalogue> {
+protected:
+    std::unique_ptr<ReferenceHost> SharingHost(const std::shared_ptr<ReferenceHost::SharedComputations>& shared) {
+        return host::SharingHost(shared, GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, SharedComputations,
+                         ::testing::Values(Catalogue::RegisteredItself, Catalogue::Taken), [](const auto& info) {
+                             return info.param == Catalogue::Taken ? "CatalogueTaken" : "CatalogueRegisteredItself";
+                         });
 
 // Hosts with values of their own, one of them sharing what an earlier host
 // computed and one computing alone, go through the same steps: each step
 // they compute the same, whatever the earlier host left to share.
-TEST(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
+TEST_P(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
     const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
     const auto names = [] {
         ReferenceHost scratch;
@@ -302,8 +345,9 @@ TEST(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
     const auto first = names.begin()->second;
     const auto last = names.rbegin()->second;
 
+    // Unlocked: variables are prepared valid here, as they are nowhere else.
     auto earlier = SharingHost(shared);
-    earlier->values().Set(names::kUnlockParameter, Variant(412));
+    earlier->values().Set(names::kUnlockParameter, Variant(673));
     earlier->values().Set(names::kParameterIndex, Variant(last));
     EverythingComputed(*earlier);
 
@@ -314,8 +358,8 @@ TEST(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
         {"as registered", {}},
         {"another parameter index", {{names::kParameterIndex, Variant(first)}}},
         {"the earlier host's values",
-         {{names::kUnlockParameter, Variant(412)}, {names::kParameterIndex, Variant(last)}}},
-        {"unlocked otherwise", {{names::kUnlockParameter, Variant(673)}}},
+         {{names::kUnlockParameter, Variant(673)}, {names::kParameterIndex, Variant(last)}}},
+        {"locked otherwise", {{names::kUnlockParameter, Variant(412)}}},
     };
     for (const auto& [step, values] : steps) {
         for (const auto& [name, value] : values) {
@@ -330,7 +374,7 @@ TEST(SharedComputations, AHostSharingComputesWhatItWouldAlone) {
 // is first handed out. A result computed on another host is taken only
 // where the variables it had handed out were prepared from the same values
 // here; otherwise the host computes it itself, from its own.
-TEST(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePreparedAlike) {
+TEST_P(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePreparedAlike) {
     const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
     auto first = SharingHost(shared);
     // A variable whose facts have a registered variable handed out that was
@@ -368,7 +412,7 @@ TEST(SharedComputations, AResultIsTakenOnlyWhereItsHandedOutVariablesWerePrepare
 
 // Devices of one kind that differ in identity and tag plan their uploads
 // alike: the plan is made once.
-TEST(SharedComputations, HostsOfDevicesAlikeTakeOneUploadPlan) {
+TEST_P(SharedComputations, HostsOfDevicesAlikeTakeOneUploadPlan) {
     const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
     std::vector<std::unique_ptr<ReferenceHost>> hosts;
     for (int device = 1; device <= 3; ++device) {
@@ -386,7 +430,7 @@ TEST(SharedComputations, HostsOfDevicesAlikeTakeOneUploadPlan) {
     EXPECT_NE(UploadPlanOf(*hosts[2]), plan) << "a host whose trace records plans itself";
 }
 
-TEST(SharedComputations, OnlyHostsOfOneCatalogueOnOneThreadShareAndAnAlteredHostStops) {
+TEST_P(SharedComputations, OnlyHostsOfOneCatalogueOnOneThreadShareAndAnAlteredHostStops) {
     const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
     auto first = SharingHost(shared);
     first->TypeOf("device_status");
@@ -416,6 +460,74 @@ TEST(SharedComputations, OnlyHostsOfOneCatalogueOnOneThreadShareAndAnAlteredHost
         EXPECT_EQ(changed->KeptComputations(), 1u) << change;
         EXPECT_EQ(shared->facts.size(), kept) << change;
     }
+}
+
+// A fleet's hosts take one catalogue: what was registered is never written,
+// each host reads its own values, builds its own arrays and keeps its own
+// additions, and hosts that prepared a variable from the same values hold
+// one copy of its attributes.
+TEST(TakenCatalogue, EachHostKeepsItsOwnOfWhatItWritesAndSharesTheRest) {
+    const auto shared = std::make_shared<ReferenceHost::SharedComputations>();
+    auto locked = SharingHost(shared, Catalogue::Taken);
+    auto lockedToo = SharingHost(shared, Catalogue::Taken);
+    auto unlocked = SharingHost(shared, Catalogue::Taken);
+    locked->values().Set(names::kUnlockParameter, Variant(412));
+    lockedToo->values().Set(names::kUnlockParameter, Variant(412));
+    unlocked->values().Set(names::kUnlockParameter, Variant(673));
+    locked->values().Set("tag", Variant("LT-001"));
+    unlocked->values().Set("tag", Variant("LT-002"));
+
+    const auto handedOut = [](ReferenceHost& host, const std::string& name) {
+        const auto variable = host.kernel()->GetVariable(host.MakeId(name, ItemKind::Variable));
+        EXPECT_NE(dynamic_cast<const RegisteredVariable*>(variable.get()), nullptr) << name;
+        return std::static_pointer_cast<RegisteredVariable>(variable);
+    };
+    EXPECT_EQ(handedOut(*locked, "tag")->Value().AsString(), "LT-001");
+    EXPECT_EQ(handedOut(*unlocked, "tag")->Value().AsString(), "LT-002");
+
+    std::size_t apart = 0;
+    std::size_t alike = 0;
+    for (const auto& item : shared->catalogue->model()->items->items) {
+        if (!item->Id() || item->Id()->Kind() != ItemKind::Variable) continue;
+        const auto& name = item->Id()->Name();
+        const auto one = handedOut(*locked, name);
+        const auto two = handedOut(*lockedToo, name);
+        const auto three = handedOut(*unlocked, name);
+        EXPECT_EQ(one->attributes(), two->attributes()) << name << ": prepared from the same values";
+        if (one->Valid() != three->Valid()) {
+            ++apart;
+            EXPECT_NE(one->attributes(), three->attributes()) << name;
+        } else {
+            ++alike;
+        }
+        const auto& registered = static_cast<const HostVariable&>(*item);
+        EXPECT_FALSE(registered.label || registered.varType || registered.validWritten) << name << " written";
+    }
+    EXPECT_GT(apart, 0u) << "no variable is prepared otherwise when unlocked";
+    EXPECT_GT(alike, 0u);
+
+    // Arrays are built into objects of each host's own.
+    unlocked->AlterArray("dynamic_variables", [](HostArray& array) {
+        static_cast<HostArrayElementList&>(*array.elements).elements.clear();
+    });
+    const auto* own = locked->ResolveArrayElements("dynamic_variables");
+    const auto* altered = unlocked->ResolveArrayElements("dynamic_variables");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(altered, nullptr);
+    EXPECT_NE(own->array, altered->array);
+    EXPECT_FALSE(own->elements.empty());
+    EXPECT_TRUE(altered->elements.empty());
+
+    // An item added is the adding host's alone.
+    lockedToo->model()->items->Add(lockedToo->NewVariable("one_more_variable"));
+    EXPECT_NE(lockedToo->model()->items->Find("one_more_variable", ItemKind::Variable), nullptr);
+    EXPECT_EQ(locked->model()->items->Find("one_more_variable", ItemKind::Variable), nullptr);
+    EXPECT_NE(lockedToo->model()->items->Find("tag", ItemKind::Variable), nullptr);
+
+    ReferenceHost registered;
+    registered.RegisterCatalogue();
+    EXPECT_THROW(registered.RegisterCatalogue(shared), HostError) << "a host registers once";
+    EXPECT_THROW(std::async(std::launch::async, [&] { SharingHost(shared, Catalogue::Taken); }).get(), HostError);
 }
 
 }  // namespace

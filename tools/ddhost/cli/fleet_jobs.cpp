@@ -23,8 +23,11 @@ namespace {
 // keeps a method's messages to itself: many devices' would interleave.
 std::unique_ptr<host::ReferenceHost> UnattendedHost(const std::shared_ptr<FleetComputations>& computations) {
     auto host = std::make_unique<host::ReferenceHost>();
-    host->RegisterCatalogue();
-    if (computations) host->ShareComputations(computations);
+    if (computations) {
+        host->RegisterCatalogue(computations);
+    } else {
+        host->RegisterCatalogue();
+    }
     host->methods().prompt = [](const std::string&) { return host::PromptAnswer::Continue; };
     host->methods().display = [](std::int32_t, std::int32_t) {};
     return host;
