@@ -117,7 +117,7 @@ Ref<IDDItem> ReferenceKernel::GetElement(const Ref<IArray>& array, const Variant
         return nullptr;
     }
     const auto found = current->elements.find(static_cast<std::int32_t>(number));
-    return found == current->elements.end() ? nullptr : found->second;
+    return found == current->elements.end() ? nullptr : host_.RegisteredAt(found->second);
 }
 
 Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, const Variant& name) {
@@ -127,7 +127,7 @@ Ref<IDDItem> ReferenceKernel::GetMember(const Ref<ICollection>& collection, cons
     const auto* current = host_.ResolveCollectionMembers(IdName(*collection->Id()).get());
     if (!current) return nullptr;
     const auto found = current->members.find(name.AsString());
-    return found == current->members.end() ? nullptr : found->second;
+    return found == current->members.end() ? nullptr : host_.RegisteredAt(found->second);
 }
 
 // ---- host ----
@@ -500,15 +500,32 @@ std::shared_ptr<HostCollection> ReferenceHost::ResolveCollection(const std::stri
     return resolved ? resolved->collection : nullptr;
 }
 
+Ref<IDDItem> ReferenceHost::RegisteredAt(const std::optional<std::size_t>& position) const {
+    const auto& items = model_->items->items;
+    return position && *position < items.size() ? items[*position] : nullptr;
+}
+
+namespace {
+std::optional<std::size_t> PlaceOf(const HostItemCollection& items, const Ref<IItemId>& reference) {
+    if (!reference) return std::nullopt;
+    const auto registered = items.FindRegistered(reference->Name(), reference->Kind());
+    return registered ? std::optional<std::size_t>(registered->position) : std::nullopt;
+}
+}  // namespace
+
 // An array is built into its registered object: whatever was kept of that
-// object before no longer describes what it holds.
+// object before no longer describes what it holds. Hosts that share it
+// build it into an object of its own each time, so that an array another
+// host took is never built into again.
 const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const std::string& name) {
     auto item = model_->items->Find(name, ItemKind::Array);
     if (!item) return nullptr;
-    return &Reuse(arrays_, name, [&] {
-        arrays_.Forget(name);
+    const bool sharing = Sharing();
+    return &Reuse(sharing ? shared_->Kept<ResolvedArray>() : arrays_, name, [&] {
+        if (!sharing) arrays_.Forget(name);
         CallTrace::Pause pause(*trace_);
-        auto array = std::static_pointer_cast<HostArray>(item->AsArray());
+        auto array = sharing ? std::make_shared<HostArray>(trace_) : std::static_pointer_cast<HostArray>(item->AsArray());
+        if (sharing) array->SetId(item->Id());
         Ref<IArray> obj = array;
         dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
         if (!array->elements) array->elements = std::make_shared<HostArrayElementList>(trace_);
@@ -516,9 +533,8 @@ const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const st
         ResolvedArray resolved{array, {}};
         if (array->elements) {
             for (const auto& element : static_cast<const HostArrayElementList&>(*array->elements).elements) {
-                const auto& reference = static_cast<const HostArrayElement&>(*element).reference;
-                resolved.elements.emplace(
-                    element->Index(), reference ? model_->items->Find(reference->Name(), reference->Kind()) : nullptr);
+                resolved.elements.emplace(element->Index(),
+                                          PlaceOf(*model_->items, static_cast<const HostArrayElement&>(*element).reference));
             }
         }
         return resolved;
@@ -528,10 +544,13 @@ const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const st
 const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers(const std::string& name) {
     auto item = model_->items->Find(name, ItemKind::Collection);
     if (!item) return nullptr;
-    return &Reuse(collections_, name, [&] {
-        collections_.Forget(name);
+    const bool sharing = Sharing();
+    return &Reuse(sharing ? shared_->Kept<ResolvedCollection>() : collections_, name, [&] {
+        if (!sharing) collections_.Forget(name);
         CallTrace::Pause pause(*trace_);
-        auto collection = std::static_pointer_cast<HostCollection>(item->AsCollection());
+        auto collection = sharing ? std::make_shared<HostCollection>(trace_)
+                                  : std::static_pointer_cast<HostCollection>(item->AsCollection());
+        if (sharing) collection->SetId(item->Id());
         Ref<ICollection> obj = collection;
         dataModel_->ComputeCollectionAttrs(kernel_, model_, name, obj);
         if (!collection->members) collection->members = std::make_shared<HostCollectionMemberList>(trace_);
@@ -542,9 +561,7 @@ const ReferenceHost::ResolvedCollection* ReferenceHost::ResolveCollectionMembers
         if (collection->members) {
             for (const auto& member : static_cast<const HostCollectionMemberList&>(*collection->members).members) {
                 const auto& entry = static_cast<const HostCollectionMember&>(*member);
-                resolved.members.emplace(
-                    entry.memberName,
-                    entry.reference ? model_->items->Find(entry.reference->Name(), entry.reference->Kind()) : nullptr);
+                resolved.members.emplace(entry.memberName, PlaceOf(*model_->items, entry.reference));
             }
         }
         return resolved;

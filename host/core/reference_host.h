@@ -197,17 +197,20 @@ public:
     bool Withheld(const std::string& name) const { return withheldVariables_.count(name) != 0; }
 
     // A resolved array with its elements by index, and a collection with
-    // its members by name: each the registered item the entry refers to
-    // (null where the entry refers to nothing), the first entry of an index
-    // or name winning.
+    // its members by name: each the place in the catalogue of the
+    // registered item the entry refers to (none where it refers to
+    // nothing), the first entry of an index or name winning. Places, not
+    // items, so that hosts of one catalogue can share them.
     struct ResolvedArray {
         std::shared_ptr<HostArray> array;
-        std::map<std::int32_t, Ref<IDDItem>> elements;
+        std::map<std::int32_t, std::optional<std::size_t>> elements;
     };
     struct ResolvedCollection {
         std::shared_ptr<HostCollection> collection;
-        std::map<std::string, Ref<IDDItem>, std::less<>> members;
+        std::map<std::string, std::optional<std::size_t>, std::less<>> members;
     };
+    // The registered item at a place an element or member gives; null for none.
+    Ref<IDDItem> RegisteredAt(const std::optional<std::size_t>& position) const;
     const ResolvedArray* ResolveArrayElements(const std::string& name);
     const ResolvedCollection* ResolveCollectionMembers(const std::string& name);
 

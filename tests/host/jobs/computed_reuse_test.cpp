@@ -192,7 +192,7 @@ TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {
     ASSERT_NE(before, nullptr);
     ASSERT_FALSE(before->elements.empty());
     const auto index = before->elements.begin()->first;
-    ASSERT_NE(before->elements.begin()->second, nullptr);
+    ASSERT_NE(host.RegisteredAt(before->elements.begin()->second), nullptr);
 
     auto target = host.MakeId("device_status", ItemKind::Variable);
     host.AlterArray("dynamic_variables", [index, target](HostArray& array) {
@@ -204,8 +204,8 @@ TEST_F(ComputedReuse, AnArrayAlteredAfterItWasResolvedIsResolvedAgain) {
     const auto after = host.ResolveArrayElements("dynamic_variables");
     ASSERT_NE(after, nullptr);
     ASSERT_EQ(after->elements.size(), 1u);
-    ASSERT_NE(after->elements.at(index), nullptr);
-    EXPECT_EQ(after->elements.at(index)->Id()->Name(), "device_status");
+    ASSERT_NE(host.RegisteredAt(after->elements.at(index)), nullptr);
+    EXPECT_EQ(host.RegisteredAt(after->elements.at(index))->Id()->Name(), "device_status");
 }
 
 TEST_F(ComputedReuse, EverythingKeptGoesWhenTheHostsSetupChanges) {
@@ -506,7 +506,9 @@ TEST(TakenCatalogue, EachHostKeepsItsOwnOfWhatItWritesAndSharesTheRest) {
     EXPECT_GT(apart, 0u) << "no variable is prepared otherwise when unlocked";
     EXPECT_GT(alike, 0u);
 
-    // Arrays are built into objects of each host's own.
+    // An array resolved from the same values is resolved once; one altered
+    // is built into an object of the altered host's own.
+    EXPECT_EQ(locked->ResolveArrayElements("dynamic_variables"), lockedToo->ResolveArrayElements("dynamic_variables"));
     unlocked->AlterArray("dynamic_variables", [](HostArray& array) {
         static_cast<HostArrayElementList&>(*array.elements).elements.clear();
     });
