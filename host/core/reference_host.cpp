@@ -524,7 +524,8 @@ const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const st
     return &Reuse(sharing ? shared_->Kept<ResolvedArray>() : arrays_, name, [&] {
         if (!sharing) arrays_.Forget(name);
         CallTrace::Pause pause(*trace_);
-        auto array = sharing ? std::make_shared<HostArray>(trace_) : std::static_pointer_cast<HostArray>(item->AsArray());
+        auto array =
+            sharing ? std::make_shared<HostArray>(trace_) : std::static_pointer_cast<HostArray>(item->AsArray());
         if (sharing) array->SetId(item->Id());
         Ref<IArray> obj = array;
         dataModel_->ComputeArrayAttrs(kernel_, model_, name, obj);
@@ -533,8 +534,9 @@ const ReferenceHost::ResolvedArray* ReferenceHost::ResolveArrayElements(const st
         ResolvedArray resolved{array, {}};
         if (array->elements) {
             for (const auto& element : static_cast<const HostArrayElementList&>(*array->elements).elements) {
-                resolved.elements.emplace(element->Index(),
-                                          PlaceOf(*model_->items, static_cast<const HostArrayElement&>(*element).reference));
+                resolved.elements.emplace(
+                    element->Index(),
+                    PlaceOf(*model_->items, static_cast<const HostArrayElement&>(*element).reference));
             }
         }
         return resolved;
