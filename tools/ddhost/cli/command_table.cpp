@@ -473,7 +473,7 @@ const std::vector<Subcommand>& Subcommands() {
           TextOption("--inventory", "FILE", "links to search, one a line as NAME LINK ('#' starts a comment)"),
           kCapture,
           kHistoryDb,
-          WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4; each about 0.5 MB)", 1, 1000),
+          WholeNumberOption("--jobs", "N", "devices uploaded at once (default 4; each about 0.2 MB)", 1, 1000),
           WholeNumberOption("--per-gateway", "N",
                             "devices uploaded at once through one gateway, their requests on the wire at once "
                             "over one HART-IP session (default 4)",
