@@ -143,7 +143,7 @@ void FindLeftOut(ReferenceHost& host, TransferSession& session, const std::vecto
     for (int done = 0; done < total; ++done) {
         session.control().Report({"compare", done, total});
         const auto& parameter = lockedOut[static_cast<std::size_t>(done)];
-        session.CheckStop("before reading " + parameter.name);
+        session.CheckStop("reading " + parameter.name);
         const Variant value = host.values().Get(parameter.name);
         const auto deviceValue = ReadParameter(host, session, parameter);
         if (!deviceValue || !(*deviceValue == value)) {
@@ -158,7 +158,7 @@ void WriteParameters(ReferenceHost& host, TransferSession& session, const std::v
     for (int done = 0; done < total; ++done) {
         session.control().Report({"write", done, total});
         const auto& parameter = parameters[static_cast<std::size_t>(done)];
-        session.CheckStop("before writing " + parameter.name);
+        session.CheckStop("writing " + parameter.name);
         host.values().Set(kParameterIndex, parameter.index);
         const auto result = session.Send(kWriteIndexParameter, kParameterTransaction, parameter.name);
         if (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode)) {
@@ -192,7 +192,7 @@ void WriteStandardItems(ReferenceHost& host, TransferSession& session, const Dat
         // The data set's values, then what the device holds now.
         std::map<std::string, Variant> wanted;
         for (const auto& name : held) wanted[name] = host.values().Get(name);
-        session.CheckStop("before reading " + held.front());
+        session.CheckStop("reading " + held.front());
         for (const auto& step : PlanReads(host, route.carried).steps) {
             if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, Variant(step.indexValue));
             session.Send(step.command, step.transaction, "reading " + held.front());
@@ -204,7 +204,7 @@ void WriteStandardItems(ReferenceHost& host, TransferSession& session, const Dat
         // What the command carries beside the data set's items stays the
         // device's, as just read.
         for (const auto& [name, value] : wanted) host.values().Set(name, value);
-        session.CheckStop("before writing " + held.front());
+        session.CheckStop("writing " + held.front());
         const auto result = session.Send(route.command, route.transaction, "writing " + held.front());
         if (result.responseCode != 0 && !host::IsWarningResponseCode(result.responseCode)) {
             for (const auto& name : held) {

@@ -56,7 +56,7 @@ public:
     }
     bool interrupted() const { return interrupted_; }
     const std::optional<Failure>& failure() const { return failure_; }
-    const std::set<std::string>& received() const { return received_; }
+    const std::unordered_set<std::string>& received() const { return received_; }
     const std::shared_ptr<HartDeviceLink>& device() const { return device_; }
 
 private:
@@ -66,7 +66,7 @@ private:
     std::optional<Failure> failure_;
     std::string phase_;
     int sendsInPhase_ = 0;
-    std::set<std::string> received_;
+    std::unordered_set<std::string> received_;  // with every value of every reply
 };
 
 namespace {
@@ -93,7 +93,7 @@ TransferSession::TransferSession(ReferenceHost& host, DeviceConnection& connecti
 TransferSession::~TransferSession() { host_.methods().SetDeviceLink(connection_.linkRef()); }
 
 std::set<std::string> TransferSession::Identify() {
-    CheckStop("before identifying the device");
+    CheckStop("identifying the device");
     control_.Report({"identify", 0, 0});
     const bool answered = connection_.Connect();
     host_.methods().SetDeviceLink(link_);  // Connect installs the connection's own link
@@ -108,8 +108,8 @@ std::set<std::string> TransferSession::Identify() {
     return brought;
 }
 
-void TransferSession::CheckStop(const std::string& where) const {
-    if (control_.StopRequested()) throw TransferInterrupted("interrupted " + where);
+void TransferSession::CheckStop(std::string_view what) const {
+    if (control_.StopRequested()) throw TransferInterrupted("interrupted before " + std::string(what));
 }
 
 void TransferSession::RunMethod(const std::string& method) {
@@ -125,7 +125,7 @@ void TransferSession::RunMethod(const std::string& method) {
 }
 
 void TransferSession::Run(const std::string& method) {
-    CheckStop("before " + method);
+    CheckStop(method);
     link_->StartRun();
     host_.RunMethod(method);
     methodsRun_.push_back(method);
@@ -149,14 +149,15 @@ void TransferSession::RunActions(const Ref<IItemIdList>& actions) {
 
 host::SendResult TransferSession::Send(std::int32_t command, std::optional<std::int32_t> transaction,
                                        const std::string& what) {
-    CheckStop("before " + what);
+    CheckStop(what);
     host::SendResult result = connection_.master().Send(command, transaction);
     for (const auto& [name, value] : result.values) received_.insert(name);
-    const std::string send = CommandName(command, transaction);
-    if (!result.answered) throw TransferError("no answer to " + send + " for " + what + ": " + result.error);
+    if (!result.answered) {
+        throw TransferError("no answer to " + CommandName(command, transaction) + " for " + what + ": " + result.error);
+    }
     if (result.communicationError) {
-        throw TransferError("communication error on " + send + " for " + what + ": status " +
-                            std::to_string(result.responseCode));
+        throw TransferError("communication error on " + CommandName(command, transaction) + " for " + what +
+                            ": status " + std::to_string(result.responseCode));
     }
     return result;
 }
@@ -167,7 +168,7 @@ std::string TransferSession::DescribeResponse(std::int32_t command, std::uint8_t
 }
 
 std::set<std::string> TransferSession::Received() const {
-    std::set<std::string> all = received_;
+    std::set<std::string> all(received_.begin(), received_.end());
     all.insert(link_->received().begin(), link_->received().end());
     return all;
 }

@@ -20,6 +20,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "host/core/hart_master.h"
@@ -106,8 +108,10 @@ public:
     // "response code 16 (Access restricted)".
     std::string DescribeResponse(std::int32_t command, std::uint8_t code);
 
-    // Raises TransferInterrupted when the stop flag is set.
-    void CheckStop(const std::string& where) const;
+    // Raises TransferInterrupted when the stop flag is set: "interrupted
+    // before <what>", the text made only then (a check comes before every
+    // transaction).
+    void CheckStop(std::string_view what) const;
 
     // The methods run so far, in order.
     const std::vector<std::string>& methodsRun() const { return methodsRun_; }
@@ -126,7 +130,8 @@ private:
     const TransferControl& control_;
     std::shared_ptr<TransferLink> link_;
     std::vector<std::string> methodsRun_;
-    std::set<std::string> received_;
+    // Looked up with every value of every reply; ordered only when asked for.
+    std::unordered_set<std::string> received_;
     hart::WireStatistics wireAtStart_;
     double cpuAtStart_ = 0;
     double deviceCpuAtStart_ = 0;
