@@ -3,6 +3,7 @@
 #include <bit>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "hart/hart_error.h"
@@ -55,7 +56,7 @@ std::vector<LayoutField> Fields(host::ReferenceHost& host, const Ref<IDataItemLi
 // Walks fields as the frame lays them out: masked fields that follow each
 // other share one byte while their masks do not overlap.
 template <class Visit>
-void WalkFields(const std::vector<LayoutField>& fields, Visit visit) {
+void WalkFields(std::span<const LayoutField> fields, Visit visit) {
     std::size_t offset = 0;
     std::uint32_t shared = 0;  // bits of the current shared byte already taken
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -174,7 +175,7 @@ std::shared_ptr<const CommandLayout> LayoutOf(host::ReferenceHost& host, const s
 
 CommandLayout DescribeCommand(host::ReferenceHost& host, const std::string& name) { return *LayoutOf(host, name); }
 
-int WireSize(const std::vector<LayoutField>& fields) {
+int WireSize(std::span<const LayoutField> fields) {
     int size = 0;
     WalkFields(fields, [&](const LayoutField& field, std::size_t offset, bool masked) {
         size = static_cast<int>(offset) + (masked ? 1 : field.type.WireSize());
@@ -210,8 +211,9 @@ std::vector<std::uint8_t> EncodeRequest(const TransactionLayout& layout, const h
 std::vector<std::pair<std::string, Variant>> DecodeReply(const TransactionLayout& layout,
                                                          const std::vector<std::uint8_t>& data) {
     if (data.size() < 2) throw HartError("reply without its two status bytes");
-    std::vector<LayoutField> fields = layout.reply;
-    if (data.size() == 2 && fields.size() > 2) fields.resize(2);
+    // A reply of the status bytes alone has no fields after them.
+    std::span<const LayoutField> fields(layout.reply);
+    if (data.size() == 2 && fields.size() > 2) fields = fields.first(2);
     const auto expected = static_cast<std::size_t>(WireSize(fields));
     if (data.size() != expected) {
         throw HartError("reply of " + std::to_string(data.size()) + " data bytes where the layout has " +

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,6 @@ std::vector<std::pair<std::string, Variant>> DecodeReply(const TransactionLayout
                                                          const std::vector<std::uint8_t>& data);
 
 // Bytes a list of fields takes, masks sharing their byte.
-int WireSize(const std::vector<LayoutField>& fields);
+int WireSize(std::span<const LayoutField> fields);
 
 }  // namespace dd::host
