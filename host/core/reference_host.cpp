@@ -348,29 +348,30 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, std::size
     if (prepared_[position] == kNotPrepared) {
         prepared_[position] = 1;  // read nothing, until the preparation says otherwise
         CallTrace::Pause pause(*trace_);
-        // What the preparation hands out is its own: a computation that
-        // has this variable handed out depends on how it was prepared.
-        HandOutRecording handOuts(*this, HandOutRecording::Counts::NotForTheOuter);
         DataSet::Recording recording(*values_);
         auto* registered = dynamic_cast<RegisteredVariable*>(variable.get());
-        if (!registered || !TakePreparation(name, *registered)) {
-            // A variable of a catalogue taken is prepared into attributes
-            // of its own, never into those registered.
+        // A variable of a catalogue taken is prepared into attributes of its
+        // own, never into those registered.
+        auto prepare = [&] {
             if (registered) registered->PrepareOwn();
-            const auto generation = values_->generation();
-            const std::size_t reportedBefore = diagnostics().size();
             try {
                 dataModel_->ComputeVarAttrs(kernel_, model_, name, variable);
             } catch (const HostError&) {
                 // The host's own preparation: a variable whose attributes cannot be
                 // computed now is still handed out, with what was written.
             }
-            if (registered && Sharing()) {
-                std::vector<std::string> reported(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore),
-                                                  diagnostics().end());
-                shared_->preparations.Store(name, registered->attributes(), recording.reads(), generation,
-                                            std::move(reported), handOuts.taken());
-            }
+            return registered ? registered->attributes() : nullptr;
+        };
+        // What the preparation hands out is its own: a computation that has
+        // this variable handed out depends on how it was prepared. Prepared
+        // attributes kept for the hosts that share are theirs as much as
+        // this host's: a write makes a copy first.
+        if (registered && Sharing()) {
+            registered->Take(
+                ReuseOrCompute(shared_->preparations, name, prepare, HandOutRecording::Counts::NotForTheOuter));
+        } else {
+            HandOutRecording handOuts(*this, HandOutRecording::Counts::NotForTheOuter);
+            prepare();
         }
         if (!recording.reads().empty()) {
             preparedFrom_.push_back(recording.reads());
@@ -378,21 +379,6 @@ void ReferenceHost::PrepareRegisteredVariable(const std::string& name, std::size
         }
     }
     if (!handOutRecordings_.empty()) NoteHandOut(position, *PreparedFrom(position));
-}
-
-// Attributes another host prepared for the variable, taken where this host
-// would prepare the same: every value that preparation read is the same
-// here, and so is every variable it had handed out (prepared now, where it
-// is not yet, as the preparation here would).
-bool ReferenceHost::TakePreparation(const std::string& name, RegisteredVariable& variable) {
-    if (!Sharing() || !Reusing()) return false;
-    const auto* entry = shared_->preparations.Find(
-        name, *values_,
-        [this](const DependentCache<std::shared_ptr<HostVariable>>::Entry& e) { return PreparedAlike(e.handedOut); });
-    if (!entry) return false;
-    RepeatDiagnostics(entry->diagnostics);
-    variable.Take(entry->value);
-    return true;
 }
 
 const ValueReads* ReferenceHost::PreparedFrom(std::size_t position) const {

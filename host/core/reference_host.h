@@ -298,32 +298,7 @@ public:
     // component reported while computing it.
     template <class Value, class Compute>
     const Value& Reuse(DependentCache<Value>& kept, const std::string& key, Compute compute) {
-        // What another host takes must say what it had handed out.
-        if (kept.sharedByHosts() && !Sharing()) throw HostError("this host shares no computations");
-        if (Reusing()) {
-            const auto* entry = kept.sharedByHosts()
-                                    ? kept.Find(key, *values_,
-                                                [this](const typename DependentCache<Value>::Entry& e) {
-                                                    return PreparedAlike(e.handedOut);
-                                                })
-                                    : kept.Find(key, *values_);
-            if (entry) {
-                RepeatDiagnostics(entry->diagnostics);
-                NoteHandOuts(entry->handedOut);
-                return entry->value;
-            }
-        }
-        const auto generation = values_->generation();
-        const std::size_t reportedBefore = diagnostics().size();
-        HandOutRecording handOuts(*this, HandOutRecording::Counts::ForTheOuter);
-        DataSet::Recording recording(*values_);
-        Value value = compute();
-        std::vector<std::string> reported;
-        if (diagnostics().size() > reportedBefore) {
-            reported.assign(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore), diagnostics().end());
-        }
-        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported), handOuts.taken())
-            .value;
+        return ReuseOrCompute(kept, key, compute, HandOutRecording::Counts::ForTheOuter);
     }
     void DropComputed();
     std::size_t KeptComputations() const {
@@ -388,10 +363,41 @@ private:
         HandOuts handedOut_;
     };
 
+    // Reuse, where the variables a computation hands out count for the
+    // computation around it or (a preparation's) do not.
+    template <class Value, class Compute>
+    const Value& ReuseOrCompute(DependentCache<Value>& kept, const std::string& key, Compute& compute,
+                                HandOutRecording::Counts counts) {
+        // What another host takes must say what it had handed out.
+        if (kept.sharedByHosts() && !Sharing()) throw HostError("this host shares no computations");
+        if (Reusing()) {
+            const auto* entry = kept.sharedByHosts()
+                                    ? kept.Find(key, *values_,
+                                                [this](const typename DependentCache<Value>::Entry& e) {
+                                                    return PreparedAlike(e.handedOut);
+                                                })
+                                    : kept.Find(key, *values_);
+            if (entry) {
+                RepeatDiagnostics(entry->diagnostics);
+                if (counts == HandOutRecording::Counts::ForTheOuter) NoteHandOuts(entry->handedOut);
+                return entry->value;
+            }
+        }
+        const auto generation = values_->generation();
+        const std::size_t reportedBefore = diagnostics().size();
+        HandOutRecording handOuts(*this, counts);
+        DataSet::Recording recording(*values_);
+        Value value = compute();
+        std::vector<std::string> reported;
+        if (diagnostics().size() > reportedBefore) {
+            reported.assign(diagnostics().begin() + static_cast<std::ptrdiff_t>(reportedBefore), diagnostics().end());
+        }
+        return kept.Store(key, std::move(value), recording.reads(), generation, std::move(reported), handOuts.taken())
+            .value;
+    }
     bool Reusing();
     bool Sharing() const;
     Ref<IDDItem> Adopted(const Ref<IDDItem>& registered) const;
-    bool TakePreparation(const std::string& name, RegisteredVariable& variable);
     void NoteHandOut(std::size_t position, const ValueReads& preparedFrom);
     void NoteHandOuts(const HandOuts& handedOut);
     bool PreparedAlike(const HandOuts& handedOut);
