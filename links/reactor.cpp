@@ -1,14 +1,10 @@
 #include "links/reactor.h"
 
-#include <sys/mman.h>
-#include <ucontext.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <asio.hpp>
+#include <boost/context/fiber.hpp>
+#include <boost/context/protected_fixedsize_stack.hpp>
 #include <condition_variable>
-#include <cstdint>
-#include <new>
 #include <stdexcept>
 #include <thread>
 
@@ -27,6 +23,8 @@
 
 namespace dd::links {
 namespace {
+
+namespace context = boost::context;
 
 // Room for a device's whole upload: the host, the description's methods
 // and the link beneath them. Only what is used is ever backed by memory; a
@@ -72,41 +70,68 @@ void Arrived(void* kept, const void** fromBottom, std::size_t* fromSize) {
 
 }  // namespace
 
-struct Reactor::Fiber {
-    Fiber() {
-        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        mapped = kStackBytes + page;
-        void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-        if (memory == MAP_FAILED) throw std::bad_alloc();
-        base = static_cast<char*>(memory);
-        ::mprotect(base, page, PROT_NONE);  // the guard page: stacks grow down
-        stack = base + page;
-    }
-    ~Fiber() { ::munmap(base, mapped); }
-    Fiber(const Fiber&) = delete;
-    Fiber& operator=(const Fiber&) = delete;
-
-    std::function<void()> work;
-    ucontext_t context{};  // where the fiber stands while it is suspended
-    char* base = nullptr;
-    std::size_t mapped = 0;
-    char* stack = nullptr;  // kStackBytes above the guard page
-    void* kept = nullptr;   // the sanitizer's state of this stack while it is left
-    std::list<std::unique_ptr<Fiber>>::iterator place;
-    bool queued = false;
-    bool ended = false;
-};
-
-// Where the loop stands while a fiber runs, and its stack as the sanitizer
-// knows it.
+// The event loop, and its stack as the sanitizer knows it.
 struct Reactor::Loop {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
-    ucontext_t context{};
     void* kept = nullptr;
     const void* bottom = nullptr;
     std::size_t size = 0;
 };
+
+struct Reactor::Fiber {
+    std::function<void()> work;
+    // Where the fiber stands while it is suspended (before it first runs:
+    // its beginning); nothing once it has ended.
+    context::fiber suspended;
+    // Where the loop stands while the fiber runs.
+    context::fiber loop;
+    const void* bottom = nullptr;  // the fiber's stack, as the sanitizer is told of it
+    std::size_t size = 0;
+    void* kept = nullptr;  // the sanitizer's state of this stack while it is left
+    std::list<std::unique_ptr<Fiber>>::iterator place;
+    bool queued = false;
+    bool ended = false;
+
+    // The fiber's first frame, on its own stack: runs the work and goes back
+    // to the loop for good.
+    context::fiber Start(Reactor& reactor, context::fiber&& from) {
+        loop = std::move(from);
+        Arrived(nullptr, &reactor.loop_->bottom, &reactor.loop_->size);
+        try {
+            work();
+        } catch (const context::detail::forced_unwind&) {
+            throw;  // a suspended fiber the reactor drops (see ~Reactor)
+        } catch (...) {
+            if (!reactor.failure_) reactor.failure_ = std::current_exception();
+        }
+        ended = true;
+        LeavingFor(nullptr, reactor.loop_->bottom, reactor.loop_->size);
+        return std::move(loop);
+    }
+};
+
+namespace {
+
+// The stacks of fibers, each with a guard page, telling the fiber where its
+// stack lies.
+class FiberStacks {
+public:
+    explicit FiberStacks(Reactor::Fiber& fiber) : fiber_(fiber) {}
+    context::stack_context allocate() {
+        auto stack = stacks_.allocate();
+        fiber_.size = stack.size;
+        fiber_.bottom = static_cast<const char*>(stack.sp) - stack.size;
+        return stack;
+    }
+    void deallocate(context::stack_context& stack) noexcept { stacks_.deallocate(stack); }
+
+private:
+    Reactor::Fiber& fiber_;
+    context::protected_fixedsize_stack stacks_{kStackBytes};
+};
+
+}  // namespace
 
 Reactor::Reactor() : loop_(std::make_unique<Loop>()) {}
 
@@ -118,36 +143,15 @@ Reactor* Reactor::Current() { return runningReactor; }
 
 Reactor::Fiber* Reactor::CurrentFiber() { return runningFiber; }
 
-// The first frame of every fiber; makecontext passes the reactor in two
-// halves.
-void Reactor::Start(unsigned high, unsigned low) {
-    auto* reactor = reinterpret_cast<Reactor*>((static_cast<std::uintptr_t>(high) << 32) | low);
-    Loop& loop = *reactor->loop_;
-    Arrived(nullptr, &loop.bottom, &loop.size);
-    Fiber* const fiber = runningFiber;
-    try {
-        fiber->work();
-    } catch (...) {
-        if (!reactor->failure_) reactor->failure_ = std::current_exception();
-    }
-    fiber->ended = true;
-    LeavingFor(nullptr, loop.bottom, loop.size);
-    ::setcontext(&loop.context);
-}
-
 void Reactor::Spawn(std::function<void()> work) {
     fibers_.push_back(std::make_unique<Fiber>());
-    Fiber* fiber = fibers_.back().get();
-    fiber->place = std::prev(fibers_.end());
-    fiber->work = std::move(work);
-    ::getcontext(&fiber->context);
-    fiber->context.uc_stack.ss_sp = fiber->stack;
-    fiber->context.uc_stack.ss_size = kStackBytes;
-    fiber->context.uc_link = nullptr;
-    const auto self = reinterpret_cast<std::uintptr_t>(this);
-    ::makecontext(&fiber->context, reinterpret_cast<void (*)()>(&Reactor::Start), 2, static_cast<unsigned>(self >> 32),
-                  static_cast<unsigned>(self & 0xFFFFFFFFu));
-    Ready(fiber);
+    Fiber& fiber = *fibers_.back();
+    fiber.place = std::prev(fibers_.end());
+    fiber.work = std::move(work);
+    fiber.suspended = context::fiber(std::allocator_arg, FiberStacks(fiber), [this, &fiber](context::fiber&& loop) {
+        return fiber.Start(*this, std::move(loop));
+    });
+    Ready(&fiber);
 }
 
 void Reactor::Ready(Fiber* fiber) {
@@ -163,8 +167,8 @@ void Reactor::Resume(Fiber* fiber) {
     Fiber* const outerFiber = runningFiber;
     runningReactor = this;
     runningFiber = fiber;
-    LeavingFor(&loop_->kept, fiber->stack, kStackBytes);
-    ::swapcontext(&loop_->context, &fiber->context);
+    LeavingFor(&loop_->kept, fiber->bottom, fiber->size);
+    fiber->suspended = std::move(fiber->suspended).resume();
     Arrived(loop_->kept, nullptr, nullptr);
     runningReactor = outerReactor;
     runningFiber = outerFiber;
@@ -175,7 +179,7 @@ void Reactor::Suspend() {
     if (runningReactor != this) throw std::logic_error("a reactor suspends only its own fibers");
     Fiber* const fiber = runningFiber;
     LeavingFor(&fiber->kept, loop_->bottom, loop_->size);
-    ::swapcontext(&fiber->context, &loop_->context);
+    fiber->loop = std::move(fiber->loop).resume();
     Arrived(fiber->kept, &loop_->bottom, &loop_->size);
 }
 

@@ -30,8 +30,9 @@ public:
     struct Fiber;
 
     Reactor();
-    // Frees the stacks of fibers that never ran or never ended without
-    // unwinding them: Run first, which ends them all.
+    // Drops the fibers that never ran. Run ends every fiber it starts, so
+    // run it before the reactor goes: a fiber still suspended here is
+    // unwound, as if what it waits for had thrown.
     ~Reactor();
     Reactor(const Reactor&) = delete;
     Reactor& operator=(const Reactor&) = delete;
@@ -67,7 +68,6 @@ public:
     void Ready(Fiber* fiber);
 
 private:
-    static void Start(unsigned high, unsigned low);
     void Resume(Fiber* fiber);
     Clock::time_point Tick();
 
