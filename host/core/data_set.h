@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +20,32 @@ namespace dd::host {
 // order first read.
 using ValueReads = std::vector<std::pair<std::string, Variant>>;
 
+// Places for values, by name, the same for every data set that takes them:
+// the hosts of one catalogue (a fleet's) find a value at its place rather
+// than each by a hash of its own, whose nodes a thousand hosts taking turns
+// keep out of the caches. Names without a place are found the other way.
+class ValuePlaces {
+public:
+    explicit ValuePlaces(std::vector<std::string> names) : names_(std::move(names)) {
+        // Built once the names stand where they stay: the keys point into them.
+        places_.reserve(names_.size());
+        for (std::size_t place = 0; place < names_.size(); ++place) places_.emplace(names_[place], place);
+    }
+    ValuePlaces(const ValuePlaces&) = delete;
+    ValuePlaces& operator=(const ValuePlaces&) = delete;
+
+    std::optional<std::size_t> Of(std::string_view name) const {
+        const auto it = places_.find(name);
+        if (it == places_.end()) return std::nullopt;
+        return it->second;
+    }
+    std::size_t size() const { return names_.size(); }
+
+private:
+    std::vector<std::string> names_;
+    std::unordered_map<std::string_view, std::size_t> places_;
+};
+
 // The host's current values, by variable name. A variable never set holds
 // the integer 0.
 //
@@ -30,7 +58,7 @@ public:
     DataSet() = default;
     // A copy (the simulated device makes one for every request it answers)
     // looks its values up in the map alone: indexing it would cost an
-    // allocation for every value it holds.
+    // allocation for every value it holds. It takes no places either.
     DataSet(const DataSet& other)
         : values_(other.values_), indexed_(false), generation_(other.generation_), saves_(other.saves_) {}
     DataSet& operator=(const DataSet& other) {
@@ -40,6 +68,8 @@ public:
             saves_ = other.saves_;
             index_.clear();
             indexed_ = false;
+            places_.reset();
+            byPlace_.clear();
         }
         return *this;
     }
@@ -56,6 +86,14 @@ public:
     bool Has(const std::string& name) const { return Find(name) != nullptr; }
     void Set(const std::string& name, Variant value) {
         generation_ = NextGeneration();
+        if (places_) {
+            if (const auto place = places_->Of(name)) {
+                Variant*& held = byPlace_[*place];
+                if (!held) held = &values_.try_emplace(name).first->second;
+                *held = std::move(value);
+                return;
+            }
+        }
         // A value set again (every reply brings the status bytes) is found
         // by its hash, not by a walk down the map.
         if (indexed_) {
@@ -69,6 +107,16 @@ public:
         if (added && indexed_) index_.emplace(it->first, &it->second);
     }
     const std::map<std::string, Variant>& values() const { return values_; }
+
+    // Finds the values that have a place there at it from now on.
+    void TakePlaces(std::shared_ptr<const ValuePlaces> places) {
+        places_ = std::move(places);
+        byPlace_.assign(places_ ? places_->size() : 0, nullptr);
+        if (!places_) return;
+        for (auto& [name, value] : values_) {
+            if (const auto place = places_->Of(name)) byPlace_[*place] = &value;
+        }
+    }
 
     // Changes with every Set; never the same for two different contents of
     // any data set of the process.
@@ -140,6 +188,9 @@ private:
     }
 
     const Variant* Find(const std::string& name) const {
+        if (places_) {
+            if (const auto place = places_->Of(name)) return byPlace_[*place];
+        }
         if (!indexed_) {
             const auto it = values_.find(name);
             return it == values_.end() ? nullptr : &it->second;
@@ -154,6 +205,10 @@ private:
     // and the host looks values up for every result it reuses.
     std::unordered_map<std::string_view, Variant*> index_;
     bool indexed_ = true;  // a copy is not
+    // Those with a place, at it (null: never set), pointing into the map's
+    // nodes.
+    std::shared_ptr<const ValuePlaces> places_;
+    std::vector<Variant*> byPlace_;
     std::uint64_t generation_ = NextGeneration();
     int saves_ = 0;
     // The recordings open on this data set; a copy starts with none.

@@ -179,6 +179,11 @@ void ReferenceHost::RegisterCatalogue(std::shared_ptr<SharedComputations> shared
     if (!shared->catalogue) {
         auto catalogue = std::make_shared<ReferenceHost>(component_->path());
         catalogue->RegisterCatalogue();
+        std::vector<std::string> variables;
+        for (const auto& item : catalogue->model_->items->items) {
+            if (const auto id = item->Id(); id && id->Kind() == ItemKind::Variable) variables.push_back(id->Name());
+        }
+        shared->places = std::make_shared<const ValuePlaces>(std::move(variables));
         shared->catalogue = std::move(catalogue);
     }
     const ReferenceHost& source = *shared->catalogue;
@@ -194,6 +199,7 @@ void ReferenceHost::RegisterCatalogue(std::shared_ptr<SharedComputations> shared
     }
     commandList_ = source.commandList_;
     relationList_ = source.relationList_;
+    values_->TakePlaces(shared->places);
     ShareComputations(std::move(shared));
 }
 

@@ -258,6 +258,9 @@ public:
         // The catalogue hosts take (RegisterCatalogue), and the attributes
         // their registered variables were prepared with, by name.
         std::shared_ptr<const ReferenceHost> catalogue;
+        // A place for the value of each registered variable, in every host
+        // that takes the catalogue.
+        std::shared_ptr<const ValuePlaces> places;
         DependentCache<std::shared_ptr<HostVariable>> preparations{
             DependentCache<std::shared_ptr<HostVariable>>::Holder::HostsAlike};
         // The catalogue they were computed with and the thread using them,

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 
 #include "host/core/command_layout.h"
@@ -43,6 +44,40 @@ TEST(DependentCache, KeepsAResultWhileEveryValueItReadIsUnchanged) {
     EXPECT_NE(kept.Find("level", values), nullptr);
     values.Set("offset", Variant(-0.0));  // a different real, though equal to 0.0
     EXPECT_EQ(kept.Find("level", values), nullptr);
+}
+
+// A data set that takes places finds a value at its place whether it was
+// set before or after, finds names without a place the other way, and
+// lists each value once; a copy and a moved data set find them all.
+TEST(DataSetPlaces, EveryValueIsFoundAndListedOnceWhereverItIsKept) {
+    DataSet values;
+    values.Set("unit", Variant(44));  // before the places: kept in the map only
+    values.TakePlaces(std::make_shared<const ValuePlaces>(std::vector<std::string>{"unit", "tag", "never_set"}));
+    EXPECT_EQ(values.Get("unit"), Variant(44));
+    values.Set("tag", Variant(std::string("LT-1")));
+    values.Set("loop_current", Variant(4.0));  // no place
+    values.Set("unit", Variant(45));
+
+    const std::map<std::string, Variant> expected{
+        {"loop_current", Variant(4.0)}, {"tag", Variant(std::string("LT-1"))}, {"unit", Variant(45)}};
+    const auto check = [&](const DataSet& data, const char* which) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(data.values(), expected);
+        for (const auto& [name, value] : expected) {
+            EXPECT_TRUE(data.Has(name)) << name;
+            EXPECT_EQ(data.Get(name), value) << name;
+        }
+        EXPECT_FALSE(data.Has("never_set"));
+        EXPECT_EQ(data.Get("never_set"), Variant(0));
+    };
+    check(values, "with places");
+    const DataSet copy = values;
+    check(copy, "a copy");
+    DataSet moved = std::move(values);
+    check(moved, "moved");
+    moved.Set("tag", Variant(std::string("LT-2")));
+    EXPECT_EQ(moved.values().at("tag"), Variant(std::string("LT-2")));
+    EXPECT_EQ(moved.values().size(), expected.size());
 }
 
 // A result reused while another is computed makes the other depend on what
