@@ -88,7 +88,7 @@ Ref<IMethodServices> MethodSession::Open(const std::string& method) {
 bool MethodSession::IsVariable(const std::string& name) const {
     // The host's own collection is asked by name: no identifier made for
     // each of a method's reads and assignments.
-    if (hostItems_) return hostItems_->Find(name, ItemKind::Variable) != nullptr;
+    if (hostItems_) return hostItems_->PositionOf(name, ItemKind::Variable).has_value();
     CallTrace::Pause pause(*trace_);
     auto id = std::make_shared<HostItemId>(trace_);
     id->Init(name, ItemKind::Variable);

@@ -50,9 +50,15 @@ Ref<IDDItem> HostItemCollection::Find(const std::string& name, ItemKind kind) co
 
 std::optional<HostItemCollection::Registered> HostItemCollection::FindRegistered(const std::string& name,
                                                                                  ItemKind kind) const {
+    const auto position = PositionOf(name, kind);
+    if (!position) return std::nullopt;
+    return Registered{items[*position], *position};
+}
+
+std::optional<std::size_t> HostItemCollection::PositionOf(const std::string& name, ItemKind kind) const {
     const auto it = byId_->find(std::pair<std::string_view, int>(name, static_cast<int>(kind)));
     if (it == byId_->end()) return std::nullopt;
-    return Registered{items[it->second], it->second};
+    return it->second;
 }
 
 // ---- component model ----

@@ -50,6 +50,8 @@ public:
         std::size_t position = 0;
     };
     std::optional<Registered> FindRegistered(const std::string& name, ItemKind kind) const;
+    // The place in `items` alone, for asking whether there is such an item.
+    std::optional<std::size_t> PositionOf(const std::string& name, ItemKind kind) const;
     // Holds from now on another collection's items, each in its place or
     // an item of the same identifier there instead, and looks them up
     // through the other's index (until an item is added).
