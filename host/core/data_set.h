@@ -3,6 +3,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,6 +145,16 @@ public:
             return std::bit_cast<std::uint64_t>(a.AsReal()) == std::bit_cast<std::uint64_t>(b.AsReal());
         }
         return a == b;
+    }
+
+    // A summary of a reading, the same for two readings that are the Same:
+    // readings whose summaries differ differ, found without comparing them.
+    static std::uint64_t Summary(const Variant& value) {
+        if (value.IsInteger()) return static_cast<std::uint64_t>(value.AsInteger());
+        if (value.IsReal()) return std::bit_cast<std::uint64_t>(value.AsReal()) ^ 0x9E3779B97F4A7C15ULL;
+        if (value.IsString()) return std::hash<std::string>()(value.AsString()) ^ 0xC2B2AE3D27D4EB4FULL;
+        if (value.IsBool()) return value.AsBool() ? 0x165667B19E3779F9ULL : 0x27D4EB2F165667C5ULL;
+        return 0x85EBCA77C2B2AE63ULL;  // empty
     }
 
     // A result reused inside a recording counts as reading what it read.

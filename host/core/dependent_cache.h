@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +43,9 @@ public:
         HandOuts handedOut;                    // kept for hosts alike only
         std::uint64_t checkedAt = 0;           // the generation of a data set when the reads last held
         std::vector<std::string> diagnostics;  // what the component reported while computing it
+        // The first read: a hash of its name and the Summary of its value.
+        std::size_t firstName = 0;
+        std::uint64_t firstValue = 0;
     };
     // Whether a result whose reads hold may be taken all the same. It may
     // compute, but must keep no result in this cache while it does.
@@ -58,18 +62,19 @@ public:
         // The results of a key mostly differ in the value of their first
         // read (the parameter index, say): that value is looked up once per
         // name, so that passing over a hundred results costs a hundred
-        // comparisons, not a hundred lookups.
-        const std::string* firstRead = nullptr;
-        const Variant* firstValue = nullptr;
+        // comparisons of numbers, not a hundred lookups. Two names of one
+        // hash pass for one: a result passed over wrongly is computed
+        // again, and one taken wrongly fails the check of all it read.
+        std::optional<std::size_t> firstName;
+        std::uint64_t firstValue = 0;
         for (auto& entry : found->second) {
             if (entry.checkedAt != values.generation()) {
                 if (!entry.reads.empty()) {
-                    const auto& [name, value] = entry.reads.front();
-                    if (!firstRead || *firstRead != name) {
-                        firstRead = &name;
-                        firstValue = &values.Current(name);
+                    if (firstName != entry.firstName) {
+                        firstName = entry.firstName;
+                        firstValue = DataSet::Summary(values.Current(entry.reads.front().first));
                     }
-                    if (!DataSet::Same(*firstValue, value)) continue;
+                    if (firstValue != entry.firstValue) continue;
                 }
                 if (!values.StillReads(entry.reads)) continue;
                 entry.checkedAt = values.generation();
@@ -89,7 +94,12 @@ public:
         auto& kept = entries_[key];
         if (kept.size() >= kResultsPerKey) kept.erase(kept.begin());
         kept.push_back({std::move(value), std::move(reads), std::move(handedOut), generation, std::move(diagnostics)});
-        return kept.back();
+        auto& stored = kept.back();
+        if (!stored.reads.empty()) {
+            stored.firstName = std::hash<std::string>()(stored.reads.front().first);
+            stored.firstValue = DataSet::Summary(stored.reads.front().second);
+        }
+        return stored;
     }
 
     // Drops every result of one key, or of all.

@@ -46,6 +46,44 @@ TEST(DependentCache, KeepsAResultWhileEveryValueItReadIsUnchanged) {
     EXPECT_EQ(kept.Find("level", values), nullptr);
 }
 
+// The results of one key told apart by the value of their first read, of
+// any kind, and by which variable that read was: each value finds the
+// result computed from it and no other.
+TEST(DependentCache, AmongManyResultsOfOneKeyTheOneComputedFromTheCurrentValuesIsFound) {
+    const std::vector<Variant> readings{Variant(3),    Variant(3.0), Variant(std::string("3")),
+                                        Variant(true), Variant(0.0), Variant(-0.0),
+                                        Variant(),     Variant(4)};
+    DataSet values;
+    DependentCache<int> kept;
+    int stored = 0;
+    const auto store = [&](const std::string& first, const Variant& reading) {
+        values.Set(first, reading);
+        DataSet::Recording recording(values);
+        values.Get(first);
+        values.Get("unit");
+        kept.Store("parameter", stored++, recording.reads(), values.generation(), {});
+    };
+    for (const auto& reading : readings) store("index", reading);
+    store("other_index", Variant(3));  // the same value, read from another variable
+    values.Set("index", Variant(99));
+
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        values.Set("index", readings[i]);
+        values.Set("other_index", Variant(0));
+        const auto* found = kept.Find("parameter", values);
+        ASSERT_NE(found, nullptr) << i;
+        EXPECT_EQ(found->value, static_cast<int>(i));
+    }
+    values.Set("index", Variant(5));  // computed from no result
+    EXPECT_EQ(kept.Find("parameter", values), nullptr);
+    values.Set("other_index", Variant(3));
+    const auto* other = kept.Find("parameter", values);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->value, static_cast<int>(readings.size()));
+    values.Set("unit", Variant(1));  // a later read changed: none holds
+    EXPECT_EQ(kept.Find("parameter", values), nullptr);
+}
+
 // A data set that takes places finds a value at its place whether it was
 // set before or after, finds names without a place the other way, and
 // lists each value once; a copy and a moved data set find them all.
