@@ -100,8 +100,13 @@ DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {
     DataSetFile file;
     file.device = IdentifiedDevice(host);
     file.time = UtcNow();
-    for (const auto& name : plan.listed) file.values[name] = host.values().Get(name);
-    for (const auto& [name, value] : host.values().values()) file.values[name] = value;
+    // The host's values come in the order of their bytes, which differs from
+    // the order of names only around numbers: each mostly belongs right
+    // after the one before it, found there without a search.
+    for (const auto& [name, value] : host.values().values()) file.values.emplace_hint(file.values.end(), name, value);
+    for (const auto& name : plan.listed) {
+        if (!host.values().Has(name)) file.values.emplace(name, host.values().Get(name));
+    }
     file.hostLocal = HostLocalNames(host, file.values);
     return file;
 }
