@@ -1,5 +1,6 @@
 #include "host/jobs/data_set_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -7,6 +8,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "base/output_file.h"
 #include "host/jobs/input_file.h"
@@ -83,19 +86,49 @@ double ReadReal(const std::string& text) {
     return value;
 }
 
-std::string ValueText(const Variant& value) {
-    return value.IsReal() ? RealText(value.AsReal()) : JsonText(ValueToJson(value));
+// Whether JSON writes a text as it stands between quotes: printable ASCII
+// without a quote or a backslash, as names and most texts are.
+bool PlainText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
 }
 
-// One name and value per line, indented as the rest of the file.
-std::string ValuesObject(const DataSetFile& file, bool hostLocal) {
-    std::string text;
-    for (const auto& [name, value] : file.values) {
-        if (file.hostLocal.contains(name) != hostLocal) continue;
-        text += text.empty() ? "{\n" : ",\n";
-        text += "    " + JsonText(Json(name)) + ": " + ValueText(value);
+void AppendText(std::string& out, const std::string& text) {
+    if (!PlainText(text)) {
+        out += JsonText(Json(text));
+        return;
     }
-    return text.empty() ? "{}" : text + "\n  }";
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+void AppendValue(std::string& out, const Variant& value) {
+    if (value.IsReal()) {
+        out += RealText(value.AsReal());
+    } else if (value.IsInteger()) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value.AsInteger()).ptr);
+    } else if (value.IsString()) {
+        AppendText(out, value.AsString());
+    } else {
+        out += JsonText(ValueToJson(value));
+    }
+}
+
+// One name and value per line, indented as the rest of the file: the
+// device's values, then the host's own.
+std::pair<std::string, std::string> ValuesObjects(const DataSetFile& file) {
+    std::string device;
+    std::string host;
+    for (const auto& [name, value] : file.values) {
+        std::string& text = file.hostLocal.contains(name) ? host : device;
+        text += text.empty() ? "{\n    " : ",\n    ";
+        AppendText(text, name);
+        text += ": ";
+        AppendValue(text, value);
+    }
+    for (std::string* text : {&device, &host}) *text = text->empty() ? "{}" : *text + "\n  }";
+    return {std::move(device), std::move(host)};
 }
 
 }  // namespace
@@ -185,8 +218,8 @@ std::string FormatDataSetFile(const DataSetFile& file) {
     // as a double.
     std::string text = JsonText(head, 2);
     text.resize(text.size() - 2);  // "\n}"
-    return text + ",\n  \"values\": " + ValuesObject(file, false) + ",\n  \"host\": " + ValuesObject(file, true) +
-           "\n}\n";
+    const auto [device, host] = ValuesObjects(file);
+    return text + ",\n  \"values\": " + device + ",\n  \"host\": " + host + "\n}\n";
 }
 
 std::vector<std::string> TextsNotUtf8(const DataSetFile& file) {

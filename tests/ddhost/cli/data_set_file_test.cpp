@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,9 +19,9 @@
 #include "host/jobs/download.h"
 #include "host/jobs/natural_order.h"
 #include "host/jobs/upload.h"
+#include "tests/host/jobs/transfer_fixture.h"
 #include "tests/support/ddhost_process.h"
 #include "tests/support/temporary_folder.h"
-#include "tests/host/jobs/transfer_fixture.h"
 
 namespace dd::host {
 namespace {
@@ -87,6 +88,36 @@ TEST(DataSetFileReals, AreReadAsTheFloatTheyNameWhenTheyNameOne) {
                                  R"("deviceType":93,"deviceRevision":2,"deviceId":1},"values":{"x":)" +
                                  std::string(c.text) + "}}";
         EXPECT_EQ(ParseDataSetFile(text).values.at("x").AsReal(), c.value) << c.text;
+    }
+}
+
+// Names and values are written as the JSON library writes them, whatever
+// bytes they hold: plain ones as they stand, the rest escaped, and bytes that
+// are no UTF-8 as U+FFFD.
+TEST(DataSetFileTexts, AreWrittenAsTheJsonLibraryWritesThem) {
+    const std::vector<std::string> texts{"LT-101",       "",        "say \"hi\"",  "C:\\dd",  std::string("nul\0l", 5),
+                                         "\x01\t\n\x1f", "del\x7f", "caf\xC3\xA9", "bad\xFF", "\xE2\x82",
+                                         "{}: ,"};
+    const auto library = [](const auto& value) {
+        return nlohmann::ordered_json(value).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(library(text));
+        const auto file = FormatDataSetFile(OneValue("text", Variant(text)));
+        EXPECT_EQ(LineOf(file, "text"), "\"text\": " + library(text));
+        EXPECT_THAT(FormatDataSetFile(OneValue(text, Variant(1))), HasSubstr("\n    " + library(text) + ": 1\n"));
+    }
+    struct Other {
+        Variant value;
+        std::string written;
+    };
+    const std::vector<Other> others{{Variant(-42), "-42"},
+                                    {Variant(9007199254740993LL), "9007199254740993"},
+                                    {Variant(static_cast<long long>(INT64_MIN)), library(INT64_MIN)},
+                                    {Variant(true), "true"},
+                                    {Variant(), "null"}};
+    for (const auto& [value, written] : others) {
+        EXPECT_EQ(LineOf(FormatDataSetFile(OneValue("number", value)), "number"), "\"number\": " + written);
     }
 }
 
