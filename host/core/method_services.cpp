@@ -127,22 +127,23 @@ HostMethodServices::HostMethodServices(std::shared_ptr<MethodSession> session, s
       method_(std::move(method)),
       abortMethods_(std::make_shared<HostItemIdList>(session_->trace())) {}
 
-void HostMethodServices::Observe(std::string_view call, Json args) {
-    Observe(call, std::move(args), std::nullopt, std::nullopt);
-}
+std::optional<Json> HostMethodServices::NoJson::operator()() const { return std::nullopt; }
 
-void HostMethodServices::Observe(std::string_view call, Json args, std::optional<Json> result) {
-    Observe(call, std::move(args), std::move(result), std::nullopt);
-}
+bool HostMethodServices::Observed() const { return (trace() && trace()->enabled()) || session_->observer; }
 
-void HostMethodServices::Observe(std::string_view call, Json args, std::optional<Json> result,
-                                 std::optional<Json> status) {
+void HostMethodServices::Record(std::string_view call, Json args, std::optional<Json> result,
+                                std::optional<Json> status) {
     ServicesCall record{method_, std::string(OperationOf(call)), std::move(args), std::move(result), std::move(status)};
     if (trace() && trace()->enabled()) {
         // "IMethodServices." before the call as the observer sees it.
         trace()->Record(std::string(call.substr(0, call.size() - record.call.size())) + record.Text());
     }
     session_->Observe(record);
+}
+
+template <class Args, class Result, class Status>
+void HostMethodServices::Observe(std::string_view call, const Args& args, const Result& result, const Status& status) {
+    if (Observed()) Record(call, args(), result(), status());
 }
 
 void HostMethodServices::Assign(const std::string& name, const Variant& value) {
@@ -155,57 +156,59 @@ void HostMethodServices::Assign(const std::string& name, const Variant& value) {
 // the run fails.
 Variant HostMethodServices::Read(std::string_view call, const std::string& name) {
     if (!session_->IsVariable(name)) {
-        Observe(call, Json::array({name}));
+        Observe(call, [&] { return Json::array({name}); });
         session_->RequireVariable(name);
     }
     return session_->values().Get(name);
 }
 
 bool HostMethodServices::Aborted() {
-    Observe(Calls::Aborted, Json::array(), aborted_);
+    Observe(
+        Calls::Aborted, [&] { return Json::array(); }, [&] { return Json(aborted_); });
     return aborted_;
 }
 
 Ref<IItemIdList> HostMethodServices::AbortMethods() {
     Json names = Json::array();
     for (const auto& entry : abortMethods_->entries) names.push_back(entry.id ? entry.id->Name() : "");
-    Observe(Calls::AbortMethods, Json::array(), names);
+    Observe(
+        Calls::AbortMethods, [&] { return Json::array(); }, [&] { return Json(names); });
     return abortMethods_;
 }
 
 void HostMethodServices::SetCommStatusAction(std::int32_t mask, std::int32_t action) {
-    Observe(Calls::SetCommStatusAction, Json::array({mask, action}));
+    Observe(Calls::SetCommStatusAction, [&] { return Json::array({mask, action}); });
     settings_.commStatus = OutcomeSetting{mask, action};
 }
 
 void HostMethodServices::SetDeviceStatusAction(std::int32_t mask, std::int32_t action) {
-    Observe(Calls::SetDeviceStatusAction, Json::array({mask, action}));
+    Observe(Calls::SetDeviceStatusAction, [&] { return Json::array({mask, action}); });
     settings_.deviceStatus = OutcomeSetting{mask, action};
 }
 
 void HostMethodServices::SetAllResponseCodesAction(std::int32_t action) {
-    Observe(Calls::SetAllResponseCodesAction, Json::array({action}));
+    Observe(Calls::SetAllResponseCodesAction, [&] { return Json::array({action}); });
     settings_.allResponseCodes = action;
 }
 
 void HostMethodServices::SetNoDeviceAction(std::int32_t action) {
-    Observe(Calls::SetNoDeviceAction, Json::array({action}));
+    Observe(Calls::SetNoDeviceAction, [&] { return Json::array({action}); });
     settings_.noDevice = action;
 }
 
 void HostMethodServices::SetXmtrDeviceStatusAction(std::int32_t mask, std::int32_t action) {
-    Observe(Calls::SetXmtrDeviceStatusAction, Json::array({mask, action}));
+    Observe(Calls::SetXmtrDeviceStatusAction, [&] { return Json::array({mask, action}); });
     settings_.xmtrDeviceStatus = OutcomeSetting{mask, action};
 }
 
 void HostMethodServices::SetXmtrResponseCodesAction(std::int32_t action) {
-    Observe(Calls::SetXmtrResponseCodesAction, Json::array({action}));
+    Observe(Calls::SetXmtrResponseCodesAction, [&] { return Json::array({action}); });
     settings_.xmtrResponseCodes = action;
 }
 
 // Answers 0 when the user went on and 1 when the user stopped the method.
 std::int32_t HostMethodServices::Acknowledge(const std::string& prompt, std::int32_t flags) {
-    Observe(Calls::Acknowledge, Json::array({prompt, flags}));
+    Observe(Calls::Acknowledge, [&] { return Json::array({prompt, flags}); });
     if (session_->Ask(prompt) == PromptAnswer::Continue) return 0;
     aborted_ = true;
     session_->NoteAbort(AbortCause::User);
@@ -213,7 +216,7 @@ std::int32_t HostMethodServices::Acknowledge(const std::string& prompt, std::int
 }
 
 bool HostMethodServices::AddAbortMethod(const std::string& name) {
-    Observe(Calls::AddAbortMethod, Json::array({name}));
+    Observe(Calls::AddAbortMethod, [&] { return Json::array({name}); });
     CallTrace::Pause pause(*session_->trace());
     auto id = std::make_shared<HostItemId>(session_->trace());
     id->Init(name, ItemKind::Method);
@@ -222,31 +225,31 @@ bool HostMethodServices::AddAbortMethod(const std::string& name) {
 }
 
 void HostMethodServices::DisplayResponseStatus(std::int32_t command, std::int32_t code) {
-    Observe(Calls::DisplayResponseStatus, Json::array({command, code}));
+    Observe(Calls::DisplayResponseStatus, [&] { return Json::array({command, code}); });
     if (session_->display) session_->display(command, code);
 }
 
 bool HostMethodServices::AssignFloat(const std::string& name, float value) {
     const double stored = SingleAsDecimal(value);
-    Observe(Calls::AssignFloat, Json::array({name, stored}));
+    Observe(Calls::AssignFloat, [&] { return Json::array({name, stored}); });
     Assign(name, Variant(stored));
     return true;
 }
 
 bool HostMethodServices::AssignInt(const std::string& name, std::int16_t value) {
-    Observe(Calls::AssignInt, Json::array({name, value}));
+    Observe(Calls::AssignInt, [&] { return Json::array({name, value}); });
     Assign(name, Variant(static_cast<int>(value)));
     return true;
 }
 
 bool HostMethodServices::AssignLong(const std::string& name, std::int32_t value) {
-    Observe(Calls::AssignLong, Json::array({name, value}));
+    Observe(Calls::AssignLong, [&] { return Json::array({name, value}); });
     Assign(name, Variant(static_cast<long long>(value)));
     return true;
 }
 
 bool HostMethodServices::AssignVariable(const std::string& destination, const std::string& source) {
-    Observe(Calls::AssignVariable, Json::array({destination, source}));
+    Observe(Calls::AssignVariable, [&] { return Json::array({destination, source}); });
     session_->RequireVariable(source);
     Assign(destination, session_->values().Get(source));
     return true;
@@ -259,24 +262,27 @@ float HostMethodServices::GetFloat(const std::string& name) {
     const float value = std::fabs(real) > std::numeric_limits<float>::max()
                             ? (real > 0 ? 1.0F : -1.0F) * std::numeric_limits<float>::infinity()
                             : static_cast<float>(real);
-    Observe(Calls::GetFloat, Json::array({name}), SingleAsDecimal(value));
+    Observe(
+        Calls::GetFloat, [&] { return Json::array({name}); }, [&] { return Json(SingleAsDecimal(value)); });
     return value;
 }
 
 std::int16_t HostMethodServices::GetInt(const std::string& name) {
     const auto value = static_cast<std::int16_t>(Read(Calls::GetInt, name).ToInteger());
-    Observe(Calls::GetInt, Json::array({name}), value);
+    Observe(
+        Calls::GetInt, [&] { return Json::array({name}); }, [&] { return Json(value); });
     return value;
 }
 
 std::int32_t HostMethodServices::GetLong(const std::string& name) {
     const auto value = static_cast<std::int32_t>(Read(Calls::GetLong, name).ToInteger());
-    Observe(Calls::GetLong, Json::array({name}), value);
+    Observe(
+        Calls::GetLong, [&] { return Json::array({name}); }, [&] { return Json(value); });
     return value;
 }
 
 std::int32_t HostMethodServices::SaveValues() {
-    Observe(Calls::SaveValues, Json::array());
+    Observe(Calls::SaveValues, [&] { return Json::array(); });
     session_->values().MarkSaved();
     return 0;
 }
@@ -294,34 +300,39 @@ void HostMethodServices::Transmit(const SendRequest& request, HostByteArray* sta
 std::int32_t HostMethodServices::Send(std::int32_t command, const Ref<IByteArray>& status) {
     auto* bytes = dynamic_cast<HostByteArray*>(status.get());
     if (bytes == nullptr || bytes->bytes.size() < 3) {
-        Observe(Calls::Send, Json::array({command}));
+        Observe(Calls::Send, [&] { return Json::array({command}); });
         throw HostError("Send: the status bytes are not a byte array of this host with 3 bytes");
     }
     try {
         Transmit({command, std::nullopt, settings_}, bytes);
     } catch (...) {
-        Observe(Calls::Send, Json::array({command}));  // a send that failed has no status to show
+        Observe(Calls::Send, [&] { return Json::array({command}); });  // a send that failed has no status to show
         throw;
     }
-    Observe(Calls::Send, Json::array({command}), std::nullopt,
-            Json::array({bytes->bytes[0], bytes->bytes[1], bytes->bytes[2]}));
+    Observe(
+        Calls::Send, [&] { return Json::array({command}); }, NoJson{},
+        [&] {
+            return Json::array({bytes->bytes[0], bytes->bytes[1], bytes->bytes[2]});
+        });
     return 0;
 }
 
 std::int32_t HostMethodServices::SendCommand(std::int32_t command) {
-    Observe(Calls::SendCommand, Json::array({command}));
+    Observe(Calls::SendCommand, [&] { return Json::array({command}); });
     Transmit({command, std::nullopt, settings_}, nullptr);
     return 0;
 }
 
 std::int32_t HostMethodServices::SendCommandTrans(std::int32_t command, std::int32_t transaction) {
-    Observe(Calls::SendCommandTrans, Json::array({command, transaction}));
+    Observe(Calls::SendCommandTrans, [&] { return Json::array({command, transaction}); });
     Transmit({command, transaction, settings_}, nullptr);
     return 0;
 }
 
 void HostMethodServices::SetPromptCollection(Ref<IKeyedCollection> collection) {
-    Observe(Calls::SetPromptCollection, Json::array({Json{{"count", collection ? collection->Count() : 0}}}));
+    Observe(Calls::SetPromptCollection, [&] {
+        return Json::array({Json{{"count", collection ? collection->Count() : 0}}});
+    });
     promptCollection_ = std::move(collection);
 }
 

@@ -216,10 +216,17 @@ public:
     const Ref<IKeyedCollection>& promptCollection() const { return promptCollection_; }
 
 private:
-    // `call` is the operation's name in the trace (HostCall<IMethodServices>::Send).
-    void Observe(std::string_view call, Json args);
-    void Observe(std::string_view call, Json args, std::optional<Json> result);
-    void Observe(std::string_view call, Json args, std::optional<Json> result, std::optional<Json> status);
+    // Tells the trace and the session's observer of a call; `call` is the
+    // operation's name in the trace (HostCall<IMethodServices>::Send).
+    // `args`, `result` and `status` make its JSON, asked for only when one
+    // of them looks: a method assigns and reads all through an upload.
+    struct NoJson {
+        std::optional<Json> operator()() const;
+    };
+    template <class Args, class Result = NoJson, class Status = NoJson>
+    void Observe(std::string_view call, const Args& args, const Result& result = {}, const Status& status = {});
+    bool Observed() const;
+    void Record(std::string_view call, Json args, std::optional<Json> result, std::optional<Json> status);
     void Assign(const std::string& name, const Variant& value);
     Variant Read(std::string_view call, const std::string& name);
     void Transmit(const SendRequest& request, HostByteArray* status);
