@@ -94,12 +94,17 @@ const TransactionLayout& CommandLayout::Transaction(std::optional<std::int32_t> 
     throw HartError("command " + std::to_string(this->number) + " has no transaction " + std::to_string(*number));
 }
 
-std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& host) {
-    std::map<std::int32_t, std::string> names;
-    for (const auto& entry : host.commandList().entries) {
-        const auto command = host.ComputeCommand(entry.id->Name());
-        if (command->number) names[*command->number] = entry.id->Name();
-    }
+std::shared_ptr<const CommandNames> CommandNamesByNumber(host::ReferenceHost& host) {
+    const auto compute = [&] {
+        auto names = std::make_shared<CommandNames>();
+        for (const auto& entry : host.commandList().entries) {
+            const auto command = host.ComputeCommand(entry.id->Name());
+            if (command->number) (*names)[*command->number] = entry.id->Name();
+        }
+        return std::shared_ptr<const CommandNames>(std::move(names));
+    };
+    auto* shared = host.SharedResults<std::shared_ptr<const CommandNames>>();
+    auto names = shared ? host.Reuse(*shared, "command names", compute) : compute();
     host.diagnostics().clear();
     return names;
 }

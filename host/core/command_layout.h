@@ -50,8 +50,10 @@ struct CommandLayout {
     bool operator==(const CommandLayout&) const = default;
 };
 
-// The command names of the description by command number.
-std::map<std::int32_t, std::string> CommandNamesByNumber(host::ReferenceHost& host);
+// The command names of the description by command number; computed once
+// for the hosts that share their computations.
+using CommandNames = std::map<std::int32_t, std::string>;
+std::shared_ptr<const CommandNames> CommandNamesByNumber(host::ReferenceHost& host);
 
 // Asks the component for the command now and gives every referenced
 // variable its wire type from the variable's own attributes.

@@ -21,8 +21,8 @@ SendResult HartMaster::Identify(const hart::Address& address, std::uint8_t comma
                                 std::function<bool(const hart::Identity&)> ours) {
     address_ = address;
     identity_.reset();
-    const auto name = names_.find(command);
-    if (name == names_.end()) {
+    const auto name = names_->find(command);
+    if (name == names_->end()) {
         SendResult result;
         result.error = "the description has no command " + std::to_string(command);
         return result;
@@ -75,8 +75,8 @@ std::optional<std::vector<std::uint8_t>> HartMaster::AskUniversal(std::uint8_t c
 }
 
 SendResult HartMaster::Send(std::int32_t command, std::optional<std::int32_t> transaction) {
-    const auto name = names_.find(command);
-    if (name == names_.end()) {
+    const auto name = names_->find(command);
+    if (name == names_->end()) {
         SendResult result;
         result.error = "the description has no command " + std::to_string(command);
         return result;

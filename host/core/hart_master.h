@@ -79,7 +79,7 @@ private:
 
     ReferenceHost& host_;
     hart::Master master_;
-    std::map<std::int32_t, std::string> names_;
+    std::shared_ptr<const CommandNames> names_;
     hart::Address address_ = hart::Address::Short(0);
     std::optional<hart::Identity> identity_;
 };

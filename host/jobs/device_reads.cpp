@@ -84,8 +84,8 @@ DeviceReadReport DeviceReader::Read(const std::vector<std::string>& variables) {
 
 void DeviceReader::Identified() {
     const auto names = host::CommandNamesByNumber(host_);
-    const auto identify = names.find(kIdentifyCommand);
-    if (identify == names.end()) return;
+    const auto identify = names->find(kIdentifyCommand);
+    if (identify == names->end()) return;
     const auto layout = host::LayoutOf(host_, identify->second);
     std::set<std::string> done;
     for (const auto& field : layout->Transaction(std::nullopt).reply) {

@@ -48,7 +48,7 @@ std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
     std::size_t bytes = 0;
     for (const auto& step : plan.steps) {
         if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
-        const auto layout = host::LayoutOf(host, names.at(step.command));
+        const auto layout = host::LayoutOf(host, names->at(step.command));
         const auto& transaction = layout->Transaction(step.transaction);
         bytes += FrameBytes(hart::FrameType::Request, static_cast<std::size_t>(host::WireSize(transaction.request)));
         bytes += FrameBytes(hart::FrameType::Reply, static_cast<std::size_t>(host::WireSize(transaction.reply)));

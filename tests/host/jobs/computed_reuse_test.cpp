@@ -150,7 +150,7 @@ protected:
 
     // The parameter read: the reply's variable for the parameter index now set.
     std::string ParameterReadBrings(ReferenceHost& on) {
-        const auto names = host::CommandNamesByNumber(on);
+        const auto names = *host::CommandNamesByNumber(on);
         const auto layout = host::LayoutOf(on, names.at(kReadIndexParameter));
         for (const auto& field : layout->Transaction(kParameterTransaction).reply) {
             if (field.kind == host::LayoutField::Kind::Variable && field.variable != "response_code" &&
@@ -185,7 +185,7 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
     ASSERT_GE(parameters.size(), 2u);
     const auto first = *parameters.begin();
     const auto last = *parameters.rbegin();
-    const auto names = host::CommandNamesByNumber(host);
+    const auto names = *host::CommandNamesByNumber(host);
 
     host.values().Set(names::kParameterIndex, Variant(first.second));
     const auto described = host::LayoutOf(host, names.at(kReadIndexParameter));
@@ -216,7 +216,7 @@ TEST_F(ComputedReuse, TheParameterReadIsDescribedAgainForEachParameterIndex) {
 TEST_F(ComputedReuse, HostsThatDescribeACommandAlikeShareOneLayout) {
     const auto parameters = DeviceAddresses::Of(host).parameters;
     ASSERT_GE(parameters.size(), 2u);
-    const auto names = host::CommandNamesByNumber(host);
+    const auto names = *host::CommandNamesByNumber(host);
     const auto& command = names.at(kReadIndexParameter);
     ReferenceHost other;
     other.RegisterCatalogue();
@@ -296,7 +296,7 @@ TEST_F(ComputedReuse, EverythingKeptGoesWhenTheHostsSetupChanges) {
         ReferenceHost changed;
         changed.RegisterCatalogue();
         changed.ResolveArrayElements("dynamic_variables");
-        host::LayoutOf(changed, host::CommandNamesByNumber(changed).at(0));
+        host::LayoutOf(changed, host::CommandNamesByNumber(changed)->at(0));
         changed.TypeOf("device_status");
         ASSERT_GT(changed.KeptComputations(), typeAlone) << change;
         apply(changed);
@@ -306,7 +306,7 @@ TEST_F(ComputedReuse, EverythingKeptGoesWhenTheHostsSetupChanges) {
 }
 
 TEST_F(ComputedReuse, WhileTheTraceRecordsEveryDescriptionAsksTheComponent) {
-    const auto name = host::CommandNamesByNumber(host).at(0);
+    const auto name = host::CommandNamesByNumber(host)->at(0);
     host::LayoutOf(host, name);
     host.trace().Enable(true);
     host::LayoutOf(host, name);
@@ -322,7 +322,8 @@ TEST_F(ComputedReuse, WhileTheTraceRecordsEveryDescriptionAsksTheComponent) {
 // the facts of every listed variable, as text, for comparing two hosts.
 std::vector<std::string> EverythingComputed(ReferenceHost& on) {
     std::vector<std::string> computed;
-    for (const auto& [number, name] : host::CommandNamesByNumber(on)) {
+    const auto commands = host::CommandNamesByNumber(on);
+    for (const auto& [number, name] : *commands) {
         const auto layout = host::LayoutOf(on, name);
         std::string text = name + ":";
         for (const auto& transaction : layout->transactions) {

@@ -30,7 +30,7 @@ bool SameValue(const Variant& device, const Variant& uploaded) {
 
 // The request each step of the plan sends, as the host encodes it.
 std::vector<Sent> PlannedRequests(ReferenceHost& host, const UploadPlan& plan) {
-    const auto names = host::CommandNamesByNumber(host);
+    const auto names = *host::CommandNamesByNumber(host);
     std::vector<Sent> requests;
     for (const auto& step : plan.steps) {
         if (!step.indexVariable.empty()) host.values().Set(step.indexVariable, step.indexValue);
