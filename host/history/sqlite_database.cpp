@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "host/history/history_store.h"
 #include "host/history/sql_database.h"
@@ -40,10 +42,13 @@ constexpr std::array<const char*, 2> kSqliteMigrations{
        CREATE INDEX checks_by_upload ON checks(upload);)",
 };
 
+// A prepared statement, kept by its database for the next run of the same
+// text; a run binds its parameters and leaves it reset for the next.
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_,
+                               nullptr) != SQLITE_OK) {
             Fail("cannot prepare");
         }
     }
@@ -51,6 +56,22 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
+    SqlResult Run(const std::vector<SqlValue>& parameters) {
+        struct Reset {
+            sqlite3_stmt* statement;
+            ~Reset() {
+                sqlite3_reset(statement);
+                sqlite3_clear_bindings(statement);
+            }
+        } reset{statement_};
+        for (std::size_t i = 0; i < parameters.size(); ++i) Bind(static_cast<int>(i + 1), parameters[i]);
+        SqlResult result;
+        while (Step()) result.rows.push_back(Row());
+        result.changed = sqlite3_changes64(db_);
+        return result;
+    }
+
+private:
     void Bind(int at, const SqlValue& value) {
         if (const auto* text = std::get_if<std::string>(&value)) {
             sqlite3_bind_text(statement_, at, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
@@ -58,6 +79,7 @@ public:
             sqlite3_bind_int64(statement_, at, std::get<std::int64_t>(value));
         }
     }
+
     // True while there is a row to read.
     bool Step() {
         const int status = sqlite3_step(statement_);
@@ -65,6 +87,7 @@ public:
         if (status != SQLITE_DONE) Fail("cannot run");
         return false;
     }
+
     std::vector<std::string> Row() {
         std::vector<std::string> row;
         const int columns = sqlite3_column_count(statement_);
@@ -76,10 +99,10 @@ public:
         return row;
     }
 
-private:
     [[noreturn]] void Fail(const char* what) {
         throw HistoryError(std::string("history: ") + what + ": " + sqlite3_errmsg(db_));
     }
+
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
@@ -102,17 +125,21 @@ public:
             throw HistoryError(path + ": " + error.what());
         }
     }
-    ~SqliteDatabase() override { sqlite3_close(db_); }
+    ~SqliteDatabase() override {
+        statements_.clear();  // finalized before the connection closes
+        sqlite3_close(db_);
+    }
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
+    // The history's statements are a handful of texts, each prepared once.
     SqlResult Run(std::string_view sql, const std::vector<SqlValue>& parameters) override {
-        Statement statement(db_, sql);
-        for (std::size_t i = 0; i < parameters.size(); ++i) statement.Bind(static_cast<int>(i + 1), parameters[i]);
-        SqlResult result;
-        while (statement.Step()) result.rows.push_back(statement.Row());
-        result.changed = sqlite3_changes64(db_);
-        return result;
+        std::lock_guard lock(statementsInUse_);
+        auto found = statements_.find(sql);
+        if (found == statements_.end()) {
+            found = statements_.emplace(std::string(sql), std::make_unique<Statement>(db_, sql)).first;
+        }
+        return found->second->Run(parameters);
     }
 
     void RunScript(const char* sql) override {
@@ -133,6 +160,8 @@ public:
 private:
     std::string name_;
     sqlite3* db_ = nullptr;
+    std::mutex statementsInUse_;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> statements_;
 };
 
 }  // namespace

@@ -195,6 +195,11 @@ TEST_P(History, AFailedWriteLeavesNothingHalfStored) {
     backend->Sql(backend->AllowUploads());
     EXPECT_TRUE(store->Latest().empty());
     EXPECT_EQ(backend->Value("SELECT count(*) FROM devices"), "0") << "the device row went with the failed upload";
+    // The same writes succeed afterwards, and reads see them.
+    store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0));
+    store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-02T00:00:00Z", 11.0));
+    EXPECT_EQ(store->Uploads("235D0A17C3").size(), 2u);
+    EXPECT_EQ(store->Load(store->Latest().at(0).id).values.at("parEmptyCalibration"), Variant(11.0));
 }
 
 // A history written by the first schema (no checks yet) is brought up to
