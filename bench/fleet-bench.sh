@@ -14,6 +14,10 @@
 #   ratio              wallSeconds / idealSeconds
 #   longestDevice      the longest device's upload time within the run
 #   hostCpuPerDevice   user + system seconds of the ddhost process / N
+#   hostSystemPerDevice  the system part of it / N: the kernel's work for the
+#                      process, most of it sending each datagram (on one
+#                      machine the sender's system time includes delivering
+#                      it to the simulated gateway and waking that)
 #   cpuShareOfOneCore  (user + system) / wallSeconds
 #   peakMegabytes      the ddhost process's peak resident set
 #   simulatorCpuShare  processor time the simulated gateways used during the
@@ -96,7 +100,8 @@ print(json.dumps({"run": label, "devices": devices, "gateways": gateways,
                   "uploaded": result["uploaded"], "unchanged": result["unchanged"],
                   "unreachable": result["unreachable"], "wallSeconds": wall,
                   "idealSeconds": ideal, "ratio": round(wall / ideal, 2), "longestDevice": longest,
-                  "hostCpuPerDevice": round(cpu / devices, 4), "cpuShareOfOneCore": round(cpu / wall, 4),
+                  "hostCpuPerDevice": round(cpu / devices, 4),
+                  "hostSystemPerDevice": round(float(system) / devices, 4), "cpuShareOfOneCore": round(cpu / wall, 4),
                   "peakMegabytes": round(int(peak) / 1024, 1),
                   "simulatorCpuShare": round(simulators / wall, 3)}))
 PY
