@@ -29,7 +29,6 @@ bool ReplyAborts(std::int32_t command, const host::SendResult& result, const Out
 
 SendOutcome HartDeviceLink::Send(const SendRequest& request) {
     last_ = master_.Send(request.command, request.transaction);
-    for (const auto& [name, value] : last_.values) received_.insert(name);
     SendOutcome outcome;
     outcome.status = {last_.responseCode, last_.deviceStatus, 0};
     outcome.abort = ReplyAborts(request.command, last_, request.settings);

@@ -8,7 +8,6 @@
 // does not answer, a communication error and an error response code abort
 // the run; warnings and the device status bits do not.
 
-#include <set>
 #include <string>
 
 #include "host/core/hart_master.h"
@@ -21,13 +20,10 @@ public:
     explicit HartDeviceLink(host::HartMaster& master) : master_(master) {}
     SendOutcome Send(const SendRequest& request) override;
 
-    // Every variable a reply brought since the link was made.
-    const std::set<std::string>& received() const { return received_; }
     const host::SendResult& lastResult() const { return last_; }
 
 private:
     host::HartMaster& master_;
-    std::set<std::string> received_;
     host::SendResult last_;
 };
 
