@@ -1,5 +1,6 @@
 #include "host/jobs/upload.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -90,9 +91,15 @@ void ReadStepFromDevice(ReferenceHost& host, TransferSession& session, ReadActio
         throw TransferError("reading " + Describe(step) + ": command " + std::to_string(step.command) + " answered " +
                             session.DescribeResponse(step.command, result.responseCode));
     }
-    std::set<std::string> done;
+    // A name the reply brings twice has its actions run once. A reply
+    // brings a few dozen values at most: passed over, not kept in a tree.
+    std::vector<const std::string*> done;
+    done.reserve(result.values.size());
     for (const auto& [name, value] : result.values) {
-        if (done.insert(name).second) session.RunActions(actions.After(name));
+        const auto same = [&](const std::string* earlier) { return *earlier == name; };
+        if (std::any_of(done.begin(), done.end(), same)) continue;
+        done.push_back(&name);
+        session.RunActions(actions.After(name));
     }
 }
 
