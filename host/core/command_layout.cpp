@@ -225,6 +225,7 @@ std::vector<std::pair<std::string, Variant>> DecodeReply(const TransactionLayout
                         std::to_string(expected));
     }
     std::vector<std::pair<std::string, Variant>> values;
+    values.reserve(fields.size());  // at most a value for each field: made once, not grown
     WalkFields(fields, [&](const LayoutField& field, std::size_t offset, bool masked) {
         if (field.kind != LayoutField::Kind::Variable) return;
         if (masked) {
