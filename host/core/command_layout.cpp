@@ -103,8 +103,7 @@ std::shared_ptr<const CommandNames> CommandNamesByNumber(host::ReferenceHost& ho
         }
         return std::shared_ptr<const CommandNames>(std::move(names));
     };
-    auto* shared = host.SharedResults<std::shared_ptr<const CommandNames>>();
-    auto names = shared ? host.Reuse(*shared, "command names", compute) : compute();
+    auto names = host.ReuseShared<std::shared_ptr<const CommandNames>>("command names", compute);
     host.diagnostics().clear();
     return names;
 }

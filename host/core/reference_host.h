@@ -280,6 +280,14 @@ public:
     DependentCache<Value>* SharedResults() {
         return Sharing() ? &shared_->Kept<Value>() : nullptr;
     }
+    // A result of that kind: reused as Reuse does from those this host
+    // shares its computations with; computed here alone while it shares
+    // none.
+    template <class Value, class Compute>
+    Value ReuseShared(const std::string& key, Compute compute) {
+        auto* shared = SharedResults<Value>();
+        return shared ? Reuse(*shared, key, compute) : compute();
+    }
     // The catalogue of the hosts that share these computations taken as
     // this host's, registered the first time by a host of its own that does
     // nothing else; then the computations shared (ShareComputations). A

@@ -108,10 +108,8 @@ UploadPlan PlanUpload(ReferenceHost& host) {
 }
 
 std::shared_ptr<const UploadPlan> UploadPlanOf(ReferenceHost& host) {
-    auto* shared = host.SharedResults<std::shared_ptr<const UploadPlan>>();
-    if (!shared) return std::make_shared<const UploadPlan>(PlanUpload(host));
-    auto plan =
-        host.Reuse(*shared, "upload list", [&] { return std::make_shared<const UploadPlan>(PlanUpload(host)); });
+    auto plan = host.ReuseShared<std::shared_ptr<const UploadPlan>>(
+        "upload list", [&] { return std::make_shared<const UploadPlan>(PlanUpload(host)); });
     // Planning leaves the host no diagnostics (see UniversalReads), whether
     // it planned here or took the plan.
     host.diagnostics().clear();
