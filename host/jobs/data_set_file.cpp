@@ -88,12 +88,12 @@ double ReadReal(const std::string& text) {
 
 // Whether JSON writes a text as it stands between quotes: printable ASCII
 // without a quote or a backslash, as names and most texts are.
-bool PlainText(std::string_view text) {
+bool WrittenAsItStands(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
 }
 
 void AppendText(std::string& out, const std::string& text) {
-    if (!PlainText(text)) {
+    if (!WrittenAsItStands(text)) {
         out += JsonText(Json(text));
         return;
     }
