@@ -47,6 +47,14 @@ private:
     std::unordered_map<std::string_view, std::size_t> places_;
 };
 
+// Where each of a computation's reads stands among one set of places,
+// found once so that checking the reads again takes no lookup by name.
+struct ReadPlaces {
+    static constexpr std::uint32_t kNone = UINT32_MAX;  // a name without a place
+    std::shared_ptr<const ValuePlaces> of;              // none: not found yet
+    std::vector<std::uint32_t> at;                      // one for each read, in order
+};
+
 // The host's current values, by variable name. A variable never set holds
 // the integer 0.
 //
@@ -119,6 +127,28 @@ public:
         }
     }
 
+    // The place `name` has among the places this data set took; none
+    // without a place or without places.
+    std::optional<std::size_t> PlaceOf(std::string_view name) const {
+        return places_ ? places_->Of(name) : std::nullopt;
+    }
+    // How many places the data set took.
+    std::size_t places() const { return byPlace_.size(); }
+
+    // The places of `reads` among this data set's, for StillReads; nothing
+    // found when it took none.
+    ReadPlaces PlacesOf(const ValueReads& reads) const {
+        ReadPlaces found;
+        if (!places_) return found;
+        found.of = places_;
+        found.at.reserve(reads.size());
+        for (const auto& [name, value] : reads) {
+            const auto place = places_->Of(name);
+            found.at.push_back(place ? static_cast<std::uint32_t>(*place) : ReadPlaces::kNone);
+        }
+        return found;
+    }
+
     // Changes with every Set; never the same for two different contents of
     // any data set of the process.
     std::uint64_t generation() const { return generation_; }
@@ -131,11 +161,27 @@ public:
         return true;
     }
 
+    // The same, each read found at its place when `at` holds this data
+    // set's places.
+    bool StillReads(const ValueReads& reads, const ReadPlaces& at) const {
+        if (!places_ || at.of != places_) return StillReads(reads);
+        for (std::size_t read = 0; read < reads.size(); ++read) {
+            if (!Same(CurrentAt(reads, at, read), reads[read].second)) return false;
+        }
+        return true;
+    }
+    // What the read at `read` of `reads` gives now, found at its place when
+    // `at` holds this data set's places; without counting as a read.
+    const Variant& CurrentAt(const ValueReads& reads, const ReadPlaces& at, std::size_t read) const {
+        if (!places_ || at.of != places_ || at.at[read] == ReadPlaces::kNone) return Current(reads[read].first);
+        const Variant* held = byPlace_[at.at[read]];
+        return held ? *held : NeverSet();
+    }
+
     // What a read of `name` gives now, without counting as a read.
     const Variant& Current(const std::string& name) const {
-        static const Variant kNeverSet(0);
         const Variant* held = Find(name);
-        return held ? *held : kNeverSet;
+        return held ? *held : NeverSet();
     }
 
     // Whether two readings are the same: reals by their bits, so that -0.0
@@ -190,6 +236,10 @@ private:
     static std::uint64_t NextGeneration() {
         static std::atomic<std::uint64_t> last{0};
         return ++last;
+    }
+    static const Variant& NeverSet() {
+        static const Variant kNeverSet(0);
+        return kNeverSet;
     }
     static void Note(ValueReads& reads, const std::string& name, const Variant& value) {
         for (const auto& read : reads) {

@@ -46,6 +46,9 @@ public:
         // The first read: a hash of its name and the Summary of its value.
         std::size_t firstName = 0;
         std::uint64_t firstValue = 0;
+        // Where the reads stand among the places of the data sets that
+        // check them: for hosts alike, the same places for all.
+        ReadPlaces places = {};
     };
     // Whether a result whose reads hold may be taken all the same. It may
     // compute, but must keep no result in this cache while it does.
@@ -69,14 +72,15 @@ public:
         std::uint64_t firstValue = 0;
         for (auto& entry : found->second) {
             if (entry.checkedAt != values.generation()) {
+                if (values.places() > 0 && entry.places.of == nullptr) entry.places = values.PlacesOf(entry.reads);
                 if (!entry.reads.empty()) {
                     if (firstName != entry.firstName) {
                         firstName = entry.firstName;
-                        firstValue = DataSet::Summary(values.Current(entry.reads.front().first));
+                        firstValue = DataSet::Summary(values.CurrentAt(entry.reads, entry.places, 0));
                     }
                     if (firstValue != entry.firstValue) continue;
                 }
-                if (!values.StillReads(entry.reads)) continue;
+                if (!values.StillReads(entry.reads, entry.places)) continue;
                 entry.checkedAt = values.generation();
             }
             if (accept && !accept(entry)) continue;

@@ -118,6 +118,47 @@ TEST(DataSetPlaces, EveryValueIsFoundAndListedOnceWhereverItIsKept) {
     EXPECT_EQ(moved.values().size(), expected.size());
 }
 
+// A result's reads, once found at their places, are checked there by every
+// data set of those places and by name in any other (other places, none):
+// each finds the result while its values are what was read and loses it
+// when any one of them changes, a name without a place and one never set
+// among them.
+TEST(DependentCache, ReadsFoundAtTheirPlacesAreCheckedThereOnlyAmongThosePlaces) {
+    const auto places = std::make_shared<const ValuePlaces>(std::vector<std::string>{"unit", "index", "never_set"});
+    const auto otherPlaces =
+        std::make_shared<const ValuePlaces>(std::vector<std::string>{"index", "never_set", "unit"});
+    DataSet first, second, other, without;
+    first.TakePlaces(places);
+    second.TakePlaces(places);
+    other.TakePlaces(otherPlaces);
+    const std::vector<std::pair<const char*, DataSet*>> sets{
+        {"first", &first}, {"second", &second}, {"other places", &other}, {"no places", &without}};
+    for (const auto& [which, data] : sets) {
+        data->Set("unit", Variant(44));
+        data->Set("index", Variant(3));
+        data->Set("loop_current", Variant(4.0));  // without a place
+    }
+    DependentCache<int> kept(DependentCache<int>::Holder::HostsAlike);
+    {
+        DataSet::Recording recording(first);
+        for (const char* name : {"index", "unit", "loop_current", "never_set"}) first.Get(name);
+        kept.Store("layout", 1, recording.reads(), first.generation(), {});
+    }
+    const std::vector<std::pair<const char*, Variant>> changes{
+        {"index", Variant(4)}, {"unit", Variant(45)}, {"loop_current", Variant(5.0)}, {"never_set", Variant(1)}};
+    for (const auto& [which, data] : sets) {
+        SCOPED_TRACE(which);
+        EXPECT_NE(kept.Find("layout", *data), nullptr);
+        for (const auto& [name, changed] : changes) {
+            const Variant before = data->Current(name);
+            data->Set(name, changed);
+            EXPECT_EQ(kept.Find("layout", *data), nullptr) << name;
+            data->Set(name, before);
+            EXPECT_NE(kept.Find("layout", *data), nullptr) << name;
+        }
+    }
+}
+
 // A result reused while another is computed makes the other depend on what
 // the reused one read: both go when that value changes.
 TEST(DependentCache, AReuseInsideARecordingCountsAsReadingWhatTheReusedResultRead) {
