@@ -32,7 +32,9 @@ public:
         SendOutcome outcome = device_->Send(request);
         if (!phase_.empty()) control_.Report({phase_, ++sendsInPhase_, 0});
         const auto& result = device_->lastResult();
-        for (const auto& [name, value] : result.values) received_.insert(name);
+        if (notingReceived_) {
+            for (const auto& [name, value] : result.values) received_.insert(name);
+        }
         if (outcome.abort && !failure_) failure_ = Failure{request.command, request.transaction, result};
         return outcome;
     }
@@ -56,7 +58,11 @@ public:
     }
     bool interrupted() const { return interrupted_; }
     const std::optional<Failure>& failure() const { return failure_; }
-    const std::unordered_set<std::string>& received() const { return received_; }
+    // What the replies brought, handed over once; nothing is noted after.
+    std::unordered_set<std::string> TakeReceived() {
+        notingReceived_ = false;
+        return std::move(received_);
+    }
     const std::shared_ptr<HartDeviceLink>& device() const { return device_; }
 
 private:
@@ -66,7 +72,8 @@ private:
     std::optional<Failure> failure_;
     std::string phase_;
     int sendsInPhase_ = 0;
-    std::unordered_set<std::string> received_;  // with every value of every reply
+    std::unordered_set<std::string> received_;  // with every value of every reply until taken
+    bool notingReceived_ = true;
 };
 
 namespace {
@@ -151,7 +158,9 @@ host::SendResult TransferSession::Send(std::int32_t command, std::optional<std::
                                        const std::string& what) {
     CheckStop(what);
     host::SendResult result = connection_.master().Send(command, transaction);
-    for (const auto& [name, value] : result.values) received_.insert(name);
+    if (notingReceived_) {
+        for (const auto& [name, value] : result.values) received_.insert(name);
+    }
     if (!result.answered) {
         throw TransferError("no answer to " + CommandName(command, transaction) + " for " + what + ": " + result.error);
     }
@@ -167,9 +176,12 @@ std::string TransferSession::DescribeResponse(std::int32_t command, std::uint8_t
     return "response code " + std::to_string(code) + (text.empty() ? "" : " (" + text + ")");
 }
 
-std::set<std::string> TransferSession::Received() const {
+std::set<std::string> TransferSession::TakeReceived() {
+    notingReceived_ = false;
     std::set<std::string> all(received_.begin(), received_.end());
-    all.insert(link_->received().begin(), link_->received().end());
+    const auto byMethods = link_->TakeReceived();
+    all.insert(byMethods.begin(), byMethods.end());
+    received_.clear();
     return all;
 }
 

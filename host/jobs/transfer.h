@@ -115,8 +115,11 @@ public:
 
     // The methods run so far, in order.
     const std::vector<std::string>& methodsRun() const { return methodsRun_; }
-    // Every variable the device's replies brought since the session began.
-    std::set<std::string> Received() const;
+    // Every variable the device's replies brought since the session began,
+    // taken once: from then on the session notes them no more (an upload
+    // asks once, before its own reads, and a reply brings a few dozen names
+    // that would be noted for nobody).
+    std::set<std::string> TakeReceived();
     // The figures from the start of the session until now.
     TransferFigures Figures() const;
 
@@ -130,8 +133,10 @@ private:
     const TransferControl& control_;
     std::shared_ptr<TransferLink> link_;
     std::vector<std::string> methodsRun_;
-    // Looked up with every value of every reply; ordered only when asked for.
+    // Looked up with every value of every reply until taken; ordered only
+    // when taken.
     std::unordered_set<std::string> received_;
+    bool notingReceived_ = true;
     hart::WireStatistics wireAtStart_;
     double cpuAtStart_ = 0;
     double deviceCpuAtStart_ = 0;

@@ -60,20 +60,28 @@ std::size_t PlanBytes(ReferenceHost& host, const UploadPlan& plan) {
 
 // The read actions of the variables, asked for once per variable and
 // upload: the host needs them again for every reply that brings the
-// variable (device_status comes with every one).
+// variable (device_status comes with every one). Kept at the variable's
+// place among the values' places where it has one (a fleet's hosts), else
+// by name.
 class ReadActions {
 public:
-    explicit ReadActions(ReferenceHost& host) : host_(host) {}
+    explicit ReadActions(ReferenceHost& host) : host_(host), byPlace_(host.values().places()) {}
     const Ref<IItemIdList>& Before(const std::string& variable) { return Of(variable).preRead; }
     const Ref<IItemIdList>& After(const std::string& variable) { return Of(variable).postRead; }
 
 private:
     const ReferenceHost::VariableFacts& Of(const std::string& variable) {
+        if (const auto place = host_.values().PlaceOf(variable); place && *place < byPlace_.size()) {
+            auto& kept = byPlace_[*place];
+            if (!kept) kept = host_.FactsOf(variable);
+            return *kept;
+        }
         auto it = computed_.find(variable);
         if (it == computed_.end()) it = computed_.emplace(variable, host_.FactsOf(variable)).first;
         return *it->second;
     }
     ReferenceHost& host_;
+    std::vector<std::shared_ptr<const ReferenceHost::VariableFacts>> byPlace_;
     std::unordered_map<std::string, std::shared_ptr<const ReferenceHost::VariableFacts>> computed_;
 };
 
@@ -138,7 +146,7 @@ UploadReport Upload(ReferenceHost& host, DeviceConnection& connection, const Tra
     std::set<std::string> read = session.Identify();
     session.RunMethod(kInitUpload);
     session.RunMethod(kPreUpload);
-    read.merge(session.Received());
+    read.merge(session.TakeReceived());
 
     const auto remaining = RemainingSteps(plan, read);
     const int total = static_cast<int>(remaining.size());
