@@ -5,6 +5,7 @@
 // several results at once, one for each set of values read (the layout of
 // the parameter-index command, say, for each parameter index).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -62,24 +63,26 @@ public:
     const Entry* Find(const std::string& key, const DataSet& values, const Acceptance& accept = {}) {
         const auto found = entries_.find(key);
         if (found == entries_.end()) return nullptr;
+        Results& kept = found->second;
         // The results of a key mostly differ in the value of their first
-        // read (the parameter index, say): that value is looked up once per
-        // name, so that passing over a hundred results costs a hundred
-        // comparisons of numbers, not a hundred lookups. Two names of one
-        // hash pass for one: a result passed over wrongly is computed
-        // again, and one taken wrongly fails the check of all it read.
-        std::optional<std::size_t> firstName;
-        std::uint64_t firstValue = 0;
-        for (auto& entry : found->second) {
+        // read (the parameter index, say): only those whose first read is
+        // what that variable holds now are checked, found by that value's
+        // Summary for each variable read first, the oldest first. Two names
+        // of one hash, or two values of one summary, pass for one: the check
+        // of all a result read decides.
+        std::vector<std::uint32_t> candidates(kept.withoutReads);
+        for (const auto& [name, example] : kept.firstNames) {
+            Entry& first = kept.entries[example];
+            PlaceReads(first, values);
+            const auto now = DataSet::Summary(values.CurrentAt(first.reads, first.places, 0));
+            const auto [from, to] = kept.byFirst.equal_range(Mix(name, now));
+            for (auto it = from; it != to; ++it) candidates.push_back(it->second);
+        }
+        if (candidates.size() > 1) std::sort(candidates.begin(), candidates.end());
+        for (const auto index : candidates) {
+            Entry& entry = kept.entries[index];
             if (entry.checkedAt != values.generation()) {
-                if (values.places() > 0 && entry.places.of == nullptr) entry.places = values.PlacesOf(entry.reads);
-                if (!entry.reads.empty()) {
-                    if (firstName != entry.firstName) {
-                        firstName = entry.firstName;
-                        firstValue = DataSet::Summary(values.CurrentAt(entry.reads, entry.places, 0));
-                    }
-                    if (firstValue != entry.firstValue) continue;
-                }
+                PlaceReads(entry, values);
                 if (!values.StillReads(entry.reads, entry.places)) continue;
                 entry.checkedAt = values.generation();
             }
@@ -96,12 +99,19 @@ public:
     const Entry& Store(const std::string& key, Value value, ValueReads reads, std::uint64_t generation,
                        std::vector<std::string> diagnostics, HandOuts handedOut = {}) {
         auto& kept = entries_[key];
-        if (kept.size() >= kResultsPerKey) kept.erase(kept.begin());
-        kept.push_back({std::move(value), std::move(reads), std::move(handedOut), generation, std::move(diagnostics)});
-        auto& stored = kept.back();
+        const bool full = kept.entries.size() >= kResultsPerKey;
+        if (full) kept.entries.erase(kept.entries.begin());
+        kept.entries.push_back(
+            {std::move(value), std::move(reads), std::move(handedOut), generation, std::move(diagnostics)});
+        auto& stored = kept.entries.back();
         if (!stored.reads.empty()) {
             stored.firstName = std::hash<std::string>()(stored.reads.front().first);
             stored.firstValue = DataSet::Summary(stored.reads.front().second);
+        }
+        if (full) {
+            kept.Index();
+        } else {
+            kept.Add(static_cast<std::uint32_t>(kept.entries.size() - 1));
         }
         return stored;
     }
@@ -111,14 +121,56 @@ public:
     void Clear() { entries_.clear(); }
     std::size_t size() const {
         std::size_t count = 0;
-        for (const auto& [key, kept] : entries_) count += kept.size();
+        for (const auto& [key, kept] : entries_) count += kept.entries.size();
         return count;
     }
 
 private:
     static constexpr std::size_t kResultsPerKey = 256;
+
+    static std::uint64_t Mix(std::size_t name, std::uint64_t value) {
+        return (static_cast<std::uint64_t>(name) * 0x9E3779B97F4A7C15ULL) ^ value;
+    }
+
+    // The results of one key, oldest first, and where to find them by
+    // their first read.
+    struct Results {
+        std::vector<Entry> entries;
+        std::vector<std::uint32_t> withoutReads;
+        // Each name read first (its hash), with a result that read it first.
+        std::vector<std::pair<std::size_t, std::uint32_t>> firstNames;
+        // By the name read first and the Summary of its value.
+        std::unordered_multimap<std::uint64_t, std::uint32_t> byFirst;
+
+        void Add(std::uint32_t index) {
+            const Entry& entry = entries[index];
+            if (entry.reads.empty()) {
+                withoutReads.push_back(index);
+                return;
+            }
+            const auto named = [&](const auto& known) { return known.first == entry.firstName; };
+            if (std::none_of(firstNames.begin(), firstNames.end(), named)) {
+                firstNames.emplace_back(entry.firstName, index);
+            }
+            byFirst.emplace(Mix(entry.firstName, entry.firstValue), index);
+        }
+        // After the oldest went: every index moved.
+        void Index() {
+            withoutReads.clear();
+            firstNames.clear();
+            byFirst.clear();
+            for (std::uint32_t index = 0; index < entries.size(); ++index) Add(index);
+        }
+    };
+
+    // Finds where the entry's reads stand among the data set's places,
+    // once: the places of hosts alike are the same for all.
+    static void PlaceReads(Entry& entry, const DataSet& values) {
+        if (values.places() > 0 && entry.places.of == nullptr) entry.places = values.PlacesOf(entry.reads);
+    }
+
     Holder holder_;
-    std::unordered_map<std::string, std::vector<Entry>> entries_;
+    std::unordered_map<std::string, Results> entries_;
 };
 
 }  // namespace dd::host

@@ -84,6 +84,33 @@ TEST(DependentCache, AmongManyResultsOfOneKeyTheOneComputedFromTheCurrentValuesI
     EXPECT_EQ(kept.Find("parameter", values), nullptr);
 }
 
+// A key keeps its newest results: past the most it holds the oldest go,
+// and every result kept is still found from the values it was computed
+// from, and only from them.
+TEST(DependentCache, AKeyHoldingTooManyResultsLetsTheOldestGoAndFindsTheRest) {
+    constexpr int kStored = 300;
+    DataSet values;
+    DependentCache<int> kept;
+    for (int index = 0; index < kStored; ++index) {
+        values.Set("index", Variant(index));
+        DataSet::Recording recording(values);
+        values.Get("index");
+        kept.Store("parameter", index, recording.reads(), values.generation(), {});
+    }
+    const int held = static_cast<int>(kept.size());
+    ASSERT_LT(held, kStored);
+    for (int index = 0; index < kStored; ++index) {
+        values.Set("index", Variant(index));
+        const auto* found = kept.Find("parameter", values);
+        if (index < kStored - held) {
+            EXPECT_EQ(found, nullptr) << index;
+        } else {
+            ASSERT_NE(found, nullptr) << index;
+            EXPECT_EQ(found->value, index);
+        }
+    }
+}
+
 // A data set that takes places finds a value at its place whether it was
 // set before or after, finds names without a place the other way, and
 // lists each value once; a copy and a moved data set find them all.
