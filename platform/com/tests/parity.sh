@@ -18,10 +18,19 @@ fi
 out=$(mktemp -d)
 failures=0
 checks=0
-# One Wine server for the whole run, not one per process. It must not hold
-# this script's output open, or the test would not end before the server
-# does; it is stopped at the end.
-wineserver -p 20 </dev/null >/dev/null 2>&1
+# One Wine server for the whole run, not one per process. A server an
+# earlier check left running would make this one refuse to start, and that
+# one ends as soon as its last process does: then every process here starts
+# a server of its own, and one that starts while the last is going away can
+# fail without a word (exit 1, nothing written). So whatever server is
+# running is ended first. It must not hold this script's output open, or
+# the test would not end before the server does; it is stopped at the end.
+wineserver -k >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1
+if ! wineserver -p 20 </dev/null >/dev/null 2>&1; then
+  echo "cannot start a Wine server for the run"
+  exit 1
+fi
 trap 'wineserver -k >/dev/null 2>&1; rm -rf "$out"' EXIT
 
 normalize() {
