@@ -164,7 +164,6 @@ public:
     // The same, each read found at its place when `at` holds this data
     // set's places.
     bool StillReads(const ValueReads& reads, const ReadPlaces& at) const {
-        if (!places_ || at.of != places_) return StillReads(reads);
         for (std::size_t read = 0; read < reads.size(); ++read) {
             if (!Same(CurrentAt(reads, at, read), reads[read].second)) return false;
         }
