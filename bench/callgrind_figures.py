@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Figures from a callgrind output file: instructions collected, heap
-allocations (calls of malloc, calloc and realloc), calls from the component
+allocations (calls of malloc, calloc and realloc; where the process runs
+on mimalloc, every call into it that allocates), calls from the component
 library into the host's objects, and the instructions spent inside the
 simulated device (to take out of the host's share).
 
@@ -13,6 +14,12 @@ import re
 import sys
 
 ALLOCATORS = {"malloc", "calloc", "realloc"}
+# mimalloc takes the place of malloc and of operator new alike (each new
+# its own entry, not a call of malloc), and calls itself within: an
+# allocation there is a call into it from outside that allocates.
+MIMALLOC = "mimalloc"
+MIMALLOC_ALLOCATORS = re.compile(r"^(malloc|calloc|realloc|reallocarray|strn?dup|posix_memalign|aligned_alloc|"
+                                 r"memalign|valloc|pvalloc|operator new|mi_\w*(alloc|new|dup)\w*)\b")
 # The simulated device's work: made once, then answering each request.
 DEVICE_ENTRY = re.compile(r"SimulatedDevice::(Handle|SimulatedDevice)\(")
 
@@ -62,7 +69,10 @@ def main():
             elif line.startswith("calls="):
                 count = int(line[6:].split()[0])
                 target = called_ob if called_ob is not None else ob
-                if called_fn in ALLOCATORS:
+                if target and MIMALLOC in target:
+                    if not (ob and MIMALLOC in ob) and MIMALLOC_ALLOCATORS.match(called_fn or ""):
+                        allocations += count
+                elif called_fn in ALLOCATORS:
                     allocations += count
                 if ob and target and ob.endswith(component) and target.endswith(host):
                     component_to_host += count

@@ -50,7 +50,9 @@ figures() {
         "$dir/bin/dd_cost_probe" compute >/dev/null 2>&1
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$out.ddhost" \
         "$dir/bin/ddhost" upload --device sim --out "$work/$name-dataset.json" >/dev/null 2>&1)
-    (cd "$work" && valgrind --tool=massif --massif-out-file="$out.massif" \
+    # ddhost may run on mimalloc: massif is told to take its malloc and new
+    # for the C library's, or it sees no heap at all.
+    (cd "$work" && valgrind --tool=massif --soname-synonyms='somalloc=*mimalloc*' --massif-out-file="$out.massif" \
         "$dir/bin/ddhost" upload --device sim --out "$work/$name-dataset.json" >/dev/null 2>&1)
     local peak
     peak=$(grep -E '^mem_heap_B=' "$out.massif" | cut -d= -f2 | sort -n | tail -1)

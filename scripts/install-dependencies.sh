@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(g++ cmake make ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
           libasio-dev tshark clang-16 libclang-rt-16-dev libboost-dev libboost-context-dev libcpp-httplib-dev chromium chromium-driver
-          dpkg-dev binutils file libsqlite3-dev libpq-dev postgresql python3)
+          dpkg-dev binutils file libsqlite3-dev libpq-dev postgresql python3 libmimalloc-dev)
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine wine64 libwine-dev)
 if [[ ${1:-} == windows ]]; then
   packages+=("${windows_packages[@]}")
