@@ -31,6 +31,18 @@ struct StoredUpload {
     std::string link;  // the --device it came through
 };
 
+// An upload to store, as Record takes it, and what became of it.
+struct UploadToStore {
+    std::string uniqueId;
+    std::string tag;
+    std::string link;
+    const DataSetFile* dataSet = nullptr;
+};
+struct StoreOutcome {
+    std::int64_t id = 0;  // 0: not stored
+    std::string error;    // why not
+};
+
 class HistoryStore {
 public:
     virtual ~HistoryStore() = default;
@@ -38,6 +50,23 @@ public:
     // Stores one upload; its id.
     virtual std::int64_t Record(const std::string& uniqueId, const std::string& tag, const std::string& link,
                                 const DataSetFile& dataSet) = 0;
+    // Stores several uploads, each whole or not at all as Record would, in
+    // their order; an upload that cannot be stored has its reason and keeps
+    // none of the others from being stored. A store may write them all in
+    // one transaction, with one write to the disc for all of them; what
+    // fails that whole write is thrown, and then none of them is stored.
+    virtual std::vector<StoreOutcome> RecordEach(const std::vector<UploadToStore>& uploads) {
+        std::vector<StoreOutcome> outcomes;
+        outcomes.reserve(uploads.size());
+        for (const auto& upload : uploads) {
+            try {
+                outcomes.push_back({Record(upload.uniqueId, upload.tag, upload.link, *upload.dataSet), {}});
+            } catch (const HistoryError& error) {
+                outcomes.push_back({0, error.what()});
+            }
+        }
+        return outcomes;
+    }
     // A check that found the device unchanged without uploading it.
     virtual void RecordCheck(const std::string& uniqueId, const std::string& link, const std::string& time) = 0;
     // The checks of the device since its last upload.

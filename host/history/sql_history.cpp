@@ -26,18 +26,30 @@ public:
                         const DataSetFile& dataSet) override {
         const std::string text = FormatDataSetFile(dataSet);
         std::int64_t id = 0;
-        InTransaction([&] {
-            db_->Run("INSERT INTO devices (unique_id, manufacturer, device_type, device_id, tag) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5) "
-                     "ON CONFLICT (unique_id) DO UPDATE SET tag = excluded.tag",
-                     {uniqueId, dataSet.device.manufacturer, dataSet.device.deviceType, dataSet.device.deviceId, tag});
-            const auto upload = db_->Run("INSERT INTO uploads (device, time, link, data_set) "
-                                         "SELECT id, ?2, ?3, ?4 FROM devices WHERE unique_id = ?1 RETURNING id",
-                                         {uniqueId, dataSet.time, link, text});
-            if (upload.rows.size() != 1) throw HistoryError("the upload of " + uniqueId + " was not stored");
-            id = Number(upload.rows[0][0]);
-        });
+        InTransaction([&] { id = Insert({uniqueId, tag, link, &dataSet}, text); });
         return id;
+    }
+
+    // One transaction for all, each upload within a savepoint of its own:
+    // one that fails is taken back alone, the others stay.
+    std::vector<StoreOutcome> RecordEach(const std::vector<UploadToStore>& uploads) override {
+        std::vector<std::string> texts;
+        texts.reserve(uploads.size());
+        for (const auto& upload : uploads) texts.push_back(FormatDataSetFile(*upload.dataSet));
+        std::vector<StoreOutcome> outcomes(uploads.size());
+        InTransaction([&] {
+            for (std::size_t i = 0; i < uploads.size(); ++i) {
+                db_->RunScript("SAVEPOINT upload");
+                try {
+                    outcomes[i].id = Insert(uploads[i], texts[i]);
+                } catch (const HistoryError& error) {
+                    outcomes[i] = {0, error.what()};
+                    db_->RunScript("ROLLBACK TO upload");
+                }
+                db_->RunScript("RELEASE upload");
+            }
+        });
+        return outcomes;
     }
 
     void RecordCheck(const std::string& uniqueId, const std::string& link, const std::string& time) override {
@@ -87,6 +99,24 @@ public:
     }
 
 private:
+    // The device's row (made or its tag brought up to date) and the upload's;
+    // within a transaction.
+    std::int64_t Insert(const UploadToStore& upload, const std::string& text) {
+        const DataSetFile& dataSet = *upload.dataSet;
+        db_->Run(
+            "INSERT INTO devices (unique_id, manufacturer, device_type, device_id, tag) "
+            "VALUES (?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT (unique_id) DO UPDATE SET tag = excluded.tag",
+            {upload.uniqueId, dataSet.device.manufacturer, dataSet.device.deviceType, dataSet.device.deviceId,
+             upload.tag});
+        const auto stored = db_->Run(
+            "INSERT INTO uploads (device, time, link, data_set) "
+            "SELECT id, ?2, ?3, ?4 FROM devices WHERE unique_id = ?1 RETURNING id",
+            {upload.uniqueId, dataSet.time, upload.link, text});
+        if (stored.rows.size() != 1) throw HistoryError("the upload of " + upload.uniqueId + " was not stored");
+        return Number(stored.rows[0][0]);
+    }
+
     static std::vector<StoredUpload> Rows(const SqlResult& result) {
         std::vector<StoredUpload> rows;
         for (const auto& row : result.rows) rows.push_back({Number(row[0]), row[1], row[2], row[3], row[4]});

@@ -9,10 +9,14 @@
 
 #include <condition_variable>
 #include <future>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "device/simulated_link.h"
 #include "hart/frame_codec.h"
 #include "hart/identity.h"
+#include "links/reactor.h"
 
 namespace dd::ddhost::fleet {
 namespace {
@@ -84,6 +88,83 @@ TEST(FleetUpload, OneDeviceOnTheWireNeverKeepsAnotherFromStoringItsUpload) {
     }
     EXPECT_FALSE(first.waitedInVain || second.waitedInVain)
         << "a device's flag reset waited for the other's upload to be stored, and that for the history";
+}
+
+// A history that notes how many uploads each write stored together. It
+// refuses those that come through the link "refused", or every write when
+// told to; its first write waits until `firstMayGo` is set, so that the
+// other devices' uploads come while it is written.
+class BatchNotingHistory final : public host::HistoryStore {
+public:
+    std::int64_t Record(const std::string&, const std::string&, const std::string&, const host::DataSetFile&) override {
+        throw std::logic_error("stored one by one");
+    }
+    std::vector<host::StoreOutcome> RecordEach(const std::vector<host::UploadToStore>& uploads) override {
+        if (batches.empty()) firstMayGo.get_future().wait();
+        batches.push_back(uploads.size());
+        if (failEveryWrite) throw host::HistoryError("the disc is full");
+        std::vector<host::StoreOutcome> outcomes;
+        for (const auto& upload : uploads) {
+            outcomes.push_back(upload.link == "refused" ? host::StoreOutcome{0, "refused by the test"}
+                                                        : host::StoreOutcome{++stored_, ""});
+        }
+        return outcomes;
+    }
+    void RecordCheck(const std::string&, const std::string&, const std::string&) override {}
+    int ChecksSinceUpload(const std::string&) override { return 0; }
+    std::vector<host::StoredUpload> Uploads(const std::string&) override { return {}; }
+    std::vector<host::StoredUpload> Latest() override { return {}; }
+    host::DataSetFile Load(std::int64_t) override { throw host::HistoryError("nothing stored"); }
+
+    std::promise<void> firstMayGo;
+    bool failEveryWrite = false;
+    std::vector<std::size_t> batches;
+
+private:
+    std::int64_t stored_ = 0;
+};
+
+// Each device's upload stored by a fiber of one reactor, the last fiber
+// letting the first write go on: what each was told.
+std::vector<std::string> StoredByFibers(BatchNotingHistory& history, const std::vector<std::string>& links) {
+    HistoryWriter writer(history);
+    links::Reactor reactor;
+    const host::DataSetFile dataSet;
+    std::vector<std::string> told(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        reactor.Spawn([&, i] {
+            try {
+                told[i] = std::to_string(writer.Record("235D0A17C3", "LT-001", links[i], dataSet));
+            } catch (const host::HistoryError& error) {
+                told[i] = error.what();
+            }
+        });
+    }
+    reactor.Spawn([&] { history.firstMayGo.set_value(); });
+    reactor.Run();
+    return told;
+}
+
+TEST(FleetHistory, UploadsThatComeWhileOneIsWrittenAreStoredTogetherEachWithItsOwnOutcome) {
+    BatchNotingHistory history;
+    const auto told = StoredByFibers(history, {"a", "b", "refused", "c"});
+    EXPECT_EQ(history.batches, (std::vector<std::size_t>{1, 3})) << "the three that came meanwhile, one write";
+    EXPECT_EQ(told, (std::vector<std::string>{"1", "2", "refused by the test", "3"}));
+}
+
+TEST(FleetHistory, AWriteThatFailsAsAWholeTellsEachOfItsUploads) {
+    BatchNotingHistory history;
+    history.failEveryWrite = true;
+    const auto told = StoredByFibers(history, {"a", "b", "c"});
+    EXPECT_EQ(told, (std::vector<std::string>(3, "the disc is full")));
+}
+
+TEST(FleetHistory, NoMoreUploadsGoIntoOneWriteThanAWriteTakes) {
+    BatchNotingHistory history;
+    const auto many = HistoryWriter::kUploadsPerWrite + 2;
+    const auto told = StoredByFibers(history, std::vector<std::string>(many + 1, "a"));
+    EXPECT_EQ(history.batches, (std::vector<std::size_t>{1, HistoryWriter::kUploadsPerWrite, 2}));
+    EXPECT_EQ(told.back(), std::to_string(many + 1)) << "every upload stored, in the order they came";
 }
 
 }  // namespace

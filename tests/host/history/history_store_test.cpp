@@ -37,8 +37,9 @@ public:
     virtual void Sql(const std::string& statements) const = 0;
     // The first column of the first row a query gives, as text.
     virtual std::string Value(const std::string& query) const = 0;
-    // A trigger that refuses every upload, and its removal.
-    virtual std::string RefuseUploads() const = 0;
+    // A trigger that refuses every upload (or those through `link`), and
+    // its removal.
+    virtual std::string RefuseUploads(const std::string& link = "") const = 0;
     virtual std::string AllowUploads() const = 0;
     // The first schema as the first ddhost with a history wrote it.
     virtual std::string FirstSchema() const = 0;
@@ -64,8 +65,10 @@ public:
         sqlite3_close(db);
         return value;
     }
-    std::string RefuseUploads() const override {
-        return "CREATE TRIGGER refuse BEFORE INSERT ON uploads BEGIN SELECT RAISE(ABORT, 'disk says no'); END";
+    std::string RefuseUploads(const std::string& link = "") const override {
+        return "CREATE TRIGGER refuse BEFORE INSERT ON uploads " +
+               (link.empty() ? std::string() : "WHEN NEW.link = '" + link + "' ") +
+               "BEGIN SELECT RAISE(ABORT, 'disk says no'); END";
     }
     std::string AllowUploads() const override { return "DROP TRIGGER refuse"; }
     std::string FirstSchema() const override {
@@ -89,10 +92,11 @@ public:
     std::string Where() const override { return schema_.Uri(); }
     void Sql(const std::string& statements) const override { schema_.Run(statements); }
     std::string Value(const std::string& query) const override { return schema_.Run(query); }
-    std::string RefuseUploads() const override {
+    std::string RefuseUploads(const std::string& link = "") const override {
         return "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
                "$$ BEGIN RAISE EXCEPTION 'disk says no'; END $$;"
-               "CREATE TRIGGER refuse BEFORE INSERT ON uploads FOR EACH ROW EXECUTE FUNCTION refuse()";
+               "CREATE TRIGGER refuse BEFORE INSERT ON uploads FOR EACH ROW " +
+               (link.empty() ? std::string() : "WHEN (NEW.link = '" + link + "') ") + "EXECUTE FUNCTION refuse()";
     }
     std::string AllowUploads() const override { return "DROP TRIGGER refuse ON uploads"; }
     std::string FirstSchema() const override {
@@ -200,6 +204,29 @@ TEST_P(History, AFailedWriteLeavesNothingHalfStored) {
     store->Record("235D0A17C3", "LT-001", "sim", DataSet(0x0A17C3, "2026-12-02T00:00:00Z", 11.0));
     EXPECT_EQ(store->Uploads("235D0A17C3").size(), 2u);
     EXPECT_EQ(store->Load(store->Latest().at(0).id).values.at("parEmptyCalibration"), Variant(11.0));
+}
+
+// Uploads stored together, as a fleet's that end at once: each is whole or
+// not there at all, and one refused keeps none of the others out.
+TEST_P(History, UploadsStoredTogetherAreEachWholeOrNotThereAtAll) {
+    const auto store = OpenHistory(backend->Where());
+    backend->Sql(backend->RefuseUploads("refused"));
+    const auto first = DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0);
+    const auto refused = DataSet(0x0A17C4, "2026-12-01T00:00:01Z", 20.0);
+    const auto third = DataSet(0x0A17C5, "2026-12-01T00:00:02Z", 30.0);
+    const auto outcomes = store->RecordEach({{"235D0A17C3", "LT-001", "sim", &first},
+                                             {"235D0A17C4", "LT-002", "refused", &refused},
+                                             {"235D0A17C5", "LT-003", "sim", &third}});
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_NE(outcomes[0].id, 0);
+    EXPECT_EQ(outcomes[1].id, 0);
+    EXPECT_NE(outcomes[1].error.find("disk says no"), std::string::npos) << outcomes[1].error;
+    EXPECT_NE(outcomes[2].id, 0);
+    EXPECT_TRUE(outcomes[0].error.empty() && outcomes[2].error.empty());
+    EXPECT_EQ(backend->Value("SELECT count(*) FROM devices"), "2") << "the refused upload's device row stayed";
+    EXPECT_EQ(store->Load(outcomes[2].id).values.at("parEmptyCalibration"), Variant(30.0));
+    EXPECT_TRUE(store->Uploads("235D0A17C4").empty());
+    EXPECT_TRUE(store->RecordEach({}).empty());
 }
 
 // A history written by the first schema (no checks yet) is brought up to

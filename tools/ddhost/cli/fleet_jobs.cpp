@@ -1,5 +1,6 @@
 #include "tools/ddhost/cli/fleet_jobs.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "hart/identity.h"
@@ -82,6 +83,51 @@ void WithHistory(HistoryWriter& history, Work work) {
     });
 }
 
+}  // namespace
+
+std::int64_t HistoryWriter::Record(const std::string& uniqueId, const std::string& tag, const std::string& link,
+                                   const host::DataSetFile& dataSet) {
+    if (!links::Reactor::Current()) {
+        std::int64_t id = 0;
+        WithHistory(*this, [&](host::HistoryStore& history) { id = history.Record(uniqueId, tag, link, dataSet); });
+        return id;
+    }
+    Waiting mine{{uniqueId, tag, link, &dataSet}, {}, false};
+    queued_.push_back(&mine);
+    while (!mine.done) {
+        if (writing_) {
+            written_.Wait();
+            continue;
+        }
+        // This fiber writes those that came first, its own among them unless
+        // more than a write takes came before it.
+        writing_ = true;
+        const auto count = static_cast<std::ptrdiff_t>(std::min(queued_.size(), kUploadsPerWrite));
+        const std::vector<Waiting*> batch(queued_.begin(), queued_.begin() + count);
+        queued_.erase(queued_.begin(), queued_.begin() + count);
+        std::vector<host::UploadToStore> uploads;
+        uploads.reserve(batch.size());
+        for (const auto* waiting : batch) uploads.push_back(waiting->upload);
+        try {
+            std::vector<host::StoreOutcome> outcomes;
+            WithHistory(*this, [&](host::HistoryStore& history) { outcomes = history.RecordEach(uploads); });
+            if (outcomes.size() != batch.size()) throw host::HistoryError("the history answered for other uploads");
+            for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->outcome = std::move(outcomes[i]);
+        } catch (const std::exception& error) {
+            for (auto* waiting : batch) waiting->outcome = {0, error.what()};
+        }
+        for (auto* waiting : batch) waiting->done = true;
+        writing_ = false;
+        written_.NotifyAll();
+    }
+    if (mine.outcome.id == 0) {
+        throw host::HistoryError(mine.outcome.error.empty() ? "the history stored nothing" : mine.outcome.error);
+    }
+    return mine.outcome.id;
+}
+
+namespace {
+
 // Whether a device whose flag is clear can be taken as unchanged since its
 // last stored upload: it has one, and a full upload is not due.
 bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
@@ -154,9 +200,7 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         const bool changed =
             !previous ||
             !app::CompareDataSets(*host, &report.dataSet.values, nullptr, previous->values, "en").diff.differences.empty();
-        WithHistory(history, [&](host::HistoryStore& store) {
-            outcome.upload = store.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
-        });
+        outcome.upload = history.Record(outcome.uniqueId, outcome.name, member.link, report.dataSet);
         outcome.outcome = changed ? "uploaded" : "unchanged";
         if (policy.changedOnly) {
             // From now on the flag says whether anything changed since

@@ -4,8 +4,10 @@
 // its status.
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "hart/link.h"
 #include "host/core/reference_host.h"
@@ -21,9 +23,30 @@ namespace dd::ddhost::fleet {
 // round trip to its server, and nobody else's reply should wait for that).
 struct HistoryWriter {
     explicit HistoryWriter(host::HistoryStore& history) : store(history) {}
+
+    // Stores one upload: its id, or a HistoryError saying why it was not
+    // stored. On the fibers of one reactor the uploads that come while
+    // others are being written wait and go together into the next write
+    // (at most kUploadsPerWrite), one transaction and one write to the disc
+    // for all of them rather than one each: a fleet's uploads all end at
+    // about the same time. Outside a fiber, stored at once.
+    std::int64_t Record(const std::string& uniqueId, const std::string& tag, const std::string& link,
+                        const host::DataSetFile& dataSet);
+    static constexpr std::size_t kUploadsPerWrite = 64;
+
     host::HistoryStore& store;
     std::mutex mutex;
     links::OffTheLoopLane lane;
+
+private:
+    struct Waiting {
+        host::UploadToStore upload;
+        host::StoreOutcome outcome;
+        bool done = false;
+    };
+    std::vector<Waiting*> queued_;  // in the order they came
+    bool writing_ = false;
+    links::FiberWaitList written_;
 };
 
 // How fleet upload treats a device whose configuration has not changed.
