@@ -21,8 +21,18 @@
 namespace dd::ddhost::fleet {
 namespace {
 
+// A history that has no upload to give back and keeps no checks.
+class NothingToReadHistory : public host::HistoryStore {
+public:
+    void RecordCheck(const std::string&, const std::string&, const std::string&) override {}
+    int ChecksSinceUpload(const std::string&) override { return 0; }
+    std::vector<host::StoredUpload> Uploads(const std::string&) override { return {}; }
+    std::vector<host::StoredUpload> Latest() override { return {}; }
+    host::DataSetFile Load(std::int64_t) override { throw host::HistoryError("nothing stored"); }
+};
+
 // A history that keeps nothing but the count of uploads stored.
-class CountingHistory final : public host::HistoryStore {
+class CountingHistory final : public NothingToReadHistory {
 public:
     std::int64_t Record(const std::string&, const std::string&, const std::string&, const host::DataSetFile&) override {
         std::lock_guard lock(mutex_);
@@ -30,11 +40,6 @@ public:
         changed_.notify_all();
         return stored_;
     }
-    void RecordCheck(const std::string&, const std::string&, const std::string&) override {}
-    int ChecksSinceUpload(const std::string&) override { return 0; }
-    std::vector<host::StoredUpload> Uploads(const std::string&) override { return {}; }
-    std::vector<host::StoredUpload> Latest() override { return {}; }
-    host::DataSetFile Load(std::int64_t) override { throw host::HistoryError("nothing stored"); }
 
     // Waits until `count` uploads are stored; false when they are not within
     // a generous time (the wait that would otherwise never end).
@@ -94,7 +99,7 @@ TEST(FleetUpload, OneDeviceOnTheWireNeverKeepsAnotherFromStoringItsUpload) {
 // refuses those that come through the link "refused", or every write when
 // told to; its first write waits until `firstMayGo` is set, so that the
 // other devices' uploads come while it is written.
-class BatchNotingHistory final : public host::HistoryStore {
+class BatchNotingHistory final : public NothingToReadHistory {
 public:
     std::int64_t Record(const std::string&, const std::string&, const std::string&, const host::DataSetFile&) override {
         throw std::logic_error("stored one by one");
@@ -110,11 +115,6 @@ public:
         }
         return outcomes;
     }
-    void RecordCheck(const std::string&, const std::string&, const std::string&) override {}
-    int ChecksSinceUpload(const std::string&) override { return 0; }
-    std::vector<host::StoredUpload> Uploads(const std::string&) override { return {}; }
-    std::vector<host::StoredUpload> Latest() override { return {}; }
-    host::DataSetFile Load(std::int64_t) override { throw host::HistoryError("nothing stored"); }
 
     std::promise<void> firstMayGo;
     bool failEveryWrite = false;

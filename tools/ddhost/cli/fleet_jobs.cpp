@@ -83,6 +83,35 @@ void WithHistory(HistoryWriter& history, Work work) {
     });
 }
 
+// Whether a device whose flag is clear can be taken as unchanged since its
+// last stored upload: it has one, and a full upload is not due.
+bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
+    bool unchanged = false;
+    WithHistory(history, [&](host::HistoryStore& store) {
+        unchanged = !store.Uploads(uniqueId).empty() && store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+    });
+    return unchanged;
+}
+
+// What became of a device whose job threw, from within its catch: a device
+// of another kind is refused, one the host could not reach or talk to is
+// unreachable, and anything else leaves it unreachable with the reason.
+void TellFailure(Outcome& outcome) {
+    try {
+        throw;
+    } catch (const host::OtherKindError& error) {
+        outcome.outcome = "refused";
+        outcome.reason = error.what();
+    } catch (const HostError& error) {
+        outcome.outcome = "unreachable";
+        outcome.reason = error.what();
+    } catch (const std::exception& error) {
+        outcome.reason = error.what();
+    } catch (...) {
+        outcome.reason = "an unknown failure";
+    }
+}
+
 }  // namespace
 
 std::int64_t HistoryWriter::Record(const std::string& uniqueId, const std::string& tag, const std::string& link,
@@ -125,39 +154,6 @@ std::int64_t HistoryWriter::Record(const std::string& uniqueId, const std::strin
     }
     return mine.outcome.id;
 }
-
-namespace {
-
-// Whether a device whose flag is clear can be taken as unchanged since its
-// last stored upload: it has one, and a full upload is not due.
-bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
-    bool unchanged = false;
-    WithHistory(history, [&](host::HistoryStore& store) {
-        unchanged = !store.Uploads(uniqueId).empty() && store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
-    });
-    return unchanged;
-}
-
-// What became of a device whose job threw, from within its catch: a device
-// of another kind is refused, one the host could not reach or talk to is
-// unreachable, and anything else leaves it unreachable with the reason.
-void TellFailure(Outcome& outcome) {
-    try {
-        throw;
-    } catch (const host::OtherKindError& error) {
-        outcome.outcome = "refused";
-        outcome.reason = error.what();
-    } catch (const HostError& error) {
-        outcome.outcome = "unreachable";
-        outcome.reason = error.what();
-    } catch (const std::exception& error) {
-        outcome.reason = error.what();
-    } catch (...) {
-        outcome.reason = "an unknown failure";
-    }
-}
-
-}  // namespace
 
 Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std::atomic<bool>* stop,
                   const std::shared_ptr<FleetComputations>& computations, hart::Link& link, const Member& member) {
