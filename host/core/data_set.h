@@ -69,10 +69,11 @@ public:
     // looks its values up in the map alone: indexing it would cost an
     // allocation for every value it holds. It takes no places either.
     DataSet(const DataSet& other)
-        : values_(other.values_), indexed_(false), generation_(other.generation_), saves_(other.saves_) {}
+        : values_(other.values()), indexed_(false), generation_(other.generation_), saves_(other.saves_) {}
     DataSet& operator=(const DataSet& other) {
         if (this != &other) {
-            values_ = other.values_;
+            values_ = other.values();
+            unlisted_.clear();
             generation_ = other.generation_;
             saves_ = other.saves_;
             index_.clear();
@@ -98,7 +99,7 @@ public:
         if (places_) {
             if (const auto place = places_->Of(name)) {
                 Variant*& held = byPlace_[*place];
-                if (!held) held = &values_.try_emplace(name).first->second;
+                if (!held) held = &Unlisted(name, *place);
                 *held = std::move(value);
                 return;
             }
@@ -115,15 +116,25 @@ public:
         it->second = std::move(value);
         if (added && indexed_) index_.emplace(it->first, &it->second);
     }
-    const std::map<std::string, Variant>& values() const { return values_; }
+    // Every value, in name order.
+    const std::map<std::string, Variant>& values() const {
+        ListAll();
+        return values_;
+    }
 
     // Finds the values that have a place there at it from now on.
+    // A value that had a place before and has none now is found by its
+    // hash from then on.
     void TakePlaces(std::shared_ptr<const ValuePlaces> places) {
+        ListAll();
         places_ = std::move(places);
         byPlace_.assign(places_ ? places_->size() : 0, nullptr);
-        if (!places_) return;
         for (auto& [name, value] : values_) {
-            if (const auto place = places_->Of(name)) byPlace_[*place] = &value;
+            if (const auto place = places_ ? places_->Of(name) : std::nullopt) {
+                byPlace_[*place] = &value;
+            } else if (indexed_) {
+                index_.try_emplace(name, &value);
+            }
         }
     }
 
@@ -259,7 +270,34 @@ private:
         return it == index_.end() ? nullptr : it->second;
     }
 
-    std::map<std::string, Variant> values_;  // in name order, for those who list them
+    using Values = std::map<std::string, Variant>;
+
+    // A value first set at its place waits in a node of its own, outside
+    // the map, until the values are listed: a thousand hosts taking turns
+    // keep each other's maps out of the caches, and a walk down a cold map
+    // for every value an upload brings costs more than the rest of the
+    // reply. Listed, the nodes go into the map as they are, the value
+    // staying where it is.
+    Variant& Unlisted(const std::string& name, std::size_t place) {
+        Values one;
+        unlisted_.push_back({one.extract(one.try_emplace(name).first), place});
+        return unlisted_.back().node.mapped();
+    }
+    void ListAll() const {
+        for (auto& [node, place] : unlisted_) {
+            auto listed = values_.insert(std::move(node));
+            if (!listed.inserted) listed.position->second = std::move(listed.node.mapped());
+            byPlace_[place] = &listed.position->second;
+        }
+        unlisted_.clear();
+    }
+
+    mutable Values values_;  // in name order, once listed
+    struct UnlistedValue {
+        Values::node_type node;
+        std::size_t place = 0;
+    };
+    mutable std::vector<UnlistedValue> unlisted_;
     // The same values found by a hash of the name, pointing into the map's
     // nodes: a lookup in the map compares a dozen names scattered in memory,
     // and the host looks values up for every result it reuses.
@@ -268,7 +306,7 @@ private:
     // Those with a place, at it (null: never set), pointing into the map's
     // nodes.
     std::shared_ptr<const ValuePlaces> places_;
-    std::vector<Variant*> byPlace_;
+    mutable std::vector<Variant*> byPlace_;
     std::uint64_t generation_ = NextGeneration();
     int saves_ = 0;
     // The recordings open on this data set; a copy starts with none.

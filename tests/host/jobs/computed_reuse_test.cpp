@@ -145,6 +145,66 @@ TEST(DataSetPlaces, EveryValueIsFoundAndListedOnceWhereverItIsKept) {
     EXPECT_EQ(moved.values().size(), expected.size());
 }
 
+// Values first set at their places are kept aside until the values are
+// listed: whatever happens to the data set before that (a copy, a move, new
+// places, a listing), every value is there once with its latest value, and
+// one first set after a listing is listed the next time.
+TEST(DataSetPlaces, ValuesNotYetListedAreKeptThroughEveryCopyMoveAndNewPlaces) {
+    const auto places = std::make_shared<const ValuePlaces>(std::vector<std::string>{"unit", "tag", "range"});
+    const auto fresh = [&] {
+        DataSet values;
+        values.TakePlaces(places);
+        values.Set("unit", Variant(44));
+        values.Set("tag", Variant(std::string("LT-1")));
+        values.Set("loop_current", Variant(4.0));  // no place
+        values.Set("unit", Variant(45));           // again, before any listing
+        return values;
+    };
+    const std::map<std::string, Variant> expected{
+        {"loop_current", Variant(4.0)}, {"tag", Variant(std::string("LT-1"))}, {"unit", Variant(45)}};
+    const std::vector<std::pair<const char*, std::function<DataSet(DataSet&)>>> ways{
+        {"listed",
+         [](DataSet& values) {
+             values.values();
+             return std::move(values);
+         }},
+        {"copied", [](DataSet& values) { return DataSet(values); }},
+        {"copy-assigned",
+         [](DataSet& values) {
+             DataSet other;
+             other.Set("tag", Variant(std::string("elsewhere")));
+             other = values;
+             return other;
+         }},
+        {"moved", [](DataSet& values) { return DataSet(std::move(values)); }},
+        {"move-assigned",
+         [](DataSet& values) {
+             DataSet other;
+             other = std::move(values);
+             return other;
+         }},
+        {"given other places",
+         [](DataSet& values) {
+             values.TakePlaces(std::make_shared<const ValuePlaces>(std::vector<std::string>{"range", "tag"}));
+             return std::move(values);
+         }},
+    };
+    for (const auto& [which, way] : ways) {
+        SCOPED_TRACE(which);
+        DataSet original = fresh();
+        DataSet values = way(original);
+        EXPECT_EQ(values.values(), expected);
+        for (const auto& [name, value] : expected) EXPECT_EQ(values.Get(name), value) << name;
+        values.Set("tag", Variant(std::string("LT-2")));  // listed already
+        values.Set("range", Variant(10.0));               // first set after the listing
+        EXPECT_EQ(values.Get("range"), Variant(10.0));
+        auto after = expected;
+        after["tag"] = Variant(std::string("LT-2"));
+        after["range"] = Variant(10.0);
+        EXPECT_EQ(values.values(), after);
+    }
+}
+
 // A result's reads, once found at their places, are checked there by every
 // data set of those places and by name in any other (other places, none):
 // each finds the result while its values are what was read and loses it
