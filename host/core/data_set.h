@@ -143,8 +143,9 @@ public:
     std::optional<std::size_t> PlaceOf(std::string_view name) const {
         return places_ ? places_->Of(name) : std::nullopt;
     }
-    // How many places the data set took.
+    // How many places the data set took, and which (none: null).
     std::size_t places() const { return byPlace_.size(); }
+    const std::shared_ptr<const ValuePlaces>& takenPlaces() const { return places_; }
 
     // The places of `reads` among this data set's, for StillReads; nothing
     // found when it took none.

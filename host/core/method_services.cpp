@@ -100,7 +100,31 @@ void MethodSession::RequireVariable(const std::string& name) const {
 }
 
 void MethodSession::NoteAssigned(const std::string& name) {
-    if (assignedNames_.insert(name).second) assigned_.push_back(name);
+    if (!AlreadyAssigned(name)) assigned_.push_back(name);
+}
+
+// A variable with a place among the values' places is marked by a bit of
+// this session's at that place: methods assign the same few variables over
+// and over, and a node of a set each, for a thousand hosts taking turns,
+// is a miss of the caches every time.
+bool MethodSession::AlreadyAssigned(const std::string& name) {
+    if (assignedPlaces_ != values_->takenPlaces()) {
+        // Places taken since: every name assigned so far is marked anew.
+        assignedPlaces_ = values_->takenPlaces();
+        assignedAt_.assign(values_->places(), false);
+        assignedNames_.clear();
+        for (const auto& earlier : assigned_) Mark(earlier);
+    }
+    return !Mark(name);
+}
+
+bool MethodSession::Mark(const std::string& name) {
+    if (const auto place = values_->PlaceOf(name)) {
+        if (assignedAt_[*place]) return false;
+        assignedAt_[*place] = true;
+        return true;
+    }
+    return assignedNames_.insert(name).second;
 }
 
 std::vector<std::pair<std::string, Variant>> MethodSession::AssignedValues() const {

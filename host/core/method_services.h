@@ -173,8 +173,12 @@ private:
     int acknowledges_ = 0;
     int sends_ = 0;
     std::optional<AbortCause> firstAbort_;
+    bool AlreadyAssigned(const std::string& name);
+    bool Mark(const std::string& name);  // false: marked before
     std::vector<std::string> assigned_;
-    std::unordered_set<std::string> assignedNames_;
+    std::shared_ptr<const ValuePlaces> assignedPlaces_;  // what assignedAt_ counts places of
+    std::vector<bool> assignedAt_;
+    std::unordered_set<std::string> assignedNames_;  // those without a place
 };
 
 // ---- the services object of one run ----

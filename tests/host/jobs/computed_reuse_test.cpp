@@ -12,6 +12,7 @@
 #include "host/core/command_layout.h"
 #include "host/core/dependent_cache.h"
 #include "host/core/description_names.h"
+#include "host/core/method_services.h"
 #include "host/core/reference_host.h"
 #include "host/core/registered_variable.h"
 #include "host/jobs/device_addressing.h"
@@ -202,6 +203,38 @@ TEST(DataSetPlaces, ValuesNotYetListedAreKeptThroughEveryCopyMoveAndNewPlaces) {
         after["tag"] = Variant(std::string("LT-2"));
         after["range"] = Variant(10.0);
         EXPECT_EQ(values.values(), after);
+    }
+}
+
+// A variable that methods assign again and again is listed once, in the
+// order first assigned, whether the session marks it at its place or by
+// name, and when the values take places while the session goes on.
+TEST(MethodSessionAssignments, EachVariableIsListedOnceInTheOrderFirstAssigned) {
+    const auto places = std::make_shared<const ValuePlaces>(std::vector<std::string>{"tag", "unit"});
+    const std::vector<std::pair<const char*, std::function<void(DataSet&)>>> cases{
+        {"no places", [](DataSet&) {}},
+        {"places from the start", [&](DataSet& values) { values.TakePlaces(places); }},
+    };
+    for (const auto& [which, prepare] : cases) {
+        SCOPED_TRACE(which);
+        const auto values = std::make_shared<DataSet>();
+        prepare(*values);
+        MethodSession session(std::make_shared<CallTrace>(), values, nullptr);
+        const auto assign = [&](const std::string& name, int value) {
+            values->Set(name, Variant(value));
+            session.NoteAssigned(name);
+        };
+        assign("unit", 1);
+        assign("loop_current", 2);  // no place
+        assign("unit", 3);
+        values->TakePlaces(std::make_shared<const ValuePlaces>(std::vector<std::string>{"loop_current", "unit"}));
+        assign("tag", 4);
+        assign("loop_current", 5);
+        assign("unit", 6);
+        assign("tag", 7);
+        const std::vector<std::pair<std::string, Variant>> expected{
+            {"unit", Variant(6)}, {"loop_current", Variant(5)}, {"tag", Variant(7)}};
+        EXPECT_EQ(session.AssignedValues(), expected);
     }
 }
 
