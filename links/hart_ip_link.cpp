@@ -168,11 +168,54 @@ private:
 
     // A request on the wire, waiting for the reply with its sequence number.
     struct Sent {
-        std::optional<Job> job;
+        std::uint16_t sequence = 0;
+        std::optional<Job> job;  // none: the slot is free
         // Shared with a write still under way when the reply has come.
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         int sendsLeft = 0;
         Clock::time_point replyDue;  // sent again, or given up, when no reply has come by then
+        std::uint64_t sending = 0;   // which sending of the session's replyDue is for
+    };
+
+    // The requests on the wire, each in the slot its sequence number falls
+    // in, one slot for each request that may be in flight: a reply finds
+    // its request without a search, and nothing is made or freed for each.
+    class OnTheWire {
+    public:
+        explicit OnTheWire(std::size_t slots) : slots_(slots) {}
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        // Whether a request numbered `sequence` would find its slot taken.
+        bool Taken(std::uint16_t sequence) const { return slots_[sequence % slots_.size()].job.has_value(); }
+        Sent* Find(std::uint16_t sequence) {
+            Sent& sent = slots_[sequence % slots_.size()];
+            return sent.job && sent.sequence == sequence ? &sent : nullptr;
+        }
+        Sent& Take(std::uint16_t sequence, Job job) {
+            Sent& sent = slots_[sequence % slots_.size()];
+            sent.sequence = sequence;
+            sent.job = std::move(job);
+            ++count_;
+            return sent;
+        }
+        Job Release(Sent& sent) {
+            Job job = std::move(*sent.job);
+            sent.job.reset();
+            sent.bytes.reset();
+            --count_;
+            return job;
+        }
+        // Those on the wire, in the order of their slots.
+        template <class Visit>
+        void ForEach(Visit visit) {
+            for (auto& sent : slots_) {
+                if (sent.job) visit(sent);
+            }
+        }
+
+    private:
+        std::vector<Sent> slots_;
+        std::size_t count_ = 0;
     };
 
     // Marks the session busy while a call is under way, and the end of the
@@ -355,7 +398,8 @@ private:
 
     // From here on, only the caller that leads runs these.
 
-    std::size_t Room() const { return static_cast<std::size_t>(std::max(1, options_.requestsInFlight)); }
+    // No more than sequence numbers can tell apart.
+    std::size_t Room() const { return static_cast<std::size_t>(std::clamp(options_.requestsInFlight, 1, 65535)); }
 
     void Enqueue(Job job) {
         if (!failure_.empty()) {
@@ -373,11 +417,12 @@ private:
     // Puts waiting requests on the wire while there is room.
     void Next() {
         while (!queue_.empty() && sent_.size() < Room() && failure_.empty()) {
+            // A slot is free (fewer are on the wire than may be): numbers
+            // whose slot is taken are passed over.
             do {
                 ++sequence_;
-            } while (sent_.count(sequence_));
-            auto& sent = sent_[sequence_];
-            sent.job = std::move(queue_.front());
+            } while (sent_.Taken(sequence_));
+            auto& sent = sent_.Take(sequence_, std::move(queue_.front()));
             queue_.pop_front();
             ip::Message request;
             request.type = ip::MessageType::Request;
@@ -405,36 +450,38 @@ private:
     }
 
     void Send(std::uint16_t sequence) {
-        auto& sent = sent_.at(sequence);
+        auto& sent = *sent_.Find(sequence);
         --sent.sendsLeft;
         if (options_.capture) options_.capture->Record(here_, there_, *sent.bytes);
         Write(sent.bytes);
         sent.replyDue = Clock::now() + options_.replyTimeout;
-        earliestDue_ = std::min(earliestDue_, sent.replyDue);
+        sent.sending = ++sendings_;
+        dues_.push_back({sent.replyDue, sequence, sent.sending});
     }
 
     // Sends again, or gives up, every request whose reply is overdue; the
     // answer is when the next one falls due (none: the latest time there is).
     // The leader keeps these times itself rather than through a timer of the
     // event loop, which would cost a system call for every request.
+    // Reply times come in the order of the sendings (one time-out for
+    // all), so the next due is the first of dues_ still on the wire.
     Clock::time_point SendAgainOrGiveUp() {
         const auto now = Clock::now();
-        if (now < earliestDue_) return earliestDue_;
-        auto next = Clock::time_point::max();
         std::vector<std::uint16_t> due;
-        for (const auto& [sequence, sent] : sent_) {
-            if (sent.replyDue <= now) {
-                due.push_back(sequence);
-            } else {
-                next = std::min(next, sent.replyDue);
+        while (!dues_.empty()) {
+            const Due first = dues_.front();
+            const Sent* sent = sent_.Find(first.sequence);
+            if (sent && sent->sending == first.sending) {
+                if (now < first.at) break;
+                due.push_back(first.sequence);
             }
+            dues_.pop_front();  // answered, sent again since, or due now
         }
-        earliestDue_ = next;
-        if (due.empty()) return next;
+        if (due.empty()) return dues_.empty() ? Clock::time_point::max() : dues_.front().at;
         for (const auto sequence : due) {
-            const auto waiting = sent_.find(sequence);
-            if (waiting == sent_.end()) continue;
-            if (waiting->second.sendsLeft > 0) {
+            Sent* waiting = sent_.Find(sequence);
+            if (!waiting) continue;
+            if (waiting->sendsLeft > 0) {
                 Send(sequence);
                 continue;
             }
@@ -551,22 +598,23 @@ private:
         if (!decoded.message) {
             // The request it answers: by the header's sequence number, or
             // the only one on the wire.
-            auto answered = decoded.header ? sent_.find(decoded.header->sequence) : sent_.end();
-            if (answered == sent_.end() && sent_.size() == 1) answered = sent_.begin();
-            if (answered == sent_.end()) return;
-            Complete(answered->first, std::nullopt, "malformed HART-IP message from " + peer_ + ": " + decoded.problem);
+            Sent* answered = decoded.header ? sent_.Find(decoded.header->sequence) : nullptr;
+            if (!answered && sent_.size() == 1) sent_.ForEach([&](Sent& only) { answered = &only; });
+            if (!answered) return;
+            Complete(answered->sequence, std::nullopt,
+                     "malformed HART-IP message from " + peer_ + ": " + decoded.problem);
             return;
         }
         const auto& message = *decoded.message;
         // A published (burst) message answers nothing, whatever its sequence number.
         if (message.type == ip::MessageType::Publish) return;
-        const auto answered = sent_.find(message.sequence);
-        if (answered == sent_.end()) return;  // the answer to an earlier request
+        const Sent* answered = sent_.Find(message.sequence);
+        if (!answered) return;  // the answer to an earlier request
         if (message.type == ip::MessageType::Error || message.type == ip::MessageType::Nak) {
             Complete(message.sequence, std::nullopt, peer_ + " answered with a HART-IP error: " + ip::ErrorText(message));
             return;
         }
-        if (message.type != ip::MessageType::Response || !message.Is(answered->second.job->id)) {
+        if (message.type != ip::MessageType::Response || !message.Is(answered->job->id)) {
             Complete(message.sequence, std::nullopt,
                      "unexpected HART-IP message from " + peer_ + " (type " +
                          std::to_string(static_cast<int>(message.type)) + ", id " + std::to_string(message.id) + ")");
@@ -576,9 +624,7 @@ private:
     }
 
     void Complete(std::uint16_t sequence, std::optional<ip::Message> reply, const std::string& error) {
-        const auto done = sent_.find(sequence);
-        Job job = std::move(*done->second.job);
-        sent_.erase(done);
+        Job job = sent_.Release(*sent_.Find(sequence));
         Finish(job, std::move(reply), error);
         Next();
     }
@@ -606,8 +652,11 @@ private:
     void Fail(const std::string& why) {
         if (!failure_.empty()) return;
         failure_ = why;
-        for (auto& [sequence, sent] : sent_) Finish(*sent.job, std::nullopt, failure_);
-        sent_.clear();
+        sent_.ForEach([&](Sent& sent) {
+            Job job = sent_.Release(sent);
+            Finish(job, std::nullopt, failure_);
+        });
+        dues_.clear();
         for (auto& job : queue_) Finish(job, std::nullopt, failure_);
         queue_.clear();
     }
@@ -626,10 +675,16 @@ private:
     std::array<std::uint8_t, 2 * ip::kLargestMessage> inbox_{};
     std::size_t streamed_ = 0;  // TCP: bytes in inbox_ not yet taken as messages
     std::deque<Job> queue_;
-    std::map<std::uint16_t, Sent> sent_;  // by sequence number
-    // No reply is overdue before this: at most the earliest reply time of
-    // those on the wire.
-    Clock::time_point earliestDue_ = Clock::time_point::max();
+    OnTheWire sent_{Room()};
+    // When each sending falls due, in the order sent; those answered or
+    // sent again since are passed over.
+    struct Due {
+        Clock::time_point at;
+        std::uint16_t sequence = 0;
+        std::uint64_t sending = 0;
+    };
+    std::deque<Due> dues_;
+    std::uint64_t sendings_ = 0;
     std::deque<std::shared_ptr<const std::vector<std::uint8_t>>> outbox_;  // TCP: the first is being written
     std::uint16_t sequence_ = 0;
     std::string failure_;

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "hart/hart_ip.h"
 #include "links/hart_ip_link.h"
@@ -155,6 +158,65 @@ TEST(RequestsInFlightOverTcp, RepliesJoinedAndCutInTheStreamAreTakenApart) {
     EXPECT_EQ(second.get(), EchoedReplyTo(2));
     peer.SendRaw({cutAt, cut.end()});
     EXPECT_EQ(first.get(), EchoedReplyTo(1));
+    CloseAnswered(peer, link);
+}
+
+// With several requests on the wire, the one whose reply is late is sent
+// again under its own sequence number and the one answered is not; a
+// request that follows takes a number of its own, so that a late copy of an
+// earlier reply is never taken for its answer. The peer answers everything
+// it gets but the first sending of request 1.
+TEST(RequestsInFlightOverUdp, OnlyTheLateRequestIsSentAgainAndAStaleReplyAnswersNoOther) {
+    ScriptedHartIpPeer peer(IpTransport::Udp);
+    auto options = TwoInFlight(peer, IpTransport::Udp);
+    options.replyTimeout = std::chrono::milliseconds(1000);
+    options.retries = 3;
+    auto opening = std::async(std::launch::async, [&] { return std::make_unique<links::HartIpLink>(options); });
+    peer.Send(ScriptedHartIpPeer::Granted(peer.Next()));
+    auto link = opening.get();
+
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> seen;  // sequence and mark of each request the peer got
+    auto first = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(1)); });
+    const Message one = peer.Next();
+    auto second = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(2)); });
+    const Message two = peer.Next();
+    seen.push_back({one.sequence, one.body.back()});
+    seen.push_back({two.sequence, two.body.back()});
+    peer.Send(EchoedAnswer(two));
+    EXPECT_EQ(second.get(), EchoedReplyTo(2));
+    auto third = std::async(std::launch::async, [&] { return link->Exchange(MarkedRequest(3)); });
+    // Until both are answered: request 1 sent again, and request 3.
+    bool oneAnswered = false;
+    bool threeAnswered = false;
+    while (!oneAnswered || !threeAnswered) {
+        const Message request = peer.Next();
+        if (request.Is(MessageId::KeepAlive)) {
+            peer.Send(ScriptedHartIpPeer::AnswerTo(request));
+            continue;
+        }
+        ASSERT_TRUE(request.Is(MessageId::TokenPassingPdu));
+        seen.push_back({request.sequence, request.body.back()});
+        if (request.body.back() == 3) {
+            EXPECT_NE(request.sequence, two.sequence) << "a number still in flight was taken again";
+            auto stale = EchoedAnswer(two);  // a late copy of the answer to request 2 first
+            stale.sequence = two.sequence;
+            peer.Send(stale);
+            threeAnswered = true;
+        } else {
+            oneAnswered = oneAnswered || request.body.back() == 1;
+        }
+        peer.Send(EchoedAnswer(request));
+    }
+    EXPECT_EQ(first.get(), EchoedReplyTo(1));
+    EXPECT_EQ(third.get(), EchoedReplyTo(3));
+    for (const auto& [sequence, mark] : seen) {
+        if (mark == 1) {
+            EXPECT_EQ(sequence, one.sequence) << "request 1 sent again under another number";
+        }
+    }
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& request) { return request.second == 2; }), 1)
+        << "the request answered was sent again";
+    EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](const auto& request) { return request.second == 1; }), 2);
     CloseAnswered(peer, link);
 }
 
