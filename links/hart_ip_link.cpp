@@ -174,7 +174,7 @@ private:
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         int sendsLeft = 0;
         Clock::time_point replyDue;  // sent again, or given up, when no reply has come by then
-        std::uint64_t sending = 0;   // which sending of the session's replyDue is for
+        std::uint64_t sending = 0;   // the session's count of sendings when replyDue was set
     };
 
     // The requests on the wire, each in the slot its sequence number falls

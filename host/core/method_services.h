@@ -165,6 +165,9 @@ public:
     void Observe(const ServicesCall& call) const;
 
 private:
+    bool AlreadyAssigned(const std::string& name);
+    bool Mark(const std::string& name);  // false: marked before
+
     std::shared_ptr<CallTrace> trace_;
     std::shared_ptr<DataSet> values_;
     Ref<IItemCollection> items_;
@@ -173,8 +176,6 @@ private:
     int acknowledges_ = 0;
     int sends_ = 0;
     std::optional<AbortCause> firstAbort_;
-    bool AlreadyAssigned(const std::string& name);
-    bool Mark(const std::string& name);  // false: marked before
     std::vector<std::string> assigned_;
     std::shared_ptr<const ValuePlaces> assignedPlaces_;  // what assignedAt_ counts places of
     std::vector<bool> assignedAt_;
