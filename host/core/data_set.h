@@ -122,9 +122,8 @@ public:
         return values_;
     }
 
-    // Finds the values that have a place there at it from now on.
-    // A value that had a place before and has none now is found by its
-    // hash from then on.
+    // Finds the values that have a place there at it from now on, and one
+    // whose place went by its hash.
     void TakePlaces(std::shared_ptr<const ValuePlaces> places) {
         ListAll();
         places_ = std::move(places);
@@ -304,8 +303,8 @@ private:
     // and the host looks values up for every result it reuses.
     std::unordered_map<std::string_view, Variant*> index_;
     bool indexed_ = true;  // a copy is not
-    // Those with a place, at it (null: never set), pointing into the map's
-    // nodes.
+    // Those with a place, at it (null: never set), pointing into their
+    // nodes, in the map or waiting outside it.
     std::shared_ptr<const ValuePlaces> places_;
     mutable std::vector<Variant*> byPlace_;
     std::uint64_t generation_ = NextGeneration();
