@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/core/natural_order.h"
 #include "model/variant.h"
 
 namespace dd::host {
@@ -25,9 +27,13 @@ using ValueReads = std::vector<std::pair<std::string, Variant>>;
 // the hosts of one catalogue (a fleet's) find a value at its place rather
 // than each by a hash of its own, whose nodes a thousand hosts taking turns
 // keep out of the caches. Names without a place are found the other way.
+// The places follow the natural order of the names (host/core/natural_order.h),
+// the order a data set file lists them in.
 class ValuePlaces {
 public:
     explicit ValuePlaces(std::vector<std::string> names) : names_(std::move(names)) {
+        std::sort(names_.begin(), names_.end(), NaturalOrder());
+        names_.erase(std::unique(names_.begin(), names_.end()), names_.end());
         // Built once the names stand where they stay: the keys point into them.
         places_.reserve(names_.size());
         for (std::size_t place = 0; place < names_.size(); ++place) places_.emplace(names_[place], place);
@@ -40,6 +46,7 @@ public:
         if (it == places_.end()) return std::nullopt;
         return it->second;
     }
+    const std::string& NameAt(std::size_t place) const { return names_[place]; }
     std::size_t size() const { return names_.size(); }
 
 private:
@@ -120,6 +127,20 @@ public:
     const std::map<std::string, Variant>& values() const {
         ListAll();
         return values_;
+    }
+    // Every value once, as visit(name, value), without listing the values
+    // that wait outside the map: those with a place in the order of their
+    // places, then the others in name order.
+    template <class Visit>
+    void VisitValues(Visit&& visit) const {
+        if (places_) {
+            for (std::size_t place = 0; place < byPlace_.size(); ++place) {
+                if (const Variant* held = byPlace_[place]) visit(places_->NameAt(place), *held);
+            }
+        }
+        for (const auto& [name, value] : values_) {
+            if (!places_ || !places_->Of(name)) visit(name, value);
+        }
     }
 
     // Finds the values that have a place there at it from now on, and one

@@ -84,10 +84,10 @@ bool IsHostLocal(ReferenceHost& host, const std::string& variable) {
     return HasClass(host.FactsOf(variable)->classFlags, kLocalClass);
 }
 
-std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values) {
-    std::set<std::string> names;
+DataSetNames HostLocalNames(ReferenceHost& host, const DataSetValues& values) {
+    DataSetNames names;
     for (const auto& [name, value] : values) {
-        if (IsHostLocal(host, name)) names.insert(name);
+        if (IsHostLocal(host, name)) names.emplace_hint(names.end(), name);
     }
     return names;
 }

@@ -60,7 +60,7 @@ bool IsHostLocal(ReferenceHost& host, const std::string& variable);
 
 // The names of `values` that are host-local variables, for the "host"
 // object of a data set file.
-std::set<std::string> HostLocalNames(ReferenceHost& host, const DataSetValues& values);
+DataSetNames HostLocalNames(ReferenceHost& host, const DataSetValues& values);
 
 // Compares `names` (registered variables) between the two hosts' current
 // values; labels come from the left host. A length (or a speed) shown in

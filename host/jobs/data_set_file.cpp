@@ -120,8 +120,13 @@ void AppendValue(std::string& out, const Variant& value) {
 std::pair<std::string, std::string> ValuesObjects(const DataSetFile& file) {
     std::string device;
     std::string host;
+    // The host's names come in the values' order: found walking along.
+    auto local = file.hostLocal.begin();
+    const NaturalOrder before;
     for (const auto& [name, value] : file.values) {
-        std::string& text = file.hostLocal.contains(name) ? host : device;
+        while (local != file.hostLocal.end() && before(*local, name)) ++local;
+        const bool hostLocal = local != file.hostLocal.end() && *local == name;
+        std::string& text = hostLocal ? host : device;
         text += text.empty() ? "{\n    " : ",\n    ";
         AppendText(text, name);
         text += ": ";
@@ -137,7 +142,9 @@ std::string RealText(double value) {
     const auto single = NearestFloat(value);
     if (single && static_cast<double>(*single) == value) {
         std::string text = ShortestText(*single);
-        if (RealFromFile(ReadReal(text)) == value) {
+        // The text reads back as this float when the number it spells
+        // rounds to the float again (RealFromFile then takes it so).
+        if (NearestFloat(ReadReal(text)) == single) {
             // Without a point or an exponent it would read back as a whole number.
             if (text.find_first_of(".e") == std::string::npos) text += ".0";
             return text;

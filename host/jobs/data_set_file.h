@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "host/jobs/natural_order.h"
+#include "host/core/natural_order.h"
 #include "model/variant.h"
 
 namespace dd::host {
@@ -49,6 +49,8 @@ struct DeviceIdentity {
 
 // Every value of a data set by name, in natural order.
 using DataSetValues = std::map<std::string, Variant, NaturalOrder>;
+// Names of a data set's values, in the same order.
+using DataSetNames = std::set<std::string, NaturalOrder>;
 
 struct DataSetFile {
     DeviceIdentity device;
@@ -57,7 +59,7 @@ struct DataSetFile {
     // The names among `values` that the host keeps for itself, written
     // under "host"; whoever takes a data set fills it (see HostLocalNames
     // in host/jobs/data_set_diff.h).
-    std::set<std::string> hostLocal;
+    DataSetNames hostLocal;
 };
 
 // The device this description is for.

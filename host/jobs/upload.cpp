@@ -115,10 +115,11 @@ DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {
     DataSetFile file;
     file.device = IdentifiedDevice(host);
     file.time = UtcNow();
-    // The host's values come in the order of their bytes, which differs from
-    // the order of names only around numbers: each mostly belongs right
-    // after the one before it, found there without a search.
-    for (const auto& [name, value] : host.values().values()) file.values.emplace_hint(file.values.end(), name, value);
+    // Values at their places come in natural order, each right after the
+    // one before it; the few without a place are found by a search.
+    host.values().VisitValues([&](const std::string& name, const Variant& value) {
+        file.values.emplace_hint(file.values.end(), name, value);
+    });
     for (const auto& name : plan.listed) {
         if (!host.values().Has(name)) file.values.emplace(name, host.values().Get(name));
     }

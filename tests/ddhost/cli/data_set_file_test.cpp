@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "host/core/natural_order.h"
 #include "host/jobs/download.h"
-#include "host/jobs/natural_order.h"
 #include "host/jobs/upload.h"
 #include "tests/host/jobs/transfer_fixture.h"
 #include "tests/support/ddhost_process.h"
@@ -143,9 +143,23 @@ TEST(DataSetFileNames, NaturalOrderIsATotalOrderOfNames) {
         const char* more;
     };
     const Pair pairs[] = {
-        {"a_2", "a_10"},  {"a_1_2", "a_1_10"}, {"a_9", "a_10b"}, {"a", "a_0"},
-        {"x1", "x_"},     {"a_01", "a_1"},  // equal numbers: byte order
-        {"a_1", "a_01x"}, {"Z", "a"},          {"a9z", "a10"},   {"a_1", "b_0"},
+        {"a_2", "a_10"},
+        {"a_1_2", "a_1_10"},
+        {"a_9", "a_10b"},
+        {"a", "a_0"},
+        {"x1", "x_"},
+        {"a_01", "a_1"},  // equal numbers: byte order
+        {"a_1", "a_01x"},
+        {"Z", "a"},
+        {"a9z", "a10"},
+        {"a_1", "b_0"},
+        // The names part inside a number: the whole number decides.
+        {"v12", "v102"},
+        {"v1_2", "v12"},
+        {"p12", "p123"},
+        {"a_001", "a_01"},
+        {"v19x", "v102"},
+        {"LEInputLevelManual_1_9", "LEInputLevelManual_1_10"},
     };
     const NaturalOrder less;
     for (const auto& p : pairs) {

@@ -146,6 +146,38 @@ TEST(DataSetPlaces, EveryValueIsFoundAndListedOnceWhereverItIsKept) {
     EXPECT_EQ(moved.values().size(), expected.size());
 }
 
+// A visit of the values lists none and meets each once: those at places
+// in the natural order of their names (the places' own order, whatever
+// order they were given in), listed or still waiting, then the others.
+TEST(DataSetPlaces, AVisitMeetsEveryValueOnceAtPlacesInNaturalOrderThenTheRest) {
+    const auto visited = [](const DataSet& values) {
+        std::vector<std::pair<std::string, Variant>> met;
+        values.VisitValues([&](const std::string& name, const Variant& value) { met.emplace_back(name, value); });
+        return met;
+    };
+    DataSet values;
+    values.Set("level_10", Variant(1.5));  // before the places: in the map
+    values.TakePlaces(
+        std::make_shared<const ValuePlaces>(std::vector<std::string>{"tag", "level_10", "level_9", "never_set"}));
+    values.Set("zero_trim", Variant(3));  // no place
+    values.Set("level_9", Variant(0.5));  // waits outside the map
+    values.Set("alarm", Variant(1));      // no place
+    const std::vector<std::pair<std::string, Variant>> expected{
+        {"level_9", Variant(0.5)}, {"level_10", Variant(1.5)}, {"alarm", Variant(1)}, {"zero_trim", Variant(3)}};
+    EXPECT_EQ(visited(values), expected);
+    values.Set("tag", Variant(std::string("LT-1")));
+    values.values();  // everything listed now
+    values.Set("level_10", Variant(2.5));
+    auto after = expected;
+    after[1].second = Variant(2.5);
+    after.insert(after.begin() + 2, {"tag", Variant(std::string("LT-1"))});
+    EXPECT_EQ(visited(values), after);
+    // Without places: in name order.
+    const DataSet copy = values;
+    std::vector<std::pair<std::string, Variant>> byName(copy.values().begin(), copy.values().end());
+    EXPECT_EQ(visited(copy), byName);
+}
+
 // Values first set at their places are kept aside until the values are
 // listed: whatever happens to the data set before that (a copy, a move, new
 // places, a listing), every value is there once with its latest value, and

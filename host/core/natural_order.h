@@ -19,8 +19,15 @@ struct NaturalOrder {
     bool operator()(std::string_view a, std::string_view b) const { return Compare(a, b) < 0; }
 
     static int Compare(std::string_view a, std::string_view b) {
-        std::size_t i = 0;
-        std::size_t j = 0;
+        // Up to the first byte that differs the names are the same, numbers
+        // and all, but for the run of digits that byte may stand in: the
+        // comparison starts where that run does.
+        const std::size_t shorter = std::min(a.size(), b.size());
+        std::size_t same = static_cast<std::size_t>(
+            std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(shorter), b.begin()).first - a.begin());
+        while (same > 0 && IsDigit(a[same - 1])) --same;
+        std::size_t i = same;
+        std::size_t j = same;
         while (i < a.size() && j < b.size()) {
             if (IsDigit(a[i]) && IsDigit(b[j])) {
                 const int numbers = CompareNumbers(DigitRun(a, i), DigitRun(b, j));
