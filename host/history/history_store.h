@@ -73,6 +73,9 @@ public:
     virtual int ChecksSinceUpload(const std::string& uniqueId) = 0;
     // The uploads of the device with this unique id or tag, oldest first.
     virtual std::vector<StoredUpload> Uploads(const std::string& uniqueIdOrTag) = 0;
+    // The last upload of the device with this unique id (never a tag),
+    // found by the id's index however many devices the history holds.
+    virtual std::optional<StoredUpload> LastUpload(const std::string& uniqueId) = 0;
     // The last upload of every device, by unique id.
     virtual std::vector<StoredUpload> Latest() = 0;
     // An upload's data set; a HistoryError when there is no such upload.

@@ -81,6 +81,16 @@ public:
                              {uniqueIdOrTag}));
     }
 
+    std::optional<StoredUpload> LastUpload(const std::string& uniqueId) override {
+        auto last =
+            Rows(db_->Run("SELECT uploads.id, unique_id, tag, time, link FROM uploads "
+                          "JOIN devices ON devices.id = uploads.device "
+                          "WHERE unique_id = ?1 ORDER BY uploads.id DESC LIMIT 1",
+                          {uniqueId}));
+        if (last.empty()) return std::nullopt;
+        return std::move(last.front());
+    }
+
     std::vector<StoredUpload> Latest() override {
         return Rows(db_->Run("SELECT uploads.id, unique_id, tag, time, link FROM uploads "
                              "JOIN devices ON devices.id = uploads.device "

@@ -27,6 +27,7 @@ public:
     void RecordCheck(const std::string&, const std::string&, const std::string&) override {}
     int ChecksSinceUpload(const std::string&) override { return 0; }
     std::vector<host::StoredUpload> Uploads(const std::string&) override { return {}; }
+    std::optional<host::StoredUpload> LastUpload(const std::string&) override { return std::nullopt; }
     std::vector<host::StoredUpload> Latest() override { return {}; }
     host::DataSetFile Load(std::int64_t) override { throw host::HistoryError("nothing stored"); }
 };

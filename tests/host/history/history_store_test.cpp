@@ -157,6 +157,22 @@ TEST_P(History, UploadsComeBackWholeAndInOrderByUniqueIdOrTag) {
     EXPECT_THROW(store->Load(99), HistoryError);
 }
 
+// A device's last upload is found by its unique id alone: another device
+// whose tag spells that id, or the device's own tag, finds nothing of it.
+TEST_P(History, TheLastUploadOfADeviceIsFoundByItsUniqueIdAlone) {
+    const auto store = OpenHistory(backend->Where());
+    store->Record("235D0A17C3", "LT-001", "hart-ip://gw-1", DataSet(0x0A17C3, "2026-12-01T00:00:00Z", 10.0));
+    store->Record("235D0A17C3", "LT-001", "hart-ip://gw-1", DataSet(0x0A17C3, "2026-12-02T00:00:00Z", 11.5));
+    store->Record("235D0A17C4", "235D0A17C5", "hart-ip://gw-1", DataSet(0x0A17C4, "2026-12-03T00:00:00Z", 20.0));
+    const auto last = store->LastUpload("235D0A17C3");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->time, "2026-12-02T00:00:00Z");
+    EXPECT_EQ(store->Load(last->id).values.at("parEmptyCalibration").ToReal(), 11.5);
+    EXPECT_FALSE(store->LastUpload("235D0A17C5"));  // only a tag spells it
+    EXPECT_FALSE(store->LastUpload("LT-001"));
+    EXPECT_FALSE(store->LastUpload("235D0A17FF"));
+}
+
 TEST_P(History, AHistoryOfANewerSchemaOrNoHistoryAtAllIsRefused) {
     OpenHistory(backend->Where());
     backend->Sql("UPDATE history_schema SET version = 99");

@@ -88,7 +88,7 @@ void WithHistory(HistoryWriter& history, Work work) {
 bool UnchangedSinceStored(HistoryWriter& history, const std::string& uniqueId, const UploadPolicy& policy) {
     bool unchanged = false;
     WithHistory(history, [&](host::HistoryStore& store) {
-        unchanged = !store.Uploads(uniqueId).empty() && store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
+        unchanged = store.LastUpload(uniqueId) && store.ChecksSinceUpload(uniqueId) + 1 < policy.fullEvery;
     });
     return unchanged;
 }
@@ -190,8 +190,7 @@ Outcome UploadOne(HistoryWriter& history, const UploadPolicy& policy, const std:
         // make every other device wait its turn.
         std::optional<host::DataSetFile> previous;
         WithHistory(history, [&](host::HistoryStore& store) {
-            const auto before = store.Uploads(outcome.uniqueId);
-            if (!before.empty()) previous = store.Load(before.back().id);
+            if (const auto before = store.LastUpload(outcome.uniqueId)) previous = store.Load(before->id);
         });
         const bool changed =
             !previous ||
