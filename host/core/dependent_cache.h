@@ -6,6 +6,7 @@
 // the parameter-index command, say, for each parameter index).
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,9 +44,12 @@ public:
         HandOuts handedOut;                    // kept for hosts alike only
         std::uint64_t checkedAt = 0;           // the generation of a data set when the reads last held
         std::vector<std::string> diagnostics;  // what the component reported while computing it
-        // The first read: a hash of its name and the Summary of its value.
+        // The first two reads: a hash of each name and the Summary of each
+        // value.
         std::size_t firstName = 0;
         std::uint64_t firstValue = 0;
+        std::size_t secondName = 0;
+        std::uint64_t secondValue = 0;
         // Where the reads stand among the places of the data sets that
         // check them: for hosts alike, the same places for all.
         ReadPlaces places = {};
@@ -63,21 +67,33 @@ public:
         const auto found = entries_.find(key);
         if (found == entries_.end()) return nullptr;
         Results& kept = found->second;
-        // The results of a key mostly differ in the value of their first
-        // read (the parameter index, say): only those whose first read is
-        // what that variable holds now are checked, found by that value's
-        // Summary for each variable read first, the oldest first. Two names
-        // of one hash, or two values of one summary, pass for one: the check
-        // of all a result read decides.
-        std::vector<std::uint32_t> candidates(kept.withoutReads);
+        // The results of a key mostly differ in the values of their first
+        // two reads (the array and the parameter index, say): only those
+        // whose first two reads are what those variables hold now are
+        // checked, found by those values' Summaries, the oldest first. A
+        // computation that read the same first value reads the same
+        // variable next, so a few second names follow each first read. Two
+        // names of one hash, or two values of one summary, pass for one: the
+        // check of all a result read decides.
+        Candidates candidates;
+        for (const auto index : kept.withoutReads) candidates.Add(index);
         for (const auto& [name, example] : kept.firstNames) {
             Entry& first = kept.entries[example];
             PlaceReads(first, values);
-            const auto now = DataSet::Summary(values.CurrentAt(first.reads, first.places, 0));
-            const auto [from, to] = kept.byFirst.equal_range(Mix(name, now));
-            for (auto it = from; it != to; ++it) candidates.push_back(it->second);
+            const auto firstNow = Mix(name, DataSet::Summary(values.CurrentAt(first.reads, first.places, 0)));
+            const auto [from, to] = kept.byFirst.equal_range(firstNow);
+            for (auto it = from; it != to; ++it) candidates.Add(it->second);
+            const auto seconds = kept.secondNames.find(firstNow);
+            if (seconds == kept.secondNames.end()) continue;
+            for (const auto& [secondName, secondExample] : seconds->second) {
+                Entry& second = kept.entries[secondExample];
+                PlaceReads(second, values);
+                const auto now = DataSet::Summary(values.CurrentAt(second.reads, second.places, 1));
+                const auto [fromTwo, toTwo] = kept.byFirstTwo.equal_range(Mix(Mix(firstNow, secondName), now));
+                for (auto it = fromTwo; it != toTwo; ++it) candidates.Add(it->second);
+            }
         }
-        if (candidates.size() > 1) std::sort(candidates.begin(), candidates.end());
+        candidates.Sort();
         for (const auto index : candidates) {
             Entry& entry = kept.entries[index];
             if (entry.checkedAt != values.generation()) {
@@ -104,8 +120,12 @@ public:
             {std::move(value), std::move(reads), std::move(handedOut), generation, std::move(diagnostics)});
         auto& stored = kept.entries.back();
         if (!stored.reads.empty()) {
-            stored.firstName = std::hash<std::string>()(stored.reads.front().first);
-            stored.firstValue = DataSet::Summary(stored.reads.front().second);
+            stored.firstName = std::hash<std::string>()(stored.reads[0].first);
+            stored.firstValue = DataSet::Summary(stored.reads[0].second);
+        }
+        if (stored.reads.size() > 1) {
+            stored.secondName = std::hash<std::string>()(stored.reads[1].first);
+            stored.secondValue = DataSet::Summary(stored.reads[1].second);
         }
         if (full) {
             kept.Index();
@@ -131,15 +151,23 @@ private:
         return (static_cast<std::uint64_t>(name) * 0x9E3779B97F4A7C15ULL) ^ value;
     }
 
+    // Names (their hashes), each with a result that read it there.
+    using NamesRead = std::vector<std::pair<std::size_t, std::uint32_t>>;
+
     // The results of one key, oldest first, and where to find them by
-    // their first read.
+    // their first two reads.
     struct Results {
         std::vector<Entry> entries;
         std::vector<std::uint32_t> withoutReads;
-        // Each name read first (its hash), with a result that read it first.
-        std::vector<std::pair<std::size_t, std::uint32_t>> firstNames;
-        // By the name read first and the Summary of its value.
+        NamesRead firstNames;
+        // Results of one read, by its name and the Summary of its value.
         std::unordered_multimap<std::uint64_t, std::uint32_t> byFirst;
+        // For each first read (name and value, as byFirst keys it), the
+        // names read second after it.
+        std::unordered_map<std::uint64_t, NamesRead> secondNames;
+        // Results of more reads, by their first read, second name and the
+        // Summary of its value.
+        std::unordered_multimap<std::uint64_t, std::uint32_t> byFirstTwo;
 
         void Add(std::uint32_t index) {
             const Entry& entry = entries[index];
@@ -147,19 +175,51 @@ private:
                 withoutReads.push_back(index);
                 return;
             }
-            const auto named = [&](const auto& known) { return known.first == entry.firstName; };
-            if (std::none_of(firstNames.begin(), firstNames.end(), named)) {
-                firstNames.emplace_back(entry.firstName, index);
+            Note(firstNames, entry.firstName, index);
+            const auto first = Mix(entry.firstName, entry.firstValue);
+            if (entry.reads.size() == 1) {
+                byFirst.emplace(first, index);
+                return;
             }
-            byFirst.emplace(Mix(entry.firstName, entry.firstValue), index);
+            Note(secondNames[first], entry.secondName, index);
+            byFirstTwo.emplace(Mix(Mix(first, entry.secondName), entry.secondValue), index);
         }
         // After the oldest went: every index moved.
         void Index() {
             withoutReads.clear();
             firstNames.clear();
             byFirst.clear();
+            secondNames.clear();
+            byFirstTwo.clear();
             for (std::uint32_t index = 0; index < entries.size(); ++index) Add(index);
         }
+        static void Note(NamesRead& names, std::size_t name, std::uint32_t index) {
+            const auto named = [&](const auto& known) { return known.first == name; };
+            if (std::none_of(names.begin(), names.end(), named)) names.emplace_back(name, index);
+        }
+    };
+
+    // The results a lookup checks, oldest first: a few, kept in place.
+    class Candidates {
+    public:
+        void Add(std::uint32_t index) {
+            if (count_ < kInPlace) {
+                inPlace_[count_++] = index;
+                return;
+            }
+            if (more_.empty()) more_.assign(inPlace_.begin(), inPlace_.end());
+            more_.push_back(index);
+            ++count_;
+        }
+        void Sort() { std::sort(begin(), end()); }
+        std::uint32_t* begin() { return more_.empty() ? inPlace_.data() : more_.data(); }
+        std::uint32_t* end() { return begin() + count_; }
+
+    private:
+        static constexpr std::size_t kInPlace = 16;
+        std::array<std::uint32_t, kInPlace> inPlace_{};
+        std::vector<std::uint32_t> more_;
+        std::size_t count_ = 0;
     };
 
     // Finds where the entry's reads stand among the data set's places,

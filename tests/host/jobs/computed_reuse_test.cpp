@@ -8,6 +8,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "host/core/command_layout.h"
 #include "host/core/dependent_cache.h"
@@ -83,6 +84,50 @@ TEST(DependentCache, AmongManyResultsOfOneKeyTheOneComputedFromTheCurrentValuesI
     EXPECT_EQ(other->value, static_cast<int>(readings.size()));
     values.Set("unit", Variant(1));  // a later read changed: none holds
     EXPECT_EQ(kept.Find("parameter", values), nullptr);
+}
+
+// Results whose first read is alike (the array every parameter read names)
+// are told apart by their second (the parameter index): each is found from
+// its own values, whatever else the key holds, a result of one read or one
+// whose second read is another variable; many alike in both are checked
+// in full, the oldest that holds first.
+TEST(DependentCache, ResultsAlikeInTheirFirstReadAreFoundByTheirSecond) {
+    DataSet values;
+    DependentCache<int> kept;
+    const auto store = [&](int result, const std::vector<std::pair<std::string, Variant>>& reads) {
+        for (const auto& [name, value] : reads) values.Set(name, value);
+        DataSet::Recording recording(values);
+        for (const auto& [name, value] : reads) values.Get(name);
+        kept.Store("read_parameter", result, recording.reads(), values.generation(), {});
+    };
+    for (int index = 0; index < 30; ++index) store(index, {{"array", Variant(13)}, {"index", Variant(index)}});
+    store(100, {{"array", Variant(14)}});
+    store(200, {{"array", Variant(13)}, {"mode", Variant(7)}});
+    for (int unit = 0; unit < 20; ++unit) {
+        store(300 + unit, {{"array", Variant(13)}, {"index", Variant(50)}, {"unit", Variant(unit)}});
+    }
+    // Each case sets every variable the results read.
+    const struct {
+        const char* what;
+        int array, index, mode, unit;
+        std::optional<int> expected;
+    } cases[] = {
+        {"the seventh index", 13, 7, 0, 0, 7},
+        {"an index never read", 13, 31, 0, 0, std::nullopt},
+        {"another second read", 13, 31, 7, 0, 200},
+        {"both hold: the older", 13, 29, 7, 0, 29},
+        {"one read", 14, 29, 7, 0, 100},
+        {"many alike in two reads", 13, 50, 0, 17, 317},
+        {"a later read none holds", 13, 50, 0, 20, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        values.Set("array", Variant(c.array));
+        values.Set("index", Variant(c.index));
+        values.Set("mode", Variant(c.mode));
+        values.Set("unit", Variant(c.unit));
+        const auto* entry = kept.Find("read_parameter", values);
+        EXPECT_EQ(entry ? std::optional<int>(entry->value) : std::nullopt, c.expected) << c.what;
+    }
 }
 
 // A key keeps its newest results: past the most it holds the oldest go,
