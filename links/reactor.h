@@ -18,6 +18,8 @@
 #include <list>
 #include <memory>
 
+#include "links/reply_gathering.h"
+
 namespace asio {
 class io_context;
 }
@@ -77,6 +79,10 @@ private:
     std::deque<Fiber*> ready_;
     std::list<Timekeeper> keepers_;
     std::exception_ptr failure_;
+    // When the turn of the loop now under way began; a suspended fiber's
+    // wait counts from the turn it ran in.
+    Clock::time_point turnBegan_;
+    ReplyGathering gathering_;
 };
 
 // Fibers of one reactor waiting for something another fiber does, as a
