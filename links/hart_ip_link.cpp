@@ -620,6 +620,7 @@ private:
                          std::to_string(static_cast<int>(message.type)) + ", id " + std::to_string(message.id) + ")");
             return;
         }
+        if (options_.reactor) options_.reactor->Replied(Clock::now() - (answered->replyDue - options_.replyTimeout));
         Complete(message.sequence, message, {});
     }
 

@@ -5,10 +5,8 @@
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
 #include <condition_variable>
-#include <optional>
 #include <stdexcept>
 #include <thread>
-#include <utility>
 
 // The address sanitizer keeps a shadow of each stack: it is told of every
 // switch, or it takes one fiber's frames for another's.
@@ -94,9 +92,6 @@ struct Reactor::Fiber {
     std::list<std::unique_ptr<Fiber>>::iterator place;
     bool queued = false;
     bool ended = false;
-    // Since when the fiber waits for Ready (none: it never waited, or it
-    // let the loop turn once).
-    std::optional<Clock::time_point> waitingSince;
 
     // The fiber's first frame, on its own stack: runs the work and goes back
     // to the loop for good.
@@ -168,7 +163,6 @@ void Reactor::Ready(Fiber* fiber) {
 
 void Reactor::Resume(Fiber* fiber) {
     fiber->queued = false;
-    if (fiber->waitingSince) gathering_.Waited(turnBegan_ - *std::exchange(fiber->waitingSince, std::nullopt));
     Reactor* const outerReactor = runningReactor;
     Fiber* const outerFiber = runningFiber;
     runningReactor = this;
@@ -184,7 +178,6 @@ void Reactor::Resume(Fiber* fiber) {
 void Reactor::Suspend() {
     if (runningReactor != this) throw std::logic_error("a reactor suspends only its own fibers");
     Fiber* const fiber = runningFiber;
-    if (!fiber->queued) fiber->waitingSince = turnBegan_;
     LeavingFor(&fiber->kept, loop_->bottom, loop_->size);
     fiber->loop = std::move(fiber->loop).resume();
     Arrived(fiber->kept, &loop_->bottom, &loop_->size);
@@ -197,6 +190,8 @@ void Reactor::Yield() {
     ready_.push_back(fiber);
     Suspend();
 }
+
+void Reactor::Replied(Clock::duration roundTrip) { gathering_.Replied(roundTrip); }
 
 std::list<Reactor::Timekeeper>::iterator Reactor::Keep(Timekeeper keeper) {
     keepers_.push_back(std::move(keeper));
@@ -215,7 +210,6 @@ Reactor::Clock::time_point Reactor::Tick() {
 void Reactor::Run() {
     auto& io = loop_->io;
     while (!fibers_.empty()) {
-        turnBegan_ = Clock::now();
         // Those ready now; a fiber made ready meanwhile waits for the next
         // turn, after the loop has looked at the wire.
         std::deque<Fiber*> batch;

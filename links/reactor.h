@@ -54,6 +54,9 @@ public:
     // to say when it next needs asking (Clock::time_point::max() for never).
     using Timekeeper = std::function<Clock::time_point(Clock::time_point now)>;
     std::list<Timekeeper>::iterator Keep(Timekeeper keeper);
+    // A link's reply came this long after its request went out: how long
+    // the loop lets replies gather follows these (links/reply_gathering.h).
+    void Replied(Clock::duration roundTrip);
     void StopKeeping(std::list<Timekeeper>::iterator keeper);
 
     // The reactor whose fiber runs on this thread now; none outside a fiber.
@@ -79,9 +82,6 @@ private:
     std::deque<Fiber*> ready_;
     std::list<Timekeeper> keepers_;
     std::exception_ptr failure_;
-    // When the turn of the loop now under way began; a suspended fiber's
-    // wait counts from the turn it ran in.
-    Clock::time_point turnBegan_;
     ReplyGathering gathering_;
 };
 

@@ -115,8 +115,11 @@ DataSetFile TakeDataSet(ReferenceHost& host, const UploadPlan& plan) {
     DataSetFile file;
     file.device = IdentifiedDevice(host);
     file.time = UtcNow();
-    // Values at their places come in natural order, each right after the
-    // one before it; the few without a place are found by a search.
+    // Values at their places (a fleet's hosts) come in natural order, each
+    // right after the one before it, the few without a place after them;
+    // a host without places gives its values in the order of their bytes,
+    // which differs from natural order only around numbers. Either way most
+    // go in where the last went, found without a search.
     host.values().VisitValues([&](const std::string& name, const Variant& value) {
         file.values.emplace_hint(file.values.end(), name, value);
     });
