@@ -223,8 +223,10 @@ void Reactor::Run() {
         io.poll();
         const auto due = Tick();
         if (!ready_.empty()) continue;
-        if (const auto gather = gathering_.Gather(); resumed > 0 && gather > Clock::duration::zero()) {
+        const auto gather = gathering_.Gather();
+        if (resumed > 0 && workOffTheLoop_ == 0 && gather > Clock::duration::zero()) {
             // The next turn takes what came meanwhile, all at once.
+            ++gatheredTurns_;
             std::this_thread::sleep_until(std::min(Clock::now() + gather, due));
             continue;
         }
@@ -280,6 +282,7 @@ public:
 
     // On the fiber, until Do has finished; what the work threw is thrown here.
     void Await() {
+        const Reactor::WorkOffTheLoop away(reactor_);
         while (!done_) reactor_.Suspend();
         if (failure_) std::rethrow_exception(failure_);
     }

@@ -57,6 +57,21 @@ public:
     // A link's reply came this long after its request went out: how long
     // the loop lets replies gather follows these (links/reply_gathering.h).
     void Replied(Clock::duration roundTrip);
+    // While a fiber's work is on another thread (OffTheLoop, a lane) the
+    // loop never sleeps to gather replies: that thread's answer would wait
+    // for the sleep to end, turn after turn.
+    class WorkOffTheLoop {
+    public:
+        explicit WorkOffTheLoop(Reactor& reactor) : reactor_(reactor) { ++reactor_.workOffTheLoop_; }
+        ~WorkOffTheLoop() { --reactor_.workOffTheLoop_; }
+        WorkOffTheLoop(const WorkOffTheLoop&) = delete;
+        WorkOffTheLoop& operator=(const WorkOffTheLoop&) = delete;
+
+    private:
+        Reactor& reactor_;
+    };
+    // How many turns the loop slept to let replies gather.
+    std::size_t gatheredTurns() const { return gatheredTurns_; }
     void StopKeeping(std::list<Timekeeper>::iterator keeper);
 
     // The reactor whose fiber runs on this thread now; none outside a fiber.
@@ -83,6 +98,8 @@ private:
     std::list<Timekeeper> keepers_;
     std::exception_ptr failure_;
     ReplyGathering gathering_;
+    std::size_t workOffTheLoop_ = 0;
+    std::size_t gatheredTurns_ = 0;
 };
 
 // Fibers of one reactor waiting for something another fiber does, as a

@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "hart/hart_ip.h"
 #include "links/hart_ip_link.h"
@@ -262,6 +263,44 @@ TEST(ReactorFibers, ALaneDoesItsWorkInTurnOnAThreadOfItsOwnWhileTheLoopGoesOn) {
     EXPECT_EQ(threads[0], threads[1]);
     EXPECT_EQ(threads[1], threads[2]);
     EXPECT_EQ(failure, "the database went away");
+}
+
+// Where replies are slow the loop, after a turn that did work, sleeps to
+// let them gather; never while a fiber's work is on another thread, whose
+// answer would wait for every such sleep.
+TEST(ReactorFibers, TheLoopGathersSlowRepliesOnlyWhileNoWorkIsOffTheLoop) {
+    const auto slowReplies = [](Reactor& reactor) {
+        for (int reply = 0; reply < 100; ++reply) reactor.Replied(std::chrono::milliseconds(350));
+    };
+    Reactor reactor;
+    slowReplies(reactor);
+    // Woken by the loop's own timekeeping a little later: the turn before
+    // sleeps to gather, once.
+    Reactor::Fiber* waiting = nullptr;
+    int asked = 0;
+    const auto keeper = reactor.Keep([&](Reactor::Clock::time_point now) {
+        if (++asked == 1) return now + std::chrono::milliseconds(1);
+        if (waiting) reactor.Ready(std::exchange(waiting, nullptr));
+        return Reactor::Clock::time_point::max();
+    });
+    reactor.Spawn([&] {
+        waiting = Reactor::CurrentFiber();
+        reactor.Suspend();
+    });
+    reactor.Run();
+    reactor.StopKeeping(keeper);
+    EXPECT_EQ(reactor.gatheredTurns(), 1u);
+
+    Reactor lanes;
+    slowReplies(lanes);
+    links::OffTheLoopLane lane;
+    int done = 0;
+    lanes.Spawn([&] {
+        for (int piece = 0; piece < 20; ++piece) lane.Run([&] { ++done; });
+    });
+    lanes.Run();
+    EXPECT_EQ(done, 20);
+    EXPECT_EQ(lanes.gatheredTurns(), 0u);
 }
 
 // A fiber waiting on a list goes on only when picked, one at a time with
