@@ -24,6 +24,13 @@
 #                      run over its wall time: above 1 they compete with the
 #                      host for this machine's cores and slow every loop
 #
+# Every process of the bench (the gateways, the host) runs on the processors
+# CPUS names, 0 and 1 by default: the figures are for a machine of two
+# cores, and this one shows its kernel more processors (fifteen) though it has the
+# work of two; a gateway woken on an idle one of the others costs the host
+# that sends to it more than on a machine of two. CPUS= (empty) lets them
+# run on any.
+#
 # usage: bench/fleet-bench.sh N G [BUILD_DIR]   (N divisible by G)
 #        IDEAL_SECONDS=58.1 bench/fleet-bench.sh N G   (the ideal already measured)
 # The run uploads JOBS devices at once (default N, at most 1000), at most
@@ -43,9 +50,12 @@ cleanup() {
 }
 trap cleanup EXIT
 per=$((devices / gateways))
+cpus="${CPUS-0,1}"
+on_cpus=()
+[[ -n $cpus ]] && on_cpus=(taskset -c "$cpus")
 links=()
 for ((g = 0; g < gateways; g++)); do
-    "$ddhost" simulate --gateway --fsk-timing --devices "$per" --device-id $((4096 * (g + 1))) \
+    "${on_cpus[@]}" "$ddhost" simulate --gateway --fsk-timing --devices "$per" --device-id $((4096 * (g + 1))) \
         --listen 127.0.0.1:0 >"$work/gateway-$g.json" 2>/dev/null &
     pids+=($!)
 done
@@ -62,11 +72,11 @@ jobs=${JOBS:-$((devices < 1000 ? devices : 1000))}
 if [[ -n ${IDEAL_SECONDS:-} ]]; then
     ideal=$IDEAL_SECONDS
 else
-"$ddhost" simulate --gateway --fsk-timing --devices 1 --device-id 1 --listen 127.0.0.1:0 >"$work/alone.json" 2>/dev/null &
+"${on_cpus[@]}" "$ddhost" simulate --gateway --fsk-timing --devices 1 --device-id 1 --listen 127.0.0.1:0 >"$work/alone.json" 2>/dev/null &
 pids+=($!)
 for _ in $(seq 50); do [[ -s "$work/alone.json" ]] && break; sleep 0.1; done
 alone_port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["port"])' "$work/alone.json")
-"$ddhost" fleet upload --device "hart-ip://127.0.0.1:$alone_port" --db "$work/alone.db" >"$work/alone-summary.json" \
+"${on_cpus[@]}" "$ddhost" fleet upload --device "hart-ip://127.0.0.1:$alone_port" --db "$work/alone.db" >"$work/alone-summary.json" \
     2>/dev/null || true
 ideal=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["devices"][0]["seconds"])' "$work/alone-summary.json")
 fi
@@ -85,7 +95,7 @@ run() {
     shift
     local simulators_before
     simulators_before=$(simulator_cpu)
-    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$ddhost" fleet upload "${links[@]}" --db "$work/plant.db" \
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "${on_cpus[@]}" "$ddhost" fleet upload "${links[@]}" --db "$work/plant.db" \
         --jobs "$jobs" --per-gateway "$per" "$@" >"$work/summary.json" 2>"$work/progress.txt" || true
     python3 - "$label" "$devices" "$gateways" "$work/time" "$work/summary.json" "$ideal" \
         "$(awk -v a="$(simulator_cpu)" -v b="$simulators_before" 'BEGIN {print a - b}')" <<'PY'
