@@ -54,6 +54,8 @@ public:
     // to say when it next needs asking (Clock::time_point::max() for never).
     using Timekeeper = std::function<Clock::time_point(Clock::time_point now)>;
     std::list<Timekeeper>::iterator Keep(Timekeeper keeper);
+    void StopKeeping(std::list<Timekeeper>::iterator keeper);
+
     // A link's reply came this long after its request went out: how long
     // the loop lets replies gather follows these (links/reply_gathering.h).
     void Replied(Clock::duration roundTrip);
@@ -72,7 +74,6 @@ public:
     };
     // How many turns the loop slept to let replies gather.
     std::size_t gatheredTurns() const { return gatheredTurns_; }
-    void StopKeeping(std::list<Timekeeper>::iterator keeper);
 
     // The reactor whose fiber runs on this thread now; none outside a fiber.
     static Reactor* Current();
